@@ -1,0 +1,51 @@
+# Palvo: `make run` builds and starts it, `make test` builds and runs every test.
+BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test test-cpp test-sanitize test-pages test-e2e bench format clean
+
+all: build
+
+deps:
+	scripts/install-deps.sh
+	cd frontend && npm ci --no-audit --no-fund
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+
+build: $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps build
+	$(BUILD_DIR)/palvo
+
+test: deps build
+	$(MAKE) test-cpp test-pages test-sanitize test-e2e
+
+test-cpp:
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+test-pages:
+	cd frontend && npm test
+
+$(SANITIZE_DIR)/build.ninja:
+	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPALVO_SANITIZE=ON \
+		-DPALVO_BUILD_APP=OFF -DPALVO_BUILD_BENCH=OFF
+
+test-sanitize: $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+test-e2e:
+	PALVO_BINARY=$(abspath $(BUILD_DIR))/palvo e2e/run.sh
+
+bench: build
+	bench/run.sh $(BUILD_DIR)
+
+format:
+	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Palvo builds, runs and tests with; only the missing ones.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config clang
+    libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxrandr-dev
+    libayatana-appindicator3-dev
+    libsqlite3-dev sqlite3 nlohmann-json3-dev libyaml-dev libbrotli-dev libfmt-dev libasio-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    nodejs npm
+    xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+# The machine's own Node.js (newer than Debian's) counts as installed.
+if command -v node >/dev/null && command -v npm >/dev/null; then
+    filtered=()
+    for package in "${missing[@]}"; do
+        [[ "$package" == nodejs || "$package" == npm ]] || filtered+=("$package")
+    done
+    missing=("${filtered[@]}")
+fi
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then
+    sudo="sudo"
+fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/error.h"
+#include "base/locked.h"
+#include "shell/app_identity.h"
+#include "shell/window.h"
+#include "shell/window_definition.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace palvo::shell {
+
+using UiTask = std::move_only_function<void()>;
+
+// The application handle. Any thread unless a call says otherwise: posting,
+// shared state, events and exit synchronise themselves; windows are UI-thread only.
+class App {
+public:
+    virtual ~App() = default;
+
+    virtual AppIdentity const& identity() const = 0;
+
+    // Queues the task on the UI thread, always (even from the UI thread), without waiting.
+    virtual void post_to_ui_thread(UiTask) = 0;
+    virtual bool is_ui_thread() const = 0;
+
+    // UI thread only.
+    virtual Window* window(std::string_view label) = 0;
+    virtual std::vector<Window*> windows() = 0;
+    virtual Expected<Window*> create_window(WindowDefinition const&) = 0;
+
+    // Broadcasts a named event with a JSON payload to every page of every window.
+    Expected<void> emit(std::string_view event, std::string payload_json);
+
+    // Ends the event loop; the process then ends with this status.
+    virtual void exit(int status) = 0;
+
+    // The per-user folders of this application, looked up without creating them.
+    Expected<std::filesystem::path> local_data_folder() const;
+    Expected<std::filesystem::path> roaming_data_folder() const;
+    // Where the single-instance lock and socket live (created 0700 when needed).
+    Expected<std::filesystem::path> runtime_folder() const;
+
+    // Shared state, one value per type; registered once, never replaced.
+    template<typename T> void manage(std::shared_ptr<T> value)
+    {
+        m_state.with_lock([&](StateMap& map) { map.emplace(typeid(T), std::move(value)); });
+    }
+
+    template<typename T> T* state() const
+    {
+        return m_state.with_lock([](StateMap const& map) -> T* {
+            auto found = map.find(typeid(T));
+            return found == map.end() ? nullptr : static_cast<T*>(found->second.get());
+        });
+    }
+
+protected:
+    virtual Expected<void> emit_impl(std::string_view event, std::string payload_json) = 0;
+    virtual std::optional<std::string> environment_variable(char const* name) const = 0;
+
+private:
+    using StateMap = std::map<std::type_index, std::shared_ptr<void>>;
+    Locked<StateMap> m_state;
+};
+
+// Event names use only letters, digits and "-", "/", ":" and "_".
+bool is_valid_event_name(std::string_view);
+
+} // namespace palvo::shell

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace palvo::shell {
+
+struct PhysicalPosition {
+    std::int32_t x { 0 };
+    std::int32_t y { 0 };
+    bool operator==(PhysicalPosition const&) const = default;
+};
+
+struct PhysicalSize {
+    std::uint32_t width { 0 };
+    std::uint32_t height { 0 };
+    bool operator==(PhysicalSize const&) const = default;
+};
+
+struct PhysicalRect {
+    PhysicalPosition position;
+    PhysicalSize size;
+    bool operator==(PhysicalRect const&) const = default;
+};
+
+// One connected monitor, in physical screen pixels.
+struct Monitor {
+    std::string_view name() const { return device_name; }
+    std::string device_name;
+    PhysicalRect bounds;
+    PhysicalRect work_area;
+    double scale_factor { 1.0 };
+    bool operator==(Monitor const&) const = default;
+};
+
+} // namespace palvo::shell

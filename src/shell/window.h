@@ -1,0 +1,76 @@
+#pragma once
+
+#include "base/error.h"
+#include "shell/geometry.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace palvo::shell {
+
+enum class WindowEventKind {
+    Moved,
+    Resized,
+    CloseRequested,
+    ScaleFactorChanged,
+    Focused,
+    Blurred,
+    Destroyed,
+};
+
+struct WindowEvent {
+    WindowEventKind kind;
+    PhysicalPosition position {}; // Moved: the new outer position
+    PhysicalSize size {}; // Resized: the new inner size
+    double scale_factor { 1.0 }; // ScaleFactorChanged
+    // CloseRequested only: set to true to keep the window open.
+    bool* prevent_close { nullptr };
+};
+
+using WindowEventHandler = std::function<void(WindowEvent const&)>;
+using ListenerId = std::uint64_t;
+
+// UI thread only. One top-level window with its web view. Every request answers
+// at once; a failure carries the shell's text.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual std::string const& label() const = 0;
+
+    virtual Expected<void> show() = 0;
+    virtual Expected<void> hide() = 0;
+    virtual Expected<void> set_focus() = 0;
+    virtual Expected<void> minimize() = 0;
+    virtual Expected<void> unminimize() = 0;
+    virtual Expected<void> maximize() = 0;
+    virtual Expected<void> unmaximize() = 0;
+    virtual Expected<void> set_decorations(bool) = 0;
+    virtual Expected<void> set_fullscreen(bool) = 0;
+    virtual Expected<void> set_always_on_top(bool) = 0;
+    virtual Expected<void> set_always_on_bottom(bool) = 0;
+    virtual Expected<void> set_outer_position(PhysicalPosition) = 0;
+    virtual Expected<void> set_inner_size(PhysicalSize) = 0;
+
+    virtual Expected<bool> is_visible() const = 0;
+    virtual Expected<bool> is_minimized() const = 0;
+    virtual Expected<bool> is_maximized() const = 0;
+    virtual Expected<bool> is_decorated() const = 0;
+    virtual Expected<bool> is_fullscreen() const = 0;
+    virtual Expected<bool> is_always_on_top() const = 0;
+    virtual Expected<PhysicalPosition> outer_position() const = 0;
+    virtual Expected<PhysicalSize> inner_size() const = 0;
+    virtual Expected<PhysicalSize> outer_size() const = 0;
+    virtual Expected<double> scale_factor() const = 0;
+
+    virtual Expected<std::vector<Monitor>> available_monitors() const = 0;
+    virtual Expected<Monitor> primary_monitor() const = 0;
+
+    // The handler sees every event of this window until it is removed or the window dies.
+    virtual ListenerId add_event_handler(WindowEventHandler) = 0;
+    virtual void remove_event_handler(ListenerId) = 0;
+};
+
+} // namespace palvo::shell
