@@ -20,12 +20,6 @@ std::uint32_t scaled(std::uint32_t logical, double scale)
     return static_cast<std::uint32_t>(std::lround(logical * scale));
 }
 
-bool contains(PhysicalRect const& rect, std::int64_t x, std::int64_t y)
-{
-    return rect.position.x <= x && x < rect.position.x + std::int64_t(rect.size.width) && rect.position.y <= y
-        && y < rect.position.y + std::int64_t(rect.size.height);
-}
-
 PhysicalSize shrunk(PhysicalSize size, PhysicalSize by)
 {
     return { size.width > by.width ? size.width - by.width : 0,
