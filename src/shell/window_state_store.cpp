@@ -5,6 +5,7 @@
 // the whole record, as the save at exit does.
 #include "shell/window_state_store.h"
 
+#include "base/log.h"
 #include "base/try.h"
 #include "shell/app.h"
 #include "shell/atomic_file.h"
@@ -116,8 +117,11 @@ void WindowStateStore::track(Window& window)
             break;
         }
     });
-    if (std::ranges::find(m_not_restored, window.label()) == m_not_restored.end())
-        (void)restore(window, m_tracked); // nobody asked for this restore: nobody to tell
+    if (std::ranges::find(m_not_restored, window.label()) != m_not_restored.end())
+        return;
+    if (auto restored = restore(window, m_tracked); !restored)
+        log::warn("palvo_shell", "Failed to restore the state of window {}: {}", window.label(),
+            restored.error().message);
 }
 
 Expected<void> WindowStateStore::restore(Window& window, StateFlags flags)
