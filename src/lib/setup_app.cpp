@@ -3,6 +3,7 @@
 
 #include "base/log.h"
 #include "base/try.h"
+#include "windows/setup_windows.h"
 
 #include <vector>
 
@@ -18,8 +19,8 @@ Expected<void> run_setup_steps(shell::App& app, std::span<SetupStep const> steps
 
 Expected<void> setup_app(shell::App& app)
 {
-    // The database, settings and windows steps join here as they are built.
-    std::vector<SetupStep> steps;
+    // The database and settings steps join here, before the windows, as they are built.
+    std::vector<SetupStep> steps { windows::setup_windows };
     return run_setup_steps(app, steps);
 }
 
