@@ -1,11 +1,11 @@
-// Brotli decompression of one embedded file: the stream goes through one 4,096-byte
-// output buffer into a body reserved at the plain size, so a body never reallocates.
+// Brotli decompression of one embedded file, straight into a body buffer sized from
+// the recorded plain size: no staging buffer, no reallocation, and the decoder's fast
+// path (several times quicker here than draining it through small chunks).
 #include "config/brotli_decompress.h"
 
 #include <brotli/decode.h>
 #include <fmt/format.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -29,26 +29,21 @@ Expected<std::string> decompress_brotli(std::string_view stored, std::size_t pla
     if (!decoder)
         return std::unexpected(failure("decoder could not be created"));
 
-    std::string body;
-    body.reserve(plain_size);
-    std::array<std::uint8_t, 4096> buffer;
+    // One extra byte of room tells a stream that holds more than recorded.
+    std::string body(plain_size + 1, '\0');
     auto const* next_in = reinterpret_cast<std::uint8_t const*>(stored.data());
     std::size_t available_in = stored.size();
-    BrotliDecoderResult result;
-    do {
-        std::uint8_t* next_out = buffer.data();
-        std::size_t available_out = buffer.size();
-        result = BrotliDecoderDecompressStream(
-            decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
-        std::size_t produced = buffer.size() - available_out;
-        if (produced > plain_size - body.size())
-            return std::unexpected(failure(fmt::format("holds more than {} bytes", plain_size)));
-        body.append(reinterpret_cast<char const*>(buffer.data()), produced);
-    } while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT);
+    auto* next_out = reinterpret_cast<std::uint8_t*>(body.data());
+    std::size_t available_out = body.size();
+    auto result = BrotliDecoderDecompressStream(
+        decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    body.resize(body.size() - available_out);
 
     if (result == BROTLI_DECODER_RESULT_ERROR)
         return std::unexpected(failure(fmt::format(
             "is corrupt ({})", BrotliDecoderErrorString(BrotliDecoderGetErrorCode(decoder.get())))));
+    if (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT || body.size() > plain_size)
+        return std::unexpected(failure(fmt::format("holds more than {} bytes", plain_size)));
     if (result != BROTLI_DECODER_RESULT_SUCCESS)
         return std::unexpected(failure("is truncated"));
     if (available_in != 0)
