@@ -178,6 +178,15 @@ TEST(ServeAssetWithoutEntryPage, AnswersUnknownPathsWith500AndLogsTheError)
     EXPECT_EQ(icon.body, plain_files.at("/app-icon.svg"));
 }
 
+TEST(ServeAssetWithoutEntryPage, AnswersTheRootWith500WhenTheTableIsEmpty)
+{
+    FrontendAssetTable empty;
+    auto response = serve_asset(empty, "/");
+    EXPECT_EQ(response.status, 500);
+    EXPECT_EQ(response.body, "Asset `index.html` not found");
+    EXPECT_EQ(response.content_type, "text/plain");
+}
+
 TEST(ServeAssetText, ReadsHtmlAsUtf8AndLeavesOtherFilesAsTheyAre)
 {
     AssetFixture fixture;
