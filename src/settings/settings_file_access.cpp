@@ -11,7 +11,7 @@
 
 namespace palvo::settings {
 
-SettingsFileAccess::SettingsFileAccess(Key, std::filesystem::path file, WriteBytes write)
+SettingsFileAccess::SettingsFileAccess(Key, std::filesystem::path file, shell::WriteBytes write)
     : m_file(std::move(file))
     , m_write(std::move(write))
 { }
@@ -40,14 +40,14 @@ std::expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate
     apply_settings_update(settings, std::move(update));
 
     auto folder = m_file.parent_path();
-    if (auto created = create_private_folders(folder); !created)
-        return std::unexpected(SettingsError::access(folder, created.error()));
+    if (auto created = shell::make_private_folders(folder); !created)
+        return std::unexpected(SettingsError::access(folder, created.error().errnum));
     auto text = serialize_settings_file(settings_to_file(settings));
     if (!text)
         return std::unexpected(SettingsError::parse(m_file, std::move(text).error().message));
     if (auto writable = check_file_writable(m_file); !writable)
         return std::unexpected(SettingsError::access(m_file, writable.error()));
-    if (auto replaced = replace_file_atomically(m_file, *text, m_write); !replaced)
+    if (auto replaced = replace_settings_file(m_file, *text, m_write); !replaced)
         return std::unexpected(SettingsError::access(m_file, replaced.error()));
     return settings;
 }

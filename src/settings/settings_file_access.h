@@ -20,7 +20,7 @@ public:
         Key() = default;
     };
 
-    SettingsFileAccess(Key, std::filesystem::path file, WriteBytes write);
+    SettingsFileAccess(Key, std::filesystem::path file, shell::WriteBytes write);
     SettingsFileAccess(SettingsFileAccess const&) = delete;
     SettingsFileAccess& operator=(SettingsFileAccess const&) = delete;
 
@@ -36,7 +36,7 @@ public:
 
 private:
     std::filesystem::path m_file;
-    WriteBytes m_write;
+    shell::WriteBytes m_write;
 };
 
 } // namespace palvo::settings

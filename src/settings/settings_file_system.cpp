@@ -1,5 +1,5 @@
 // System calls for "settings.yaml": open/read (a folder at the path is an error,
-// not an empty file), folder creation, and the replace-by-rename save.
+// not an empty file), the writability check, and the replace-by-rename save.
 #include "settings/settings_file_system.h"
 
 #include "base/log.h"
@@ -24,28 +24,6 @@ std::unexpected<int> last_error()
     return std::unexpected(errno);
 }
 
-// A temporary file that is removed unless it was renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path)
-        : m_path(std::move(path))
-    { }
-    TemporaryFile(TemporaryFile const&) = delete;
-    TemporaryFile& operator=(TemporaryFile const&) = delete;
-    ~TemporaryFile()
-    {
-        if (!m_kept)
-            ::unlink(m_path.c_str());
-    }
-
-    char const* path() const { return m_path.c_str(); }
-    void keep() { m_kept = true; }
-
-private:
-    std::string m_path;
-    bool m_kept { false };
-};
-
 // The file the save must replace: a symbolic link's target, so the link stays.
 std::filesystem::path replacement_target(std::filesystem::path const& path)
 {
@@ -58,28 +36,7 @@ std::filesystem::path replacement_target(std::filesystem::path const& path)
     return resolved;
 }
 
-void sync_folder(std::filesystem::path const& folder)
-{
-    UniqueFd fd { ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
-    if (!fd || ::fsync(fd.get()) != 0)
-        log::warn(log_target, "Failed to sync settings folder {}: {}", folder.string(), os_error_text(errno));
-}
-
 } // namespace
-
-std::expected<void, int> write_all_bytes(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        auto written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return last_error();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
 
 std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const& path)
 {
@@ -106,24 +63,6 @@ std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::
     return content;
 }
 
-std::expected<void, int> create_private_folders(std::filesystem::path const& folder)
-{
-    std::filesystem::path current;
-    for (auto const& part : folder) {
-        current /= part;
-        if (::mkdir(current.c_str(), 0700) == 0)
-            continue;
-        if (errno != EEXIST)
-            return last_error();
-        struct stat info { };
-        if (::stat(current.c_str(), &info) != 0)
-            return last_error();
-        if (!S_ISDIR(info.st_mode))
-            return std::unexpected(ENOTDIR);
-    }
-    return {};
-}
-
 std::expected<void, int> check_file_writable(std::filesystem::path const& path)
 {
     struct stat info { };
@@ -137,28 +76,16 @@ std::expected<void, int> check_file_writable(std::filesystem::path const& path)
     return {};
 }
 
-std::expected<void, int> replace_file_atomically(
-    std::filesystem::path const& path, std::string_view content, WriteBytes const& write)
+std::expected<void, int> replace_settings_file(
+    std::filesystem::path const& path, std::string_view content, shell::WriteBytes const& write)
 {
     auto target = replacement_target(path);
-    auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    UniqueFd fd { ::mkostemp(pattern.data(), O_CLOEXEC) };
-    if (!fd)
-        return last_error();
-    TemporaryFile temporary { pattern };
-
-    if (auto written = write(fd.get(), content); !written)
-        return written;
-    if (::fsync(fd.get()) != 0)
-        return last_error();
-    if (::close(fd.release()) != 0)
-        return last_error();
-    if (::rename(temporary.path(), target.c_str()) != 0)
-        return last_error();
-    temporary.keep();
-    // The new name is in place; a failed folder sync only weakens durability.
-    sync_folder(folder);
+    if (auto replaced = shell::replace_file_content(target, content, 0600, write); !replaced)
+        return std::unexpected(replaced.error().errnum);
+    auto folder = target.parent_path();
+    if (auto synced = shell::sync_folder(folder); !synced)
+        log::warn(log_target, "Failed to sync settings folder {}: {}", folder.string(),
+            os_error_text(synced.error()));
     return {};
 }
 

@@ -6,7 +6,7 @@
 
 namespace palvo::settings {
 
-SettingsService::SettingsService(std::filesystem::path file, WriteBytes write)
+SettingsService::SettingsService(std::filesystem::path file, shell::WriteBytes write)
     : m_path(file)
     , m_file(SettingsFileAccess::Key {}, std::move(file), std::move(write))
 { }

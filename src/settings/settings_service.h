@@ -20,7 +20,7 @@ namespace palvo::settings {
 class SettingsService {
 public:
     // `write` writes the new file's bytes; tests pass one that fails.
-    explicit SettingsService(std::filesystem::path file, WriteBytes write = write_all_bytes);
+    explicit SettingsService(std::filesystem::path file, shell::WriteBytes write = shell::write_all_bytes);
 
     std::filesystem::path const& file() const { return m_path; }
 

@@ -2,7 +2,7 @@
 
 #include "settings/settings_service.h"
 #include "settings_printers.h"
-#include "support/recording_app.h"
+#include "shell/fake/fake_app.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -20,26 +20,24 @@ using palvo::testing::write_file;
 
 class SettingsCommandsTest : public ::testing::Test {
 protected:
-    SettingsCommandsTest()
-    {
-        // What a window reloading on the event would read at that moment.
-        m_app.on_emit([this](auto const&) { m_file_at_emit = SettingsService { file() }.load(); });
-    }
-
     std::filesystem::path file() const { return m_dir / "settings.yaml"; }
 
     std::vector<std::string> event_names() const
     {
         std::vector<std::string> names;
-        for (auto const& event : m_app.events())
-            names.push_back(event.name);
+        for (auto const& event : m_app.emitted())
+            names.push_back(event.event);
         return names;
     }
 
     TempDir m_dir;
-    palvo::testing::RecordingApp m_app;
-    SettingsService m_service { file() };
-    std::optional<std::expected<Settings, SettingsError>> m_file_at_emit;
+    shell::fake::FakeApp m_app { { "Palvo", "palvo", "0.0.0", "ca.brenic.palvo" }, {} };
+    // Writes the file as the service does, noting the events already out at that moment.
+    std::optional<std::size_t> m_events_when_written;
+    SettingsService m_service { file(), [this](int fd, std::string_view bytes) {
+                                   m_events_when_written = m_app.emitted().size();
+                                   return shell::write_all_bytes(fd, bytes);
+                               } };
 };
 
 TEST_F(SettingsCommandsTest, GetSettingsReadsWithoutWritingOrEmitting)
@@ -47,7 +45,7 @@ TEST_F(SettingsCommandsTest, GetSettingsReadsWithoutWritingOrEmitting)
     auto settings = get_settings(m_service);
     ASSERT_TRUE(settings.has_value()) << settings.error().message;
     EXPECT_EQ(*settings, Settings {});
-    EXPECT_TRUE(m_app.events().empty());
+    EXPECT_TRUE(m_app.emitted().empty());
     EXPECT_FALSE(std::filesystem::exists(file()));
 
     write_file(file(), "theme: light\n");
@@ -65,10 +63,8 @@ TEST_F(SettingsCommandsTest, UpdateSettingsStoresThenEmitsThenAnswers)
     EXPECT_EQ(settings->theme, Theme::Dark);
     EXPECT_EQ(settings->project_order, (std::vector<ProjectId> { 3, 1 }));
 
+    EXPECT_EQ(m_events_when_written, 0u);
     EXPECT_EQ(event_names(), std::vector<std::string> { "palvo/settings-changed" });
-    ASSERT_TRUE(m_file_at_emit.has_value());
-    ASSERT_TRUE(m_file_at_emit->has_value());
-    EXPECT_EQ(**m_file_at_emit, *settings);
     EXPECT_EQ(m_service.load().value(), *settings);
 }
 
@@ -102,7 +98,7 @@ TEST_P(OpacityCommands, SetEasyModeOpacityStoresItClampedAndEmitsOnce)
         std::string::npos);
     ASSERT_EQ(event_names(), std::vector<std::string> { "palvo/settings-changed" });
     EXPECT_EQ(
-        nlohmann::json::parse(m_app.events().front().payload_json).at("easyModeOpacity"), GetParam().stored);
+        nlohmann::json::parse(m_app.emitted().front().payload_json).at("easyModeOpacity"), GetParam().stored);
 }
 
 TEST_P(OpacityCommands, UpdateSettingsClampsTheOpacityAlike)
@@ -140,7 +136,7 @@ TEST_F(SettingsCommandsTest, AFailedChangeAnswersTheTextAndEmitsNothing)
     ASSERT_FALSE(opacity.has_value());
     EXPECT_EQ(opacity.error().message, expected);
 
-    EXPECT_TRUE(m_app.events().empty());
+    EXPECT_TRUE(m_app.emitted().empty());
     EXPECT_EQ(read_file(file()), "easy_mode_opacity: \"50\"\n");
 }
 

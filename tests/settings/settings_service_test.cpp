@@ -2,7 +2,7 @@
 
 #include "settings/init_settings_service.h"
 #include "settings_printers.h"
-#include "support/recording_app.h"
+#include "shell/fake/fake_app.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -353,8 +353,8 @@ TEST_F(SettingsServiceTest, LockedChangesFromTwoThreadsLoseNothing)
 TEST(InitSettingsService, RegistersTheServiceForTheRoamingFolderAndTouchesNothing)
 {
     TempDir dir;
-    palvo::testing::RecordingApp app;
-    app.set_environment_variable("XDG_CONFIG_HOME", (dir / "config").string());
+    shell::fake::FakeApp app { { "Palvo", "palvo", "0.0.0", "ca.brenic.palvo" }, {} };
+    app.set_environment("XDG_CONFIG_HOME", (dir / "config").string());
     ASSERT_TRUE(init_settings_service(app).has_value());
     auto* service = app.state<SettingsService>();
     ASSERT_NE(service, nullptr);
@@ -364,8 +364,8 @@ TEST(InitSettingsService, RegistersTheServiceForTheRoamingFolderAndTouchesNothin
 
 TEST(InitSettingsService, PassesTheShellsUnknownPathOn)
 {
-    palvo::testing::RecordingApp app;
-    app.set_environment_variable("HOME", "relative/home");
+    shell::fake::FakeApp app { { "Palvo", "palvo", "0.0.0", "ca.brenic.palvo" }, {} };
+    app.set_environment("HOME", "relative/home");
     auto result = init_settings_service(app);
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().message, "unknown path");
