@@ -12,11 +12,11 @@
 // enumeration's order, which is also the order the refusal messages name them in.
 namespace palvo::settings {
 
-inline constexpr std::array<std::string_view, 4> locale_texts { "en", "zh-Hans", "zh-Hant", "fr" };
-inline constexpr std::array<std::string_view, 3> theme_texts { "system", "light", "dark" };
-inline constexpr std::array<std::string_view, 2> visibility_mode_texts { "desktop-attached", "stuck-to-top" };
-inline constexpr std::array<std::string_view, 4> edge_texts { "left", "top", "right", "bottom" };
-inline constexpr std::array<std::string_view, 2> size_state_texts { "expanded", "collapsed" };
+inline constexpr std::array<std::string_view, 4> locale_names { "en", "zh-Hans", "zh-Hant", "fr" };
+inline constexpr std::array<std::string_view, 3> theme_names { "system", "light", "dark" };
+inline constexpr std::array<std::string_view, 2> visibility_mode_names { "desktop-attached", "stuck-to-top" };
+inline constexpr std::array<std::string_view, 4> edge_names { "left", "top", "right", "bottom" };
+inline constexpr std::array<std::string_view, 2> size_state_names { "expanded", "collapsed" };
 
 std::string_view locale_text(Locale);
 std::string_view theme_text(Theme);

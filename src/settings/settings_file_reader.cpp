@@ -180,7 +180,7 @@ Read<std::optional<EasyModeEdge>> read_edge(YamlNode const& node)
 {
     if (node.kind == YamlNodeKind::Scalar && scalar_kind(node) == YamlScalarKind::Null)
         return std::nullopt;
-    return TRY(read_variant(node, edge_from_text, edge_texts));
+    return TRY(read_variant(node, edge_from_text, edge_names));
 }
 
 Read<SettingsFileEasyModeSettlement> read_settlement(YamlNode const& node)
@@ -200,7 +200,7 @@ Read<SettingsFileEasyModeSettlement> read_settlement(YamlNode const& node)
             settlement.monitor_key = TRY(text_value(*value));
             break;
         case 3:
-            settlement.size_state = TRY(read_variant(*value, size_state_from_text, size_state_texts));
+            settlement.size_state = TRY(read_variant(*value, size_state_from_text, size_state_names));
             break;
         }
     }
@@ -246,10 +246,10 @@ Read<SettingsFile> read_root(YamlNode const& root)
     for (auto const& [key, value] : entries) {
         switch (TRY(known_field(*key, root_fields, seen))) {
         case 0:
-            file.locale = TRY(read_variant(*value, locale_from_text, locale_texts));
+            file.locale = TRY(read_variant(*value, locale_from_text, locale_names));
             break;
         case 1:
-            file.theme = TRY(read_variant(*value, theme_from_text, theme_texts));
+            file.theme = TRY(read_variant(*value, theme_from_text, theme_names));
             break;
         case 2:
             file.project_order = TRY(read_project_order(*value));
@@ -265,7 +265,7 @@ Read<SettingsFile> read_root(YamlNode const& root)
             break;
         case 6:
             file.easy_mode_visibility_mode
-                = TRY(read_variant(*value, visibility_mode_from_text, visibility_mode_texts));
+                = TRY(read_variant(*value, visibility_mode_from_text, visibility_mode_names));
             break;
         }
     }
