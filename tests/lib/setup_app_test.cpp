@@ -22,7 +22,8 @@ TEST(SetupSteps, RunInOrderAndStopAtTheFirstError)
             return {};
         });
     };
-    std::vector<palvo::SetupStep> steps { step("database", false), step("settings", true), step("windows", false) };
+    std::vector<palvo::SetupStep> steps { step("database", false), step("settings", true),
+        step("windows", false) };
     palvo::shell::fake::FakeShell shell { palvo::shell::AppConfig {} };
     auto result = palvo::run_setup_steps(shell.app(), steps);
     ASSERT_FALSE(result.has_value());
@@ -30,4 +31,4 @@ TEST(SetupSteps, RunInOrderAndStopAtTheFirstError)
     EXPECT_EQ(ran, (std::vector<std::string> { "database", "settings" }));
 }
 
-}
+} // namespace
