@@ -47,6 +47,8 @@ public:
     WebViewWindow& operator=(WebViewWindow const&) = delete;
 
     WebKitWebView* web_view() const { return m_web_view.get(); }
+    // The native window, for code that must reach past the Window interface (X11 hints, tests).
+    GtkWindow* gtk_window() const { return m_window.get(); }
     bool destroyed() const { return m_destroyed; }
     // True while the main frame shows a page of the app's own origin.
     bool shows_app_page() const;
