@@ -1,43 +1,42 @@
-#include "config/app_configuration.h"
+#include "base/log.h"
+#include "lib/run.h"
 #include "lib/second_instance.h"
-#include "lib/setup_app.h"
 #include "shell/fake/fake_shell.h"
-#include "shell/window_state_store.h"
-#include "support/log_capture.h"
-#include "support/log_record_print.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace {
 
-using palvo::testing::LogCapture;
-using palvo::testing::LogRecord;
-using namespace palvo::shell;
+using palvo::shell::fake::FakeShell;
+using palvo::testing::read_file;
 
-// palvo's own configuration on the fake shell, with the set-up it runs.
-class PalvoStart : public testing::Test {
+// palvo's own shell configuration on the fake shell, in fresh folders.
+class WindowsStep : public testing::Test {
 protected:
-    palvo::Expected<void> start(
-        std::vector<WindowDefinition> windows = palvo::config::app_configuration().windows)
+    void TearDown() override { palvo::log::set_sink(nullptr); }
+
+    palvo::Expected<void> start(bool with_main_window = true)
     {
-        AppConfig config;
-        config.identity = palvo::config::app_configuration().identity;
-        config.windows = std::move(windows);
-        config.plugins.push_back(std::make_unique<WindowStatePlugin>(
-            StateFlags::All, std::vector<std::string> { "main", "easy-mode" }));
-        config.setup = palvo::setup_app;
-        shell = std::make_unique<fake::FakeShell>(std::move(config));
-        shell->app().set_environment("XDG_CONFIG_HOME", config_home.path().string());
+        auto config = palvo::build_shell_config({});
+        config.windows.front().create = with_main_window;
+        shell = std::make_unique<FakeShell>(std::move(config));
+        shell->app().set_environment("XDG_DATA_HOME", (dir / "data").string());
+        shell->app().set_environment("XDG_CONFIG_HOME", (dir / "config").string());
+        shell->app().set_environment("XDG_RUNTIME_DIR", dir.path().string());
         return shell->start();
     }
 
-    palvo::testing::TempDir config_home;
-    LogCapture logs;
-    std::unique_ptr<fake::FakeShell> shell;
+    std::string log_text() const { return read_file(dir / "data/ca.brenic.palvo/logs/Palvo.log"); }
+
+    palvo::testing::TempDir dir;
+    std::unique_ptr<FakeShell> shell;
 };
 
-TEST_F(PalvoStart, SetupBuildsTheTrayAndLeavesTheMainWindowHidden)
+TEST_F(WindowsStep, BuildsTheTrayAndLeavesTheMainWindowHidden)
 {
     ASSERT_TRUE(start());
 
@@ -45,15 +44,16 @@ TEST_F(PalvoStart, SetupBuildsTheTrayAndLeavesTheMainWindowHidden)
     EXPECT_FALSE(shell->window("main")->record().visible);
 }
 
-TEST_F(PalvoStart, SetupFailsWithoutTheMainWindow)
+TEST_F(WindowsStep, FailsTheSetupWithoutTheMainWindow)
 {
-    auto started = start({});
+    auto started = start(false);
 
     ASSERT_FALSE(started);
     EXPECT_EQ(started.error().message, "main window not found during setup");
+    EXPECT_NE(shell->tray("main"), nullptr);
 }
 
-TEST_F(PalvoStart, ASecondLaunchRevealsTheHiddenMainWindow)
+TEST_F(WindowsStep, ASecondLaunchRevealsTheHiddenMainWindowIgnoringItsArguments)
 {
     ASSERT_TRUE(start());
     shell->window("main")->simulate_minimize(true);
@@ -64,20 +64,20 @@ TEST_F(PalvoStart, ASecondLaunchRevealsTheHiddenMainWindow)
     EXPECT_TRUE(main.visible);
     EXPECT_FALSE(main.minimized);
     EXPECT_TRUE(main.focused);
+    EXPECT_EQ(shell->app().windows().size(), 1u);
 }
 
-TEST_F(PalvoStart, ASecondLaunchThatCannotRevealOnlyWarns)
+TEST_F(WindowsStep, ASecondLaunchThatCannotRevealOnlyWarns)
 {
     ASSERT_TRUE(start());
     shell->app().fail("main.unminimize", "the window manager refused");
 
     palvo::on_second_instance(shell->app(), { "/usr/bin/palvo" }, "/");
 
-    auto records = logs.records();
-    std::erase_if(records, [](LogRecord const& record) { return record.level > palvo::log::Level::Warn; });
-    EXPECT_EQ(records,
-        (std::vector<LogRecord> { { palvo::log::Level::Warn, "palvo_lib",
-            "Failed to show main window after single-instance request: the window manager refused" } }));
+    EXPECT_NE(log_text().find("[palvo_lib][WARN] Failed to show main window after single-instance request: "
+                              "the window manager refused\n"),
+        std::string::npos)
+        << log_text();
     EXPECT_EQ(shell->app().exit_status(), std::nullopt);
 }
 
