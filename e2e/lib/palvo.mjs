@@ -8,7 +8,7 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { WebDriver } from "./webdriver.mjs";
+import { WebDriver, childPids } from "./webdriver.mjs";
 
 export const identifier = "ca.brenic.palvo";
 export const artifactsFolder = join(dirname(fileURLToPath(import.meta.url)), "..", "artifacts");
@@ -21,9 +21,11 @@ export function palvoBinary() {
   return binary;
 }
 
-// A temporary home for one test: data, config, cache and runtime folders.
-export async function makeSandbox(name) {
-  const root = await mkdtemp(join(tmpdir(), `palvo-e2e-${name.replace(/[^A-Za-z0-9_-]+/g, "-")}-`));
+// A temporary home for one test: data, config, cache and runtime folders. The
+// path stays short: the single-instance socket lives in the runtime folder and
+// a Unix socket path has room for about 100 bytes.
+export async function makeSandbox() {
+  const root = await mkdtemp(join(tmpdir(), "palvo-e2e-"));
   const folders = {
     XDG_DATA_HOME: join(root, "data"),
     XDG_CONFIG_HOME: join(root, "config"),
@@ -52,12 +54,28 @@ export async function startPalvo(sandbox, { automation = true, sessionTimeoutMs 
   const driver = await WebDriver.start({ env, logFile: sandbox.driverLog });
   try {
     // WebKitWebDriver passes only these arguments; palvo ignores its command line.
-    await driver.newSession({ binary: palvoBinary(), args: ["--automation"], timeoutMs: sessionTimeoutMs });
+    const session = driver.newSession({ binary: palvoBinary(), args: ["--automation"], timeoutMs: sessionTimeoutMs });
+    const watch = new AbortController();
+    await Promise.race([session, browserEnded(driver, sandbox, watch.signal)]).finally(() => watch.abort());
   } catch (error) {
     await driver.stop();
     throw error;
   }
   return driver;
+}
+
+// The driver keeps waiting for a browser that ended; this notices instead.
+async function browserEnded(driver, sandbox, signal) {
+  let seen = false;
+  while (!signal.aborted) {
+    const running = (await childPids(driver.pid)).length > 0;
+    if (running) seen = true;
+    else if (seen) {
+      const log = (await readText(sandbox.driverLog)) ?? "";
+      throw new Error(`palvo ended before the session started; its output:\n${log.slice(-2000)}`);
+    }
+    await sleep(200);
+  }
 }
 
 // palvo as a plain process (no driver), with the sandbox's environment.
@@ -133,15 +151,15 @@ export function palvoTest(name, options, body) {
     options = {};
   }
   test(name, { timeout: options.timeout ?? 180_000 }, async () => {
-    const sandbox = await makeSandbox(name);
+    const sandbox = await makeSandbox();
     let driver;
     try {
       if (options.launch !== false) driver = await startPalvo(sandbox);
       await body({ driver, sandbox, setDriver: (next) => (driver = next) });
     } catch (error) {
       const folder = await saveArtifacts(name, sandbox, driver).catch(() => null);
-      if (folder) error.message += `\n(artifacts: ${folder})`;
-      throw error;
+      if (!folder) throw error;
+      throw new Error(`${error?.message ?? error}\n(artifacts: ${folder})`, { cause: error });
     } finally {
       if (driver) await driver.stop();
       await sandbox.remove();

@@ -28,7 +28,7 @@ export async function freePort() {
 }
 
 // The processes the driver started (the browser it launched), by pid.
-async function childPids(pid) {
+export async function childPids(pid) {
   try {
     const text = await readFile(`/proc/${pid}/task/${pid}/children`, "utf8");
     return text.split(/\s+/).filter(Boolean).map(Number);
@@ -107,6 +107,10 @@ export class WebDriver {
     );
     this.#sessionId = value.sessionId;
     return value;
+  }
+
+  get pid() {
+    return this.#child.pid;
   }
 
   get hasSession() {
