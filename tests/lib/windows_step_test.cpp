@@ -81,4 +81,35 @@ TEST_F(WindowsStep, ASecondLaunchThatCannotRevealOnlyWarns)
     EXPECT_EQ(shell->app().exit_status(), std::nullopt);
 }
 
+TEST_F(WindowsStep, ThePageShowsTheMainWindowThroughItsCommand)
+{
+    ASSERT_TRUE(start());
+
+    EXPECT_EQ(shell->invoke("show_main_window"), palvo::shell::fake::resolved("null"));
+
+    EXPECT_TRUE(shell->window("main")->record().visible);
+    EXPECT_TRUE(shell->app().emitted().empty());
+}
+
+TEST_F(WindowsStep, ThePageOpensMyDayThroughItsCommand)
+{
+    ASSERT_TRUE(start());
+
+    EXPECT_EQ(shell->invoke("show_my_day_window"), palvo::shell::fake::resolved("null"));
+
+    EXPECT_TRUE(shell->window("main")->record().visible);
+    EXPECT_EQ(shell->app().emitted(),
+        (std::vector<palvo::shell::fake::EmittedEvent> {
+            { "palvo/main-window/navigate-to-my-day", "null" } }));
+}
+
+TEST_F(WindowsStep, TheMainWindowCommandAnswersTheShellsTextWhenShowingFails)
+{
+    ASSERT_TRUE(start());
+    shell->app().fail("main.show", "the window manager refused");
+
+    EXPECT_EQ(
+        shell->invoke("show_main_window"), palvo::shell::fake::rejected(R"("the window manager refused")"));
+}
+
 } // namespace
