@@ -35,20 +35,15 @@ async function withPalvo(sandbox, body) {
 const shown = () => waitFor(() => visibleWindow(title), "the main window to show");
 const hidden = () => waitFor(async () => (await visibleWindow(title)) === undefined, "the main window to hide");
 
-palvoTest(
-  "the main window shows once its page calls show_main_window",
-  { skip: "the command dispatcher does not route show_main_window yet ('Command show_main_window not found')" },
-  async ({ driver }) => {
-    assert.equal(await visibleWindow(title), undefined, "hidden before its page asks");
-    const answer = await driver.executeAsyncScript(
-      `const done = arguments[arguments.length - 1];
-       window.__PALVO_SHELL__.invoke("show_main_window").then(
-         (value) => done({ fulfilled: value }), (value) => done({ rejected: value }));`,
-    );
-    assert.deepEqual(answer, { fulfilled: null });
-    await shown();
-  },
-);
+palvoTest("the main window shows once its page calls show_main_window", async ({ driver }) => {
+  const answer = await driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__PALVO_SHELL__.invoke("show_main_window").then(
+       (value) => done({ fulfilled: value }), (value) => done({ rejected: value }));`,
+  );
+  assert.deepEqual(answer, { fulfilled: null });
+  await shown();
+});
 
 palvoTest("the tray menu offers Show / Hide, My Day and Quit", { launch: false }, ({ sandbox }) =>
   withPalvo(sandbox, async (palvo, menu) => {

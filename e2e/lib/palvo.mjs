@@ -144,14 +144,13 @@ async function saveArtifacts(name, sandbox, driver) {
 
 // A test with its own sandbox and (unless { launch: false }) a palvo under the
 // driver. The body gets { driver, sandbox }; a failure keeps screenshots of the
-// visible windows and the logs under e2e/artifacts/<test name>/. { skip: reason }
-// skips it, saying why.
+// visible windows and the logs under e2e/artifacts/<test name>/.
 export function palvoTest(name, options, body) {
   if (typeof options === "function") {
     body = options;
     options = {};
   }
-  test(name, { timeout: options.timeout ?? 180_000, skip: options.skip }, async () => {
+  test(name, { timeout: options.timeout ?? 180_000 }, async () => {
     const sandbox = await makeSandbox();
     let driver;
     try {
