@@ -1,4 +1,5 @@
 // Process entry: a closed standard output must not kill us; everything else is run().
+#include "config/embedded_frontend_assets.h"
 #include "lib/run.h"
 
 #include <csignal>
@@ -6,5 +7,5 @@
 int main()
 {
     std::signal(SIGPIPE, SIG_IGN);
-    return palvo::run();
+    return palvo::run(palvo::config::embedded_frontend_assets(), [](palvo::shell::AppConfig) { return 0; });
 }

@@ -1,11 +1,88 @@
-// Start-up: placeholder until the shell lands.
+// Start-up: the command set first, then the plugins in their order (single instance
+// first, so a second launch hands over before anything is read or opened), the
+// setup step, the opener and the command handler; the application context is built
+// on its own thread and joined; then the shell runs its event loop.
 #include "lib/run.h"
+
+#include "base/fatal.h"
+#include "config/app_context.h"
+#include "config/asset_server.h"
+#include "config/command_grant_table.h"
+#include "lib/context_thread.h"
+#include "lib/second_instance.h"
+#include "lib/setup_app.h"
+#include "shell/log_plugin.h"
+#include "shell/opener_plugin.h"
+#include "shell/single_instance.h"
+#include "shell/window_state_store.h"
+
+#include <memory>
+#include <optional>
 
 namespace palvo {
 
-int run()
+namespace {
+
+// Windows whose state is restored only when the program asks for it.
+std::vector<std::string> windows_not_restored_automatically()
 {
-    return 0;
+    return { "main", "easy-mode" };
+}
+
+shell::AppConfig assemble(shell::InvokeHandler invoke_handler)
+{
+    shell::AppConfig config;
+    config.plugins.push_back(std::make_unique<shell::SingleInstancePlugin>(on_second_instance));
+    config.plugins.push_back(std::make_unique<shell::WindowStatePlugin>(
+        shell::StateFlags::All, windows_not_restored_automatically()));
+    config.plugins.push_back(std::make_unique<shell::LogPlugin>());
+    config.setup = setup_app;
+    config.plugins.push_back(std::make_unique<shell::OpenerPlugin>());
+    config.invoke_handler = std::move(invoke_handler);
+    return config;
+}
+
+void apply_context(shell::AppConfig& config, config::AppContext context)
+{
+    config.identity = context.configuration.identity;
+    config.windows = context.configuration.windows;
+    config.assets = config::make_asset_server(context.assets);
+    config.permission = config::make_command_permission(std::move(context.grants));
+    config.page_scripts = std::move(context.global_api_scripts);
+    config.default_icon_rgba = std::move(context.default_icon_rgba);
+}
+
+config::AppContext build_context_or_exit(config::FrontendAssetTable assets)
+{
+    std::optional<config::AppContext> context;
+    auto built = run_on_context_thread([&]() -> Expected<void> {
+        context = config::build_app_context(assets);
+        return {};
+    });
+    if (!built)
+        fatal_exit(built.error().message);
+    return std::move(*context);
+}
+
+shell::InvokeHandler application_commands()
+{
+    // The command set joins here with the dispatcher.
+    return [](shell::Invocation&) { return false; };
+}
+
+} // namespace
+
+shell::AppConfig build_shell_config(config::FrontendAssetTable assets)
+{
+    auto config = assemble(application_commands());
+    apply_context(config, build_context_or_exit(assets));
+    return config;
+}
+
+int run(config::FrontendAssetTable assets, ShellRunner const& run_shell)
+{
+    install_terminate_handler();
+    return run_shell(build_shell_config(assets));
 }
 
 } // namespace palvo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/app.h"
 #include "shell/app_identity.h"
 #include "shell/invocation.h"
 #include "shell/plugin.h"
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace palvo::shell {
-
-class App;
 
 // What the app's own origin answers for one request of a page.
 struct AssetResponse {

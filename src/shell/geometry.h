@@ -24,6 +24,13 @@ struct PhysicalRect {
     bool operator==(PhysicalRect const&) const = default;
 };
 
+// Whether the point lies in the rectangle: left <= x < right and top <= y < bottom.
+constexpr bool contains(PhysicalRect const& rect, std::int64_t x, std::int64_t y)
+{
+    return rect.position.x <= x && x < rect.position.x + std::int64_t(rect.size.width) && rect.position.y <= y
+        && y < rect.position.y + std::int64_t(rect.size.height);
+}
+
 // One connected monitor, in physical screen pixels.
 struct Monitor {
     std::string_view name() const { return device_name; }

@@ -29,7 +29,7 @@ public:
 
     // A "plugin:<name>|<command>" call that the permission table allowed; the
     // plugin answers it and returns true, or returns false for a command it lacks.
-    virtual bool handle_command(std::string_view command, Invocation&) { return false; }
+    virtual bool handle_command(std::string_view /*command*/, Invocation&) { return false; }
 };
 
 } // namespace palvo::shell

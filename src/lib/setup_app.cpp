@@ -1,0 +1,26 @@
+// The setup step: what runs once the event loop is ready, in its fixed order.
+#include "lib/setup_app.h"
+
+#include "base/log.h"
+#include "base/try.h"
+
+#include <vector>
+
+namespace palvo {
+
+Expected<void> run_setup_steps(shell::App& app, std::span<SetupStep const> steps)
+{
+    log::info("palvo_lib", "Palvo backend diagnostics initialized");
+    for (auto const& step : steps)
+        TRY(step(app));
+    return {};
+}
+
+Expected<void> setup_app(shell::App& app)
+{
+    // The database, settings and windows steps join here as they are built.
+    std::vector<SetupStep> steps;
+    return run_setup_steps(app, steps);
+}
+
+} // namespace palvo

@@ -1,0 +1,228 @@
+// The fake application handle: windows as records, a queue for the UI thread that
+// the test pumps, and the journal and failure switches that let a test see and
+// steer every request the program makes of the shell.
+#include "shell/fake/fake_app.h"
+
+#include "base/try.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace palvo::shell::fake {
+
+namespace {
+
+std::vector<Monitor> default_monitors()
+{
+    return { Monitor {
+        .device_name = "FAKE-1",
+        .bounds = { { 0, 0 }, { 1920, 1080 } },
+        .work_area = { { 0, 0 }, { 1920, 1040 } },
+        .scale_factor = 1.0,
+    } };
+}
+
+} // namespace
+
+FakeApp::FakeApp(AppIdentity identity, std::vector<std::unique_ptr<Plugin>> plugins)
+    : m_identity(std::move(identity))
+    , m_ui_thread(std::this_thread::get_id())
+    , m_monitors(default_monitors())
+    , m_plugins(std::move(plugins))
+{ }
+
+FakeApp::~FakeApp()
+{
+    // Plugins first: a thread of theirs may still post to the queue.
+    m_plugins.clear();
+    m_windows.clear();
+}
+
+void FakeApp::post_to_ui_thread(UiTask task)
+{
+    m_queue.post(std::move(task));
+}
+
+bool FakeApp::is_ui_thread() const
+{
+    return std::this_thread::get_id() == m_ui_thread;
+}
+
+Window* FakeApp::window(std::string_view label)
+{
+    return fake_window(label);
+}
+
+FakeWindow* FakeApp::fake_window(std::string_view label)
+{
+    auto found
+        = std::ranges::find_if(m_windows, [&](auto const& window) { return window->label() == label; });
+    return found == m_windows.end() ? nullptr : found->get();
+}
+
+std::vector<Window*> FakeApp::windows()
+{
+    std::vector<Window*> all;
+    for (auto const& window : m_windows)
+        all.push_back(window.get());
+    return all;
+}
+
+Expected<Window*> FakeApp::create_window(WindowDefinition const& definition)
+{
+    auto labelled = fmt::format("create_window {}", definition.label);
+    TRY(record_call(labelled, { labelled, "create_window" }));
+    if (fake_window(definition.label))
+        return std::unexpected(
+            Error { fmt::format("a window labelled `{}` already exists", definition.label) });
+    auto& window = *m_windows.emplace_back(std::make_unique<FakeWindow>(*this, definition));
+    for (auto const& plugin : m_plugins)
+        plugin->on_window_created(window);
+    return &window;
+}
+
+void FakeApp::exit(int status)
+{
+    if (!is_ui_thread()) {
+        post_to_ui_thread([this, status] { exit(status); });
+        return;
+    }
+    m_journal.with_lock([&](auto& journal) { journal.push_back(fmt::format("exit {}", status)); });
+    if (m_exit_status)
+        return;
+    m_exit_status = status;
+    for (auto const& plugin : m_plugins)
+        plugin->on_exit(*this);
+}
+
+std::vector<Plugin*> FakeApp::plugins() const
+{
+    std::vector<Plugin*> all;
+    for (auto const& plugin : m_plugins)
+        all.push_back(plugin.get());
+    return all;
+}
+
+bool FakeApp::close_requested(std::string_view label)
+{
+    auto* window = fake_window(label);
+    if (!window || !window->simulate_close_request())
+        return false;
+    window->destroyed();
+    std::erase_if(m_windows, [&](auto const& owned) { return owned.get() == window; });
+    return true;
+}
+
+std::size_t FakeApp::run_pending()
+{
+    return m_queue.run_pending();
+}
+
+bool FakeApp::run_until(std::function<bool()> const& done, std::chrono::milliseconds limit)
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        m_queue.run_pending();
+        if (done())
+            return true;
+        if (!m_queue.wait_for_task(deadline))
+            return done();
+    }
+}
+
+void FakeApp::set_environment(std::string name, std::string value)
+{
+    m_environment.with_lock([&](auto& environment) { environment[std::move(name)] = std::move(value); });
+}
+
+void FakeApp::unset_environment(std::string const& name)
+{
+    m_environment.with_lock([&](auto& environment) { environment.erase(name); });
+}
+
+std::optional<std::string> FakeApp::environment_variable(char const* name) const
+{
+    return m_environment.with_lock([&](auto const& environment) -> std::optional<std::string> {
+        auto found = environment.find(name);
+        if (found == environment.end())
+            return std::nullopt;
+        return found->second;
+    });
+}
+
+void FakeApp::set_monitors(std::vector<Monitor> monitors)
+{
+    m_monitors.with_lock([&](auto& current) { current = std::move(monitors); });
+}
+
+std::vector<Monitor> FakeApp::monitors() const
+{
+    return m_monitors.with_lock([](auto const& current) { return current; });
+}
+
+void FakeApp::fail(std::string operation, std::string text)
+{
+    m_failures.with_lock([&](auto& failures) { failures[std::move(operation)] = std::move(text); });
+}
+
+void FakeApp::heal(std::string const& operation)
+{
+    m_failures.with_lock([&](auto& failures) { failures.erase(operation); });
+}
+
+std::vector<std::string> FakeApp::journal() const
+{
+    return m_journal.with_lock([](auto const& journal) { return journal; });
+}
+
+void FakeApp::clear_journal()
+{
+    m_journal.with_lock([](auto& journal) { journal.clear(); });
+}
+
+std::vector<EmittedEvent> FakeApp::emitted() const
+{
+    return m_emitted.with_lock([](auto const& emitted) { return emitted; });
+}
+
+std::optional<int> FakeApp::exit_status() const
+{
+    return m_exit_status;
+}
+
+Expected<void> FakeApp::record_call(std::string entry, std::initializer_list<std::string_view> switches)
+{
+    m_journal.with_lock([&](auto& journal) { journal.push_back(std::move(entry)); });
+    return check_switches(switches);
+}
+
+Expected<void> FakeApp::check_switches(std::initializer_list<std::string_view> switches) const
+{
+    return m_failures.with_lock([&](auto const& failures) -> Expected<void> {
+        for (auto name : switches)
+            if (auto found = failures.find(name); found != failures.end())
+                return std::unexpected(Error { found->second });
+        return {};
+    });
+}
+
+void FakeApp::move_focus_to(FakeWindow& focused)
+{
+    for (auto const& window : m_windows)
+        if (window.get() != &focused)
+            window->simulate_focus(false);
+    focused.simulate_focus(true);
+}
+
+Expected<void> FakeApp::emit_impl(std::string_view event, std::string payload_json)
+{
+    auto labelled = fmt::format("emit {}", event);
+    TRY(record_call(fmt::format("{} {}", labelled, payload_json), { labelled, "emit" }));
+    m_emitted.with_lock([&](auto& emitted) {
+        emitted.push_back({ std::string(event), std::move(payload_json) });
+    });
+    return {};
+}
+
+} // namespace palvo::shell::fake

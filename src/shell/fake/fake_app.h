@@ -1,0 +1,104 @@
+#pragma once
+
+#include "base/locked.h"
+#include "shell/app.h"
+#include "shell/fake/fake_window.h"
+#include "shell/fake/ui_queue.h"
+#include "shell/plugin.h"
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace palvo::shell::fake {
+
+struct EmittedEvent {
+    std::string event;
+    std::string payload_json;
+    bool operator==(EmittedEvent const&) const = default;
+};
+
+// The fake application handle. The thread that built it is its UI thread;
+// posting, events, the journal and the switches synchronise themselves.
+//
+// Journal entries: "create_window <label>", "emit <event> <payload>", "exit <status>",
+// "<label>.<operation>[ <arguments>]" for window requests ("main.show",
+// "main.set_outer_position 10,20", "main.set_inner_size 800x600", "main.set_decorations false").
+// Failure switches, by operation: "create_window" or "create_window <label>", "emit" or
+// "emit <event>", "<label>.<operation>" for window requests and queries ("main.is_visible").
+class FakeApp final : public App {
+public:
+    FakeApp(AppIdentity, std::vector<std::unique_ptr<Plugin>>);
+    ~FakeApp() override;
+
+    AppIdentity const& identity() const override { return m_identity; }
+    void post_to_ui_thread(UiTask) override;
+    bool is_ui_thread() const override;
+    Window* window(std::string_view label) override;
+    std::vector<Window*> windows() override;
+    // Builds the window from its definition and tells every plugin about it.
+    Expected<Window*> create_window(WindowDefinition const&) override;
+    // Runs every plugin's on_exit (once) and records the status; off the UI thread it is posted.
+    void exit(int status) override;
+
+    std::vector<Plugin*> plugins() const;
+    FakeWindow* fake_window(std::string_view label);
+    // A close request on the window: runs its handlers and closes it unless one prevented it.
+    // True when the window was closed.
+    bool close_requested(std::string_view label);
+
+    // The UI thread's loop, pumped by the test.
+    std::size_t run_pending();
+    // Pumps until done() holds, waiting for posts from other threads at most `limit`.
+    bool run_until(
+        std::function<bool()> const& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+    void set_environment(std::string name, std::string value);
+    void unset_environment(std::string const& name);
+
+    // Default: one 1920 x 1080 monitor "FAKE-1" at (0, 0), work area 1920 x 1040, scale 1.
+    void set_monitors(std::vector<Monitor>);
+    std::vector<Monitor> monitors() const;
+
+    // The operation fails with this text until healed.
+    void fail(std::string operation, std::string text);
+    void heal(std::string const& operation);
+
+    std::vector<std::string> journal() const;
+    void clear_journal();
+    std::vector<EmittedEvent> emitted() const;
+    std::optional<int> exit_status() const;
+
+    // For the fake windows: journal the entry, then answer the first failure switch set.
+    Expected<void> record_call(std::string entry, std::initializer_list<std::string_view> switches);
+    Expected<void> check_switches(std::initializer_list<std::string_view> switches) const;
+    // Gives the focus to this window and takes it from every other.
+    void move_focus_to(FakeWindow&);
+
+protected:
+    Expected<void> emit_impl(std::string_view event, std::string payload_json) override;
+    std::optional<std::string> environment_variable(char const* name) const override;
+
+private:
+    AppIdentity m_identity;
+    std::thread::id m_ui_thread;
+    UiQueue m_queue;
+    Locked<std::map<std::string, std::string>> m_environment;
+    Locked<std::vector<Monitor>> m_monitors;
+    Locked<std::map<std::string, std::string, std::less<>>> m_failures;
+    Locked<std::vector<std::string>> m_journal;
+    Locked<std::vector<EmittedEvent>> m_emitted;
+    std::optional<int> m_exit_status;
+    std::vector<std::unique_ptr<FakeWindow>> m_windows;
+    // Last, so that plugins (and the threads they own) end before the windows and the queue.
+    std::vector<std::unique_ptr<Plugin>> m_plugins;
+};
+
+} // namespace palvo::shell::fake

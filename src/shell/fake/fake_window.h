@@ -1,0 +1,110 @@
+#pragma once
+
+#include "base/try.h"
+#include "shell/window.h"
+#include "shell/window_definition.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace palvo::shell::fake {
+
+class FakeApp;
+
+// What a fake window is, as a window manager would report it.
+struct WindowRecord {
+    bool visible { false };
+    bool minimized { false };
+    bool maximized { false };
+    bool decorated { true };
+    bool fullscreen { false };
+    bool always_on_top { false };
+    bool always_on_bottom { false };
+    bool focused { false };
+    PhysicalPosition position; // outer
+    PhysicalSize inner_size;
+    PhysicalSize frame; // what decorations add to the inner size
+    double scale_factor { 1.0 };
+};
+
+// UI thread only. A window as a record. Requests from the program go through the
+// app's journal and failure switches ("<label>.<operation>"); the simulate_*
+// calls are the user and the window manager, and fire events but are not journaled.
+class FakeWindow final : public Window {
+public:
+    FakeWindow(FakeApp&, WindowDefinition const&);
+
+    std::string const& label() const override { return m_definition.label; }
+    WindowDefinition const& definition() const { return m_definition; }
+    WindowRecord const& record() const { return m_record; }
+
+    Expected<void> show() override;
+    Expected<void> hide() override;
+    Expected<void> set_focus() override;
+    Expected<void> minimize() override;
+    Expected<void> unminimize() override;
+    Expected<void> maximize() override;
+    Expected<void> unmaximize() override;
+    Expected<void> set_decorations(bool) override;
+    Expected<void> set_fullscreen(bool) override;
+    Expected<void> set_always_on_top(bool) override;
+    Expected<void> set_always_on_bottom(bool) override;
+    Expected<void> set_outer_position(PhysicalPosition) override;
+    Expected<void> set_inner_size(PhysicalSize) override;
+
+    Expected<bool> is_visible() const override;
+    Expected<bool> is_minimized() const override;
+    Expected<bool> is_maximized() const override;
+    Expected<bool> is_decorated() const override;
+    Expected<bool> is_fullscreen() const override;
+    Expected<bool> is_always_on_top() const override;
+    Expected<PhysicalPosition> outer_position() const override;
+    Expected<PhysicalSize> inner_size() const override;
+    Expected<PhysicalSize> outer_size() const override;
+    Expected<double> scale_factor() const override;
+
+    Expected<std::vector<Monitor>> available_monitors() const override;
+    Expected<Monitor> primary_monitor() const override;
+
+    ListenerId add_event_handler(WindowEventHandler) override;
+    void remove_event_handler(ListenerId) override;
+
+    // The user or the window manager: each fires the events a real move, resize,
+    // scale change or focus change fires (Moved, Resized, ScaleFactorChanged, Focused/Blurred).
+    void simulate_move(PhysicalPosition);
+    void simulate_resize(PhysicalSize);
+    void simulate_minimize(bool minimized);
+    void simulate_scale_factor(double);
+    void simulate_focus(bool focused);
+    // Asks to close: runs the handlers; true when none prevented it (the app then destroys it).
+    bool simulate_close_request();
+    // Fires Destroyed; the app calls it just before it drops the window.
+    void destroyed();
+
+    // Sets what decorations add to the inner size (default none).
+    void set_frame(PhysicalSize frame) { m_record.frame = frame; }
+
+private:
+    Expected<void> request(std::string_view operation, std::string arguments = {});
+    Expected<void> query(std::string_view operation) const;
+    // The value, unless the query's failure switch is set.
+    template<typename T> Expected<T> queried(std::string_view operation, T value) const
+    {
+        TRY(query(operation));
+        return value;
+    }
+    void fire(WindowEvent const&);
+    void place(PhysicalPosition, PhysicalSize);
+    std::optional<Monitor> monitor_of_window() const;
+
+    FakeApp& m_app;
+    WindowDefinition m_definition;
+    WindowRecord m_record;
+    PhysicalRect m_normal_rect; // the geometry maximize gives back
+    ListenerId m_next_listener { 1 };
+    std::vector<std::pair<ListenerId, WindowEventHandler>> m_handlers;
+};
+
+} // namespace palvo::shell::fake

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "base/error.h"
+#include "base/unique_fd.h"
+#include "shell/plugin.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace palvo::shell {
+
+class App;
+struct HandOverChannel; // the listening socket and what the listener shares with the plugin
+
+// Called on the UI thread with a second launch's arguments (program path first) and working folder.
+using SecondInstanceCallback = std::function<void(App&, std::vector<std::string> args, std::string cwd)>;
+
+// Ends the process; the default flushes standard output and error and calls _exit.
+using EndProcess = std::function<void(int status)>;
+void end_process_now(int status);
+
+// The hand-over frame: data id, payload length (its NUL included), payload.
+inline constexpr std::uint32_t hand_over_data_id = 1542;
+inline constexpr std::uint32_t hand_over_max_payload = 64 * 1024;
+
+struct HandOver {
+    std::string cwd;
+    std::vector<std::string> args;
+    bool operator==(HandOver const&) const = default;
+};
+
+// "cwd|arg0|arg1...\0" from the folder and the arguments; no escaping.
+std::string hand_over_payload(std::string_view cwd, std::vector<std::string> const& args);
+
+// Reads a payload up to its first NUL as UTF-8 (invalid sequences become U+FFFD) and
+// splits it at every "|": the first piece is the working folder, the others the arguments.
+HandOver parse_hand_over(std::string_view payload);
+
+// UI thread only, except the listener thread it owns. At most one instance per user:
+// the first holds `<runtime>/<identifier>-sim.lock` and listens on
+// `<runtime>/<identifier>-sic.sock`; a second launch hands its folder and arguments
+// over there, waits until the first has handled them, and ends with status 0.
+class SingleInstancePlugin final : public Plugin {
+public:
+    explicit SingleInstancePlugin(SecondInstanceCallback, EndProcess = end_process_now);
+    ~SingleInstancePlugin() override;
+
+    std::string_view name() const override { return "single-instance"; }
+    Expected<void> initialize(App&) override;
+    void on_exit(App&) override;
+
+    // True when this instance receives hand-overs.
+    bool listening() const { return m_listener.joinable(); }
+
+private:
+    void stop();
+
+    SecondInstanceCallback m_callback;
+    EndProcess m_end_process;
+    UniqueFd m_lock;
+    std::string m_socket_path;
+    std::shared_ptr<HandOverChannel> m_channel;
+    // Owned here: started by initialize in a first instance, stopped and joined by on_exit
+    // or the destructor. It only accepts, reads frames and posts to the UI thread.
+    std::thread m_listener;
+};
+
+} // namespace palvo::shell

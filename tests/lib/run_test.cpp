@@ -1,0 +1,78 @@
+#include "lib/run.h"
+
+#include "base/log.h"
+#include "shell/fake/fake_shell.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using palvo::shell::fake::FakeShell;
+using palvo::testing::read_file;
+using palvo::testing::TempDir;
+
+class RunConfig : public ::testing::Test {
+protected:
+    void TearDown() override { palvo::log::set_sink(nullptr); }
+
+    void use_fresh_folders(FakeShell& shell)
+    {
+        shell.app().set_environment("XDG_DATA_HOME", (m_dir / "data").string());
+        shell.app().set_environment("XDG_CONFIG_HOME", (m_dir / "config").string());
+        shell.app().set_environment("XDG_RUNTIME_DIR", m_dir.path().string());
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(RunConfig, OrdersThePluginsSingleInstanceFirst)
+{
+    auto config = palvo::build_shell_config({});
+    std::vector<std::string> names;
+    for (auto const& plugin : config.plugins)
+        names.emplace_back(plugin->name());
+    EXPECT_EQ(names, (std::vector<std::string> { "single-instance", "window-state", "log", "opener" }));
+    EXPECT_EQ(config.identity.identifier, "ca.brenic.palvo");
+    ASSERT_EQ(config.windows.size(), 2u);
+    EXPECT_EQ(config.windows[0].label, "main");
+}
+
+TEST_F(RunConfig, StartsWithAHiddenMainWindowAndTheDiagnosticsLine)
+{
+    FakeShell shell { palvo::build_shell_config({}) };
+    use_fresh_folders(shell);
+    ASSERT_TRUE(shell.start().has_value());
+
+    auto* main = shell.window("main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_FALSE(main->record().visible);
+    EXPECT_EQ(shell.window("easy-mode"), nullptr);
+
+    auto log = read_file(m_dir / "data/ca.brenic.palvo/logs/Palvo.log");
+    std::regex line {
+        R"(^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[palvo_lib\]\[INFO\] Palvo backend diagnostics initialized\n$)"
+    };
+    EXPECT_TRUE(std::regex_match(log, line)) << log;
+}
+
+TEST_F(RunConfig, GrantsThePageLogCommandAndRefusesTheOpener)
+{
+    FakeShell shell { palvo::build_shell_config({}) };
+    use_fresh_folders(shell);
+    ASSERT_TRUE(shell.start().has_value());
+
+    EXPECT_EQ(shell.invoke("plugin:log|log", R"({"level":3,"message":"hello","location":"app.tsx:1:2"})"),
+        palvo::shell::fake::resolved("null"));
+    EXPECT_EQ(shell.invoke("plugin:opener|open_url", R"({"url":"https://example.com"})"),
+        palvo::shell::fake::rejected(R"("Command plugin:opener|open_url not allowed by ACL")"));
+    EXPECT_NE(
+        read_file(m_dir / "data/ca.brenic.palvo/logs/Palvo.log").find("[webview:app.tsx:1:2][INFO] hello\n"),
+        std::string::npos);
+}
+
+} // namespace

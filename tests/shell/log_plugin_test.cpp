@@ -1,0 +1,231 @@
+#include "shell/log_plugin.h"
+
+#include "base/file_logger.h"
+#include "base/log.h"
+#include "shell/app.h"
+#include "shell/invocation.h"
+#include "support/captured_stream.h"
+#include "support/recording_reply.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using namespace std::chrono_literals;
+using palvo::testing::CapturedStream;
+using palvo::testing::read_file;
+using palvo::testing::RecordingReply;
+
+constexpr auto march_first = std::chrono::sys_days { std::chrono::year { 2026 } / 3 / 1 } + 8h + 5min + 9s;
+
+// Just enough of an application for the plugin's start: identity and environment.
+class StubApp final : public palvo::shell::App {
+public:
+    explicit StubApp(std::map<std::string, std::string> environment)
+        : m_environment(std::move(environment))
+    { }
+
+    palvo::shell::AppIdentity const& identity() const override { return m_identity; }
+    void post_to_ui_thread(palvo::shell::UiTask) override { }
+    bool is_ui_thread() const override { return true; }
+    palvo::shell::Window* window(std::string_view) override { return nullptr; }
+    std::vector<palvo::shell::Window*> windows() override { return {}; }
+    palvo::Expected<palvo::shell::Window*> create_window(palvo::shell::WindowDefinition const&) override
+    {
+        return std::unexpected(palvo::Error { "no windows here" });
+    }
+    void exit(int) override { }
+
+protected:
+    palvo::Expected<void> emit_impl(std::string_view, std::string) override { return {}; }
+    std::optional<std::string> environment_variable(char const* name) const override
+    {
+        auto found = m_environment.find(name);
+        return found == m_environment.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    palvo::shell::AppIdentity m_identity { "Palvo", "palvo", "0.1.0", "ca.brenic.palvo" };
+    std::map<std::string, std::string> m_environment;
+};
+
+class LogPluginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto logger = palvo::FileLogger::create({
+            .folder = m_temp.path(),
+            .product_name = "Palvo",
+            .clock = [] { return march_first; },
+            .console = m_console.get(),
+            .errors = m_errors.get(),
+        });
+        ASSERT_TRUE(logger) << logger.error().message;
+        palvo::log::set_sink(*logger);
+    }
+    void TearDown() override { palvo::log::set_sink(nullptr); }
+
+    // The page's call as the shell hands it over; returns whether the plugin took it.
+    bool call(std::string_view command, std::string body)
+    {
+        palvo::shell::Invocation invocation {
+            .command = "plugin:log|" + std::string(command),
+            .body = std::move(body),
+            .reply = m_reply.reply(),
+        };
+        bool handled = m_plugin.handle_command(command, invocation);
+        if (!handled) {
+            EXPECT_FALSE(invocation.reply.answered());
+            invocation.reply.resolve("\"unhandled\"");
+        }
+        return handled;
+    }
+
+    std::string logged() const { return read_file(m_temp / "Palvo.log"); }
+
+    palvo::testing::TempDir m_temp;
+    CapturedStream m_console;
+    CapturedStream m_errors;
+    palvo::shell::LogPlugin m_plugin;
+    RecordingReply m_reply;
+};
+
+struct AcceptedCase {
+    std::string name;
+    std::string body;
+    std::string line; // empty: nothing reaches the outputs
+    friend void PrintTo(AcceptedCase const& c, std::ostream* out) { *out << c.name; }
+};
+
+class LogCommandAccepts : public LogPluginTest, public ::testing::WithParamInterface<AcceptedCase> { };
+
+TEST_P(LogCommandAccepts, WritesThePageRecordAndAnswersNull)
+{
+    ASSERT_TRUE(call("log", GetParam().body));
+    EXPECT_EQ(m_reply.resolved(), "null");
+    EXPECT_EQ(logged(), GetParam().line);
+    EXPECT_EQ(m_console.text(), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(LogPlugin, LogCommandAccepts,
+    ::testing::Values(
+        AcceptedCase { "InfoWithLocation",
+            R"({"level":3,"message":"Palvo frontend diagnostics initialized","location":"palvo://localhost/assets/index-3f2a.js:12:5"})",
+            "[2026-03-01][08:05:09][webview:palvo://localhost/assets/index-3f2a.js:12:5][INFO] Palvo "
+            "frontend "
+            "diagnostics initialized\n" },
+        AcceptedCase { "InfoWithoutLocation", R"({"level":3,"message":"hello"})",
+            "[2026-03-01][08:05:09][webview][INFO] hello\n" },
+        AcceptedCase { "NullLocationIsNone", R"({"level":3,"message":"hello","location":null})",
+            "[2026-03-01][08:05:09][webview][INFO] hello\n" },
+        AcceptedCase { "Warn", R"({"level":4,"message":"Failed to show main window","location":"main.tsx"})",
+            "[2026-03-01][08:05:09][webview:main.tsx][WARN] Failed to show main window\n" },
+        AcceptedCase {
+            "Error", R"({"level":5,"message":"boom"})", "[2026-03-01][08:05:09][webview][ERROR] boom\n" },
+        AcceptedCase { "MessageAndLocationAsSent",
+            R"({"level":3,"message":"  two\nlines ","location":" a b "})",
+            "[2026-03-01][08:05:09][webview: a b ][INFO]   two\nlines \n" },
+        AcceptedCase { "FileLineAndKeyValuesNotShown",
+            R"({"level":3,"message":"m","file":"main.tsx","line":4294967295,"keyValues":{"k":"v"},"extra":1})",
+            "[2026-03-01][08:05:09][webview][INFO] m\n" },
+        AcceptedCase { "TraceIsDropped", R"({"level":1,"message":"from console.log"})", "" },
+        AcceptedCase { "DebugIsDropped", R"({"level":2,"message":"from console.debug"})", "" }),
+    [](auto const& info) { return info.param.name; });
+
+struct RejectedCase {
+    std::string name;
+    std::string body;
+    std::string rejection; // the JSON text of the rejection value
+    friend void PrintTo(RejectedCase const& c, std::ostream* out) { *out << c.name; }
+};
+
+class LogCommandRejects : public LogPluginTest, public ::testing::WithParamInterface<RejectedCase> { };
+
+TEST_P(LogCommandRejects, WithTheArgumentTextAndLogsNothing)
+{
+    ASSERT_TRUE(call("log", GetParam().body));
+    EXPECT_EQ(m_reply.resolved(), std::nullopt);
+    EXPECT_EQ(m_reply.rejected(), GetParam().rejection);
+    EXPECT_EQ(logged(), "");
+    EXPECT_EQ(m_console.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LogPlugin, LogCommandRejects,
+    ::testing::Values(
+        RejectedCase { "LevelZero", R"({"level":0,"message":"m"})",
+            R"("invalid args `level` for command `log`: invalid value: integer `0`, expected a log level from 1 to 5")" },
+        RejectedCase { "LevelSix", R"({"level":6,"message":"m"})",
+            R"("invalid args `level` for command `log`: invalid value: integer `6`, expected a log level from 1 to 5")" },
+        RejectedCase { "LevelNegative", R"({"level":-1,"message":"m"})",
+            R"("invalid args `level` for command `log`: invalid value: integer `-1`, expected a log level from 1 to 5")" },
+        RejectedCase { "LevelHuge", R"({"level":18446744073709551615,"message":"m"})",
+            R"("invalid args `level` for command `log`: invalid value: integer `18446744073709551615`, expected a log level from 1 to 5")" },
+        RejectedCase { "LevelWithFraction", R"({"level":3.0,"message":"m"})",
+            R"("invalid args `level` for command `log`: invalid type: floating point `3.0`, expected a log level from 1 to 5")" },
+        RejectedCase { "LevelAsText", R"({"level":"3","message":"m"})",
+            R"("invalid args `level` for command `log`: invalid type: string \"3\", expected a log level from 1 to 5")" },
+        RejectedCase { "LevelNull", R"({"level":null,"message":"m"})",
+            R"("invalid args `level` for command `log`: invalid type: null, expected a log level from 1 to 5")" },
+        RejectedCase { "LevelMissing", R"({"message":"m"})",
+            R"("invalid args `level` for command `log`: command log missing required key level")" },
+        RejectedCase { "LevelReadBeforeMessage", R"({"level":9,"message":7})",
+            R"("invalid args `level` for command `log`: invalid value: integer `9`, expected a log level from 1 to 5")" },
+        RejectedCase { "MessageNotText", R"({"level":3,"message":7})",
+            R"("invalid args `message` for command `log`: invalid type: integer `7`, expected a string")" },
+        RejectedCase { "MessageMissing", R"({"level":3})",
+            R"("invalid args `message` for command `log`: command log missing required key message")" },
+        RejectedCase { "LocationNotText", R"({"level":3,"message":"m","location":["a"]})",
+            R"("invalid args `location` for command `log`: invalid type: sequence, expected a string")" },
+        RejectedCase { "FileNotText", R"({"level":3,"message":"m","file":true})",
+            R"("invalid args `file` for command `log`: invalid type: boolean `true`, expected a string")" },
+        RejectedCase { "LineNegative", R"({"level":3,"message":"m","line":-1})",
+            R"("invalid args `line` for command `log`: invalid value: integer `-1`, expected u32")" },
+        RejectedCase { "LinePastU32", R"({"level":3,"message":"m","line":4294967296})",
+            R"("invalid args `line` for command `log`: invalid value: integer `4294967296`, expected u32")" },
+        RejectedCase { "KeyValuesNotMap", R"({"level":3,"message":"m","keyValues":"k=v"})",
+            R"("invalid args `keyValues` for command `log`: invalid type: string \"k=v\", expected a map")" },
+        RejectedCase { "KeyValueNotText", R"({"level":3,"message":"m","keyValues":{"k":{}}})",
+            R"("invalid args `keyValues` for command `log`: invalid type: map, expected a string")" },
+        RejectedCase { "BodyNotObject", R"([3,"m"])",
+            R"("invalid args `level` for command `log`: command log missing required key level")" }),
+    [](auto const& info) { return info.param.name; });
+
+TEST_F(LogPluginTest, LeavesOtherCommandsToTheShell)
+{
+    EXPECT_EQ(m_plugin.name(), "log");
+    EXPECT_FALSE(call("flush", R"({"level":3,"message":"m"})"));
+    EXPECT_EQ(logged(), "");
+}
+
+TEST(LogPluginStart, InstallsTheFileInTheLocalDataFolder)
+{
+    palvo::testing::TempDir temp;
+    StubApp app { { { "XDG_DATA_HOME", temp.path().string() } } };
+    palvo::shell::LogPlugin plugin;
+    ASSERT_TRUE(plugin.initialize(app));
+
+    palvo::log::info("palvo_lib", "Palvo backend diagnostics initialized");
+    palvo::log::set_sink(nullptr);
+    auto text = read_file(temp / "ca.brenic.palvo" / "logs" / "Palvo.log");
+    EXPECT_TRUE(text.ends_with("[palvo_lib][INFO] Palvo backend diagnostics initialized\n")) << text;
+}
+
+TEST(LogPluginStart, FailsWhenTheLogFolderCannotBeMade)
+{
+    palvo::testing::TempDir temp;
+    palvo::testing::write_file(temp / "file", "");
+    StubApp app { { { "XDG_DATA_HOME", (temp / "file").string() } } };
+    palvo::shell::LogPlugin plugin;
+
+    auto started = plugin.initialize(app);
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().message,
+        "failed to create log folder " + (temp / "file" / "ca.brenic.palvo" / "logs").string()
+            + ": Not a directory");
+    EXPECT_EQ(palvo::log::sink(), nullptr);
+}
+
+} // namespace

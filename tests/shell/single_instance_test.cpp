@@ -1,0 +1,360 @@
+#include "shell/single_instance.h"
+
+#include "base/unique_fd.h"
+#include "shell/fake/fake_shell.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace palvo::shell;
+using palvo::UniqueFd;
+using palvo::testing::TempDir;
+
+struct ParseCase {
+    std::string name;
+    std::string payload;
+    HandOver expected;
+};
+
+void PrintTo(ParseCase const& parse, std::ostream* out)
+{
+    *out << parse.name;
+}
+
+class ParseHandOver : public testing::TestWithParam<ParseCase> { };
+
+TEST_P(ParseHandOver, SplitsTheDecodedPayload)
+{
+    EXPECT_EQ(parse_hand_over(GetParam().payload), GetParam().expected);
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, ParseHandOver,
+    testing::Values(ParseCase { "FolderAndArguments", "/home/ana|/usr/bin/palvo|--flag\0"s,
+                        { "/home/ana", { "/usr/bin/palvo", "--flag" } } },
+        ParseCase { "WithoutNul", "/w|/usr/bin/palvo", { "/w", { "/usr/bin/palvo" } } },
+        ParseCase { "StopsAtTheFirstNul", "/w|palvo\0junk|more\0"s, { "/w", { "palvo" } } },
+        ParseCase { "PipeInTheFolderSplitsIt", "/tmp/a|b|/usr/bin/palvo\0"s,
+            { "/tmp/a", { "b", "/usr/bin/palvo" } } },
+        ParseCase { "EmptyFolder", "|palvo\0"s, { "", { "palvo" } } }, ParseCase { "Empty", "", { "", {} } },
+        ParseCase { "InvalidBytesBecomeReplacements",
+            "/w\xff|p\xe2\x82|\xc0\xaf|\xed\xa0\x80|\xf4\x90\x80\x80",
+            { "/w\uFFFD", { "p\uFFFD", "\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD" } } },
+        ParseCase { "ValidMultiByteKept", "/h\xc3\xa9|\xe2\x82\xac\xf0\x9f\x98\x80",
+            { "/h\u00e9", { "\u20ac\U0001F600" } } }),
+    [](auto const& info) { return info.param.name; });
+
+TEST(SingleInstance, PayloadJoinsWithoutEscaping)
+{
+    EXPECT_EQ(hand_over_payload("/tmp/a|b", { "/usr/bin/palvo", "x" }), "/tmp/a|b|/usr/bin/palvo|x\0"s);
+    EXPECT_EQ(hand_over_payload("", {}), "|\0"s);
+}
+
+// --- one process: the first instance on the fake shell, peers as raw sockets ---
+
+std::string frame(std::uint32_t data_id, std::uint32_t length, std::string const& payload)
+{
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &data_id, 4);
+    std::memcpy(bytes.data() + 4, &length, 4);
+    return bytes + payload;
+}
+
+UniqueFd connect_to(std::filesystem::path const& path)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, path.c_str());
+    UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
+    if (::connect(socket.get(), reinterpret_cast<sockaddr const*>(&address), sizeof(address)) != 0)
+        return {};
+    return socket;
+}
+
+// Everything the first instance writes until it hangs up ("" when it only closed).
+std::string answer_of(int socket)
+{
+    std::string answer;
+    for (;;) {
+        pollfd ready { socket, POLLIN, 0 };
+        if (::poll(&ready, 1, 20'000) != 1)
+            return answer + "<no answer>";
+        char byte;
+        auto got = ::recv(socket, &byte, 1, 0);
+        if (got <= 0)
+            return answer;
+        answer += byte;
+    }
+}
+
+class FirstInstance : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell = start_shell();
+        ASSERT_TRUE(shell->start());
+        ASSERT_TRUE(guard->listening());
+    }
+
+    std::unique_ptr<fake::FakeShell> start_shell()
+    {
+        auto plugin = std::make_unique<SingleInstancePlugin>(
+            [this](App&, std::vector<std::string> args, std::string cwd) {
+                received.push_back({ cwd, args });
+            },
+            [this](int status) { ended.push_back(status); });
+        guard = plugin.get();
+        AppConfig config;
+        config.identity = { "Palvo", "palvo", "1.0.0", "ca.brenic.palvo" };
+        config.plugins.push_back(std::move(plugin));
+        auto made = std::make_unique<fake::FakeShell>(std::move(config));
+        made->app().set_environment("XDG_RUNTIME_DIR", runtime.path().string());
+        return made;
+    }
+
+    std::filesystem::path socket_path() const { return runtime / "ca.brenic.palvo-sic.sock"; }
+
+    // A well-formed hand-over, answered once the UI thread has run the callback.
+    void expect_hand_over_works()
+    {
+        auto peer = connect_to(socket_path());
+        ASSERT_TRUE(peer);
+        auto payload = "/w|palvo\0"s;
+        ASSERT_TRUE(
+            ::send(peer.get(), frame(1542, payload.size(), payload).data(), 8 + payload.size(), 0) > 0);
+        auto count = received.size();
+        ASSERT_TRUE(shell->app().run_until([&] { return received.size() > count; }));
+        EXPECT_EQ(received.back(), (HandOver { "/w", { "palvo" } }));
+        EXPECT_EQ(answer_of(peer.get()), "\1");
+    }
+
+    TempDir runtime;
+    std::vector<HandOver> received;
+    std::vector<int> ended;
+    SingleInstancePlugin* guard { nullptr };
+    std::unique_ptr<fake::FakeShell> shell;
+};
+
+TEST_F(FirstInstance, AnswersAfterTheCallbackRan)
+{
+    expect_hand_over_works();
+    expect_hand_over_works();
+    EXPECT_EQ(received.size(), 2u);
+}
+
+struct FrameCase {
+    std::string name;
+    std::string bytes;
+    std::string answer; // "\1" answered, "" closed
+};
+
+void PrintTo(FrameCase const& frame, std::ostream* out)
+{
+    *out << frame.name;
+}
+
+class BadFrame : public FirstInstance, public testing::WithParamInterface<FrameCase> { };
+
+TEST_P(BadFrame, IsAnsweredOrClosedAndChangesNothing)
+{
+    auto peer = connect_to(socket_path());
+    ASSERT_TRUE(peer);
+    ASSERT_EQ(::send(peer.get(), GetParam().bytes.data(), GetParam().bytes.size(), 0),
+        ssize_t(GetParam().bytes.size()));
+    ::shutdown(peer.get(), SHUT_WR);
+    EXPECT_EQ(answer_of(peer.get()), GetParam().answer);
+    shell->app().run_pending();
+    EXPECT_TRUE(received.empty());
+    expect_hand_over_works();
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleInstance, BadFrame,
+    testing::Values(FrameCase { "OverLong", frame(1542, 64 * 1024 + 1, std::string(100, 'x')), "\1" },
+        FrameCase { "OtherDataId", frame(7, 3, "a|\0"s), "\1" }, FrameCase { "ShortHeader", "\x06\x06", "" },
+        FrameCase { "ShortPayload", frame(1542, 100, "/w|palvo"), "" }),
+    [](auto const& info) { return info.param.name; });
+
+TEST_F(FirstInstance, DropsAPeerThatSendsNothing)
+{
+    auto stalled = connect_to(socket_path());
+    ASSERT_TRUE(stalled);
+    expect_hand_over_works();
+    EXPECT_EQ(answer_of(stalled.get()), "");
+}
+
+TEST_F(FirstInstance, ExitRemovesTheSocketAndReleasesTheLock)
+{
+    shell->app().exit(0);
+    EXPECT_FALSE(guard->listening());
+    EXPECT_FALSE(std::filesystem::exists(socket_path()));
+    shell = start_shell();
+    ASSERT_TRUE(shell->start());
+    EXPECT_TRUE(guard->listening());
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(FirstInstance, LockTakenButNobodyListeningRunsAlone)
+{
+    ::unlink(socket_path().c_str()); // as if the first instance had not bound it yet
+    auto second = start_shell();
+    ASSERT_TRUE(second->start());
+    EXPECT_FALSE(guard->listening());
+    EXPECT_TRUE(ended.empty());
+}
+
+// --- real processes ---
+
+class Probe {
+public:
+    Probe(std::filesystem::path const& runtime, std::filesystem::path const& folder,
+        std::vector<std::string> args)
+    {
+        std::vector<std::string> arguments { PALVO_SINGLE_INSTANCE_PROBE };
+        arguments.insert(arguments.end(), args.begin(), args.end());
+        std::vector<std::string> environment { "XDG_RUNTIME_DIR=" + runtime.string() };
+        for (char** entry = environ; *entry; ++entry)
+            if (!std::string_view(*entry).starts_with("XDG_RUNTIME_DIR="))
+                environment.emplace_back(*entry);
+        std::vector<char*> argv, envp;
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        for (auto& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        std::array<int, 2> pipe_ends {};
+        if (::pipe2(pipe_ends.data(), O_CLOEXEC) != 0)
+            return;
+        m_output = UniqueFd { pipe_ends[0] };
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::dup2(pipe_ends[1], STDOUT_FILENO);
+            if (::chdir(folder.c_str()) == 0)
+                ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+        ::close(pipe_ends[1]);
+    }
+
+    ~Probe()
+    {
+        if (m_pid > 0 && !m_waited) {
+            ::kill(m_pid, SIGKILL);
+            wait();
+        }
+    }
+
+    // The next line it printed, or "<eof>".
+    std::string read_line()
+    {
+        for (;;) {
+            if (auto end = m_buffer.find('\n'); end != std::string::npos) {
+                auto line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return line;
+            }
+            pollfd ready { m_output.get(), POLLIN, 0 };
+            if (::poll(&ready, 1, 30'000) != 1)
+                return "<silent>";
+            char chunk[256];
+            auto got = ::read(m_output.get(), chunk, sizeof(chunk));
+            if (got <= 0)
+                return m_buffer.empty() ? "<eof>" : std::exchange(m_buffer, {});
+            m_buffer.append(chunk, std::size_t(got));
+        }
+    }
+
+    // The exit status, or minus the signal that ended it.
+    int wait()
+    {
+        int status = 0;
+        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) { }
+        m_waited = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+
+    void kill_now() { ::kill(m_pid, SIGKILL); }
+
+private:
+    pid_t m_pid { -1 };
+    bool m_waited { false };
+    UniqueFd m_output;
+    std::string m_buffer;
+};
+
+class TwoProcesses : public testing::Test {
+protected:
+    void quit()
+    {
+        Probe quitter(runtime.path(), runtime.path(), { "--quit" });
+        EXPECT_EQ(quitter.wait(), 0);
+    }
+
+    TempDir runtime;
+    TempDir folder;
+};
+
+TEST_F(TwoProcesses, SecondLaunchHandsOverAndExitsZero)
+{
+    Probe first(runtime.path(), folder.path(), {});
+    ASSERT_EQ(first.read_line(), "first");
+
+    Probe second(runtime.path(), folder.path(), { "open", "w\u00f6rld" });
+    EXPECT_EQ(second.wait(), 0);
+    EXPECT_EQ(second.read_line(), "<eof>");
+    auto received = nlohmann::json::parse(first.read_line(), nullptr, false);
+    EXPECT_EQ(received,
+        (nlohmann::json { { "args", { PALVO_SINGLE_INSTANCE_PROBE, "open", "w\u00f6rld" } },
+            { "cwd", folder.path().string() } }));
+
+    quit();
+    EXPECT_EQ(first.read_line(),
+        nlohmann::json(
+            { { "args", { PALVO_SINGLE_INSTANCE_PROBE, "--quit" } }, { "cwd", runtime.path().string() } })
+            .dump());
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_FALSE(std::filesystem::exists(runtime / "ca.brenic.palvo-sic.sock"));
+}
+
+TEST_F(TwoProcesses, AKilledFirstInstanceDoesNotStopTheNext)
+{
+    Probe killed(runtime.path(), folder.path(), {});
+    ASSERT_EQ(killed.read_line(), "first");
+    killed.kill_now();
+    EXPECT_EQ(killed.wait(), -SIGKILL);
+    EXPECT_TRUE(std::filesystem::exists(runtime / "ca.brenic.palvo-sic.sock"));
+
+    Probe next(runtime.path(), folder.path(), {});
+    EXPECT_EQ(next.read_line(), "first");
+    quit();
+    EXPECT_EQ(next.wait(), 0);
+}
+
+TEST_F(TwoProcesses, LockHeldWithoutListenerRunsAsAFullInstance)
+{
+    UniqueFd lock { ::open(
+        (runtime / "ca.brenic.palvo-sim.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600) };
+    ASSERT_EQ(::flock(lock.get(), LOCK_EX | LOCK_NB), 0);
+    Probe alone(runtime.path(), folder.path(), {});
+    EXPECT_EQ(alone.read_line(), "alone");
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace palvo::testing {
+
+// A stdio stream on an anonymous temporary file, standing in for standard
+// output or standard error; text() reads back everything written so far.
+class CapturedStream {
+public:
+    CapturedStream();
+
+    std::FILE* get() const { return m_file.get(); }
+    std::string text() const;
+
+private:
+    struct Close {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Close> m_file;
+};
+
+} // namespace palvo::testing
