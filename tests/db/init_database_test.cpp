@@ -1,8 +1,9 @@
 #include "db/open_database.h"
 
 #include "db/pool.h"
+#include "shell/fake/fake_app.h"
 #include "support/temp_dir.h"
-#include "support/test_app.h"
+#include "support/test_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@ namespace {
 TEST(InitDatabase, OpensTheFileInTheLocalDataFolderAndRegistersThePool)
 {
     TempDir folder;
-    TestApp app({ { "XDG_DATA_HOME", (folder / "data").string() } });
+    shell::fake::FakeApp app { test_identity(), {} };
+    app.set_environment("XDG_DATA_HOME", (folder / "data").string());
 
     auto result = db::init_database(app);
 
@@ -25,7 +27,7 @@ TEST(InitDatabase, OpensTheFileInTheLocalDataFolderAndRegistersThePool)
 
 TEST(InitDatabase, WithoutADataFolderFailsWithUnknownPathAndRegistersNothing)
 {
-    TestApp app;
+    shell::fake::FakeApp app { test_identity(), {} };
 
     auto result = db::init_database(app);
 
@@ -37,7 +39,8 @@ TEST(InitDatabase, WithoutADataFolderFailsWithUnknownPathAndRegistersNothing)
 TEST(InitDatabase, AFailedMigrationComesBackUnchangedAndRegistersNothing)
 {
     TempDir folder;
-    TestApp app({ { "HOME", folder.path().string() } });
+    shell::fake::FakeApp app { test_identity(), {} };
+    app.set_environment("HOME", folder.path().string());
     auto file = folder / ".local" / "share" / "ca.brenic.palvo" / "palvo.sqlite3";
     {
         auto pool = db::open_database(file);

@@ -22,7 +22,7 @@ TaskCommandError validation(std::string message)
     return { TaskCommandErrorCode::Validation, std::move(message) };
 }
 
-std::vector<TestApp::EmittedEvent> const both_events { { tasks_changed, "null" },
+std::vector<shell::fake::EmittedEvent> const both_events { { tasks_changed, "null" },
     { projects_changed, "null" } };
 
 struct CreateCase {

@@ -4,6 +4,7 @@
 #include "db/pool.h"
 #include "db/sqlite_handles.h"
 #include "support/temp_dir.h"
+#include "support/test_identity.h"
 #include "task_store_test.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +42,17 @@ TEST_F(TaskStoreTest, AFailureInsideTheTransactionStoresNothingOfTheCall)
 
 TEST_F(TaskStoreTest, AFailingEventSinkStillAnswersTheTask)
 {
-    app.fail_emissions("no window listens");
+    app.fail("emit", "no window listens");
 
     auto created = tasks::create_task(app, pool(), { .title = "a" });
     auto deleted = tasks::delete_task(app, pool(), created->id);
 
     ASSERT_TRUE(created.has_value()) << created.error();
     ASSERT_TRUE(deleted.has_value()) << deleted.error();
-    EXPECT_EQ(app.emitted_names(),
-        (std::vector<std::string> { tasks_changed, projects_changed, tasks_changed, projects_changed }));
+    EXPECT_TRUE(app.emitted().empty()); // every emission failed, and was tried in order
+    EXPECT_EQ(app.journal(),
+        (std::vector<std::string> { "emit palvo/tasks-changed null", "emit palvo/projects-changed null",
+            "emit palvo/tasks-changed null", "emit palvo/projects-changed null" }));
 }
 
 // A pool whose observer drops the membership table just before the read-back of a task
@@ -88,7 +91,7 @@ protected:
     TempDir m_folder;
     std::atomic<bool> m_armed { false };
     std::shared_ptr<db::Pool> pool;
-    TestApp app;
+    shell::fake::FakeApp app { test_identity(), {} };
 };
 
 TEST_F(ReadBackFailure, AnswersTheFailureAndEmitsNothingThoughTheChangeIsStored)

@@ -74,7 +74,7 @@ TEST_P(StateCommand, ChangesOneInstantRefreshesTheUpdateAndEmits)
     EXPECT_GE(answer->updated_at, from);
     EXPECT_EQ(answer->project_ids, (std::vector<tasks::ProjectId> { 4 }));
     EXPECT_EQ(task(1), *answer);
-    EXPECT_EQ(app.emitted_names(), GetParam().events);
+    EXPECT_EQ(emitted_names(), GetParam().events);
 }
 
 Command const complete = [](shell::App& app, db::Pool& pool, tasks::TaskId id) {

@@ -31,6 +31,14 @@ void TaskStoreTest::SetUp()
     journal().clear();
 }
 
+std::vector<std::string> TaskStoreTest::emitted_names() const
+{
+    std::vector<std::string> names;
+    for (auto const& event : app.emitted())
+        names.push_back(event.event);
+    return names;
+}
+
 tasks::Task TaskStoreTest::task(tasks::TaskId id)
 {
     auto found = tasks::get_task(pool(), id);

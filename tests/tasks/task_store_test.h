@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shell/fake/fake_app.h"
 #include "support/database_test.h"
-#include "support/test_app.h"
+#include "support/test_identity.h"
 #include "tasks/task.h"
 
 #include <optional>
@@ -37,7 +38,10 @@ protected:
     tasks::Task task(tasks::TaskId id); // as get_task reads it; fails the test when absent
     std::int64_t now() { return scalar(db::Query { "SELECT unixepoch()" }); }
 
-    TestApp app;
+    // The events a call emitted, by name, in order.
+    std::vector<std::string> emitted_names() const;
+
+    shell::fake::FakeApp app { test_identity(), {} };
 };
 
 } // namespace palvo::testing

@@ -2,7 +2,8 @@
 // writes each answered task's id as one line to standard output, after the answer.
 #include "db/open_database.h"
 #include "db/pool.h"
-#include "support/test_app.h"
+#include "shell/fake/fake_app.h"
+#include "support/test_identity.h"
 #include "tasks/task_commands.h"
 
 #include <fmt/format.h>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", pool.error().message.c_str());
         return 3;
     }
-    palvo::testing::TestApp app;
+    palvo::shell::fake::FakeApp app { palvo::testing::test_identity(), {} };
     for (int i = 0;; ++i) {
         palvo::tasks::CreateTaskInput input;
         input.title = fmt::format("task {}", i);
