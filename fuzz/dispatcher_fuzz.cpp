@@ -38,7 +38,7 @@ palvo::testing::TestApp& app()
     static auto* const instance = [] {
         static palvo::testing::TestApp app;
         app.manage(std::make_shared<palvo::db::Pool>());
-        app.manage(std::make_shared<palvo::settings::SettingsService>());
+        app.manage(std::make_shared<palvo::settings::SettingsService>("/nonexistent/settings.yaml"));
         return &app;
     }();
     return *instance;

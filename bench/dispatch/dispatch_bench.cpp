@@ -45,7 +45,7 @@ struct Bench {
     Bench()
     {
         app.manage(std::make_shared<db::Pool>());
-        app.manage(std::make_shared<settings::SettingsService>());
+        app.manage(std::make_shared<settings::SettingsService>("/nonexistent/settings.yaml"));
         CommandBodies all;
         all.greet = greet;
         all.list_tasks

@@ -7,6 +7,7 @@
 #include "lib/production_bodies.h"
 
 #include "lib/greet.h"
+#include "settings/settings_commands.h"
 
 namespace palvo {
 
@@ -14,6 +15,9 @@ CommandBodies production_bodies()
 {
     CommandBodies bodies;
     bodies.greet = greet;
+    bodies.get_settings = settings::get_settings;
+    bodies.update_settings = settings::update_settings;
+    bodies.set_easy_mode_opacity = settings::set_easy_mode_opacity;
     return bodies;
 }
 
