@@ -36,9 +36,11 @@ public:
     bool operator==(TaskError const&) const = default;
 
 private:
-    template<typename T>
-    explicit TaskError(T value)
+    explicit TaskError(Validation value)
         : m_value(std::move(value))
+    { }
+    explicit TaskError(NotFound value)
+        : m_value(value)
     { }
 
     std::variant<Validation, NotFound, db::DatabaseError> m_value;
