@@ -1,10 +1,12 @@
 // Sends any bytes as one call through the dispatcher: the first line is the command
 // name, the rest the body. A handled call gets exactly one answer, valid JSON; with
 // bodies that always succeed, every rejection is an argument or state text.
+#include "db/pool.h"
 #include "lib/command_table.h"
 #include "lib/dispatcher.h"
 #include "settings/settings_service.h"
 #include "shell/invocation.h"
+#include "support/temp_dir.h"
 #include "support/test_app.h"
 #include "support/test_reply.h"
 
@@ -36,8 +38,10 @@ std::shared_ptr<palvo::CommandBodies const> const& bodies()
 palvo::testing::TestApp& app()
 {
     static auto* const instance = [] {
+        static palvo::testing::TempDir database_folder; // made first, so it outlives the app's pool
         static palvo::testing::TestApp app;
-        app.manage(std::make_shared<palvo::db::Pool>());
+        if (auto pool = palvo::db::Pool::connect(database_folder / "palvo.sqlite3"))
+            app.manage(std::move(*pool));
         app.manage(std::make_shared<palvo::settings::SettingsService>("/nonexistent/settings.yaml"));
         return &app;
     }();

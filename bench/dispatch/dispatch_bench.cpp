@@ -7,6 +7,7 @@
 #include "lib/wire/json.h"
 #include "settings/settings_service.h"
 #include "shell/invocation.h"
+#include "support/temp_dir.h"
 #include "support/test_app.h"
 
 #include <benchmark/benchmark.h>
@@ -44,7 +45,8 @@ private:
 struct Bench {
     Bench()
     {
-        app.manage(std::make_shared<db::Pool>());
+        if (auto pool = db::Pool::connect(database_folder / "palvo.sqlite3"))
+            app.manage(std::move(*pool));
         app.manage(std::make_shared<settings::SettingsService>("/nonexistent/settings.yaml"));
         CommandBodies all;
         all.greet = greet;
@@ -61,6 +63,7 @@ struct Bench {
             shell::Reply { std::make_unique<CountingSink>(answers) } };
     }
 
+    testing::TempDir database_folder; // outlives the app, whose pool has a file in it
     testing::TestApp app;
     std::shared_ptr<CommandBodies const> bodies;
     std::atomic<int> answers { 0 };

@@ -1,11 +1,107 @@
 #pragma once
 
+#include "db/database_error.h"
+#include "db/execute_result.h"
+#include "db/pool_options.h"
+#include "db/pooled_connection.h"
+#include "db/query.h"
+#include "db/row.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
 namespace palvo::db {
 
-// The shared pool of SQLite connections; registered as shared state at start-up.
+class ConnectionThread;
+
+// Any thread; synchronises itself. The shared pool of SQLite connections on one file,
+// registered as shared state at start-up. Connections open on demand up to the limit
+// and none is kept at minimum; waiting acquirers are served in arrival order; an idle
+// connection is pinged before it is lent; idle ones close after the idle timeout, and
+// one past its lifetime is closed instead of being reused.
+//
+// Every connection goes back before the pool dies. Closing (or dying) closes the idle
+// connections one after the other, so the last one checkpoints the WAL into the file.
 class Pool {
 public:
-    virtual ~Pool() = default;
+    using Clock = std::chrono::steady_clock;
+
+    // Opens one connection at once (so a bad file fails here) and keeps it idle.
+    static Result<std::shared_ptr<Pool>> connect(std::filesystem::path file, PoolOptions options = {});
+
+    struct Passkey {
+    private:
+        friend class Pool;
+        Passkey() = default;
+    };
+    Pool(Passkey, std::filesystem::path file, PoolOptions options);
+    ~Pool();
+    Pool(Pool const&) = delete;
+    Pool& operator=(Pool const&) = delete;
+
+    // Waits up to the acquire timeout: "pool timed out while waiting for an open connection".
+    Result<PooledConnection> acquire();
+
+    // One statement on any free connection, outside any transaction.
+    Result<ExecuteResult> execute(Query const& query);
+    Result<std::vector<Row>> fetch_all(Query const& query);
+    Result<std::optional<Row>> fetch_optional(Query const& query);
+    Result<Row> fetch_one(Query const& query);
+
+    struct Status {
+        std::size_t open { 0 }; // connections that exist or are being opened
+        std::size_t idle { 0 };
+        std::size_t waiting { 0 };
+        bool operator==(Status const&) const = default;
+    };
+    Status status() const;
+
+    // Refuses new acquisitions and closes the idle connections in turn; a connection
+    // still lent is closed when it comes back.
+    void close();
+
+private:
+    friend class PooledConnection;
+
+    struct Idle {
+        std::unique_ptr<ConnectionThread> connection;
+        Clock::time_point since;
+    };
+    // What a waiter is handed: a connection, or (when empty) the right to open one.
+    struct Waiter {
+        std::condition_variable granted_changed;
+        bool granted { false };
+        std::unique_ptr<ConnectionThread> connection;
+    };
+
+    bool take_locked(std::unique_ptr<ConnectionThread>& connection);
+    void grant_next_locked();
+    bool expired(ConnectionThread const& connection, Clock::time_point now) const;
+    Result<PooledConnection> ready(std::unique_ptr<ConnectionThread> connection);
+    void release(std::unique_ptr<ConnectionThread> connection);
+    void reaper_body();
+
+    std::filesystem::path m_file;
+    PoolOptions m_options;
+
+    // A plain mutex rather than Locked<T>: the waiters and the reaper wait on it.
+    mutable std::mutex m_mutex;
+    std::vector<Idle> m_idle; // most recently given back last
+    std::list<Waiter*> m_waiters; // in arrival order
+    std::size_t m_open { 0 };
+    std::uint64_t m_next_serial { 0 };
+    bool m_closed { false };
+    std::condition_variable m_reaper_wake;
+    std::thread m_reaper; // last: started once every member above exists
 };
 
 } // namespace palvo::db

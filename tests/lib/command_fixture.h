@@ -1,9 +1,11 @@
 #pragma once
 
+#include "db/pool.h"
 #include "lib/dispatcher.h"
 #include "lib/recording_bodies.h"
 #include "settings/settings_service.h"
 #include "shell/invocation.h"
+#include "support/temp_dir.h"
 #include "support/test_app.h"
 #include "support/test_reply.h"
 
@@ -19,7 +21,11 @@ class CommandFixture {
 public:
     CommandFixture()
     {
-        app.manage(std::make_shared<db::Pool>());
+        auto pool = db::Pool::connect(m_database_folder / "palvo.sqlite3");
+        if (pool)
+            app.manage(std::move(*pool));
+        else
+            ADD_FAILURE() << pool.error().message;
         app.manage(std::make_shared<settings::SettingsService>("/nonexistent/settings.yaml"));
     }
 
@@ -52,6 +58,7 @@ public:
         return *outcome;
     }
 
+    TempDir m_database_folder; // outlives the app, whose pool has a file in it
     TestApp app;
     std::shared_ptr<CallLog> log { std::make_shared<CallLog>() };
     CommandBodies bodies { recording_bodies(log) };

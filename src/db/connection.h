@@ -1,0 +1,54 @@
+#pragma once
+
+#include "db/connection_options.h"
+#include "db/database_error.h"
+#include "db/execute_result.h"
+#include "db/query.h"
+#include "db/row.h"
+#include "db/sqlite_handles.h"
+#include "db/statement_cache.h"
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace palvo::db {
+
+// Owned by its connection thread. One open SQLite connection: read-write, created when
+// missing, extended result codes, the busy timeout, WAL and foreign keys; and its cache
+// of prepared statements.
+class Connection {
+public:
+    // The file is used only as an absolute path, never as a URI.
+    static Result<Connection> open(std::filesystem::path const& file, ConnectionOptions const& options);
+
+    Result<ExecuteResult> execute(Query const& query);
+    Result<std::vector<Row>> fetch_all(Query const& query);
+    // The first row, if any; the statement is not stepped further.
+    Result<std::optional<Row>> fetch_optional(Query const& query);
+    // Runs a script of program-owned statements in order (the migrations), uncached.
+    Result<void> execute_script(std::string_view script);
+
+    bool in_transaction() const;
+    // The pool's checks, not shown to the observer.
+    Result<void> ping();
+    Result<void> rollback_open_transaction();
+
+    StatementCache const& statement_cache() const { return m_statements; }
+
+private:
+    Connection(ConnectionHandle handle, ConnectionOptions const& options);
+    enum class Collect { Rows, FirstRow, Nothing };
+    Result<std::vector<Row>> run(std::string const& sql, std::span<Value const> values, Collect collect);
+    Result<void> run_script(std::string_view script);
+    DatabaseError error() const;
+    void observe(std::string_view sql) const;
+
+    ConnectionHandle m_handle;
+    StatementCache m_statements; // declared after the handle, so its statements are finalized first
+    StatementObserver m_observer;
+};
+
+} // namespace palvo::db

@@ -1,0 +1,132 @@
+// The thread of one connection: open, run the jobs handed over one at a time, close.
+//
+//   opening --open ok--> waiting <--job done-- running
+//      |                    |  `--submit()-->---'
+//   open failed          ~ConnectionThread(): stop, then the Connection (its
+//   (thread ends)        statements first, then its handle) dies on this thread
+#include "db/connection_thread.h"
+
+#include "base/run_guarded.h"
+#include "db/log_target.h"
+
+#include <fmt/format.h>
+
+namespace palvo::db {
+
+ConnectionThread::ConnectionThread(Passkey, std::uint64_t serial)
+    : m_serial(serial)
+    , m_opened_at(Clock::now())
+{ }
+
+Result<std::unique_ptr<ConnectionThread>> ConnectionThread::open(
+    std::filesystem::path file, ConnectionOptions options, std::uint64_t serial)
+{
+    auto worker = std::make_unique<ConnectionThread>(Passkey {}, serial);
+    try {
+        worker->m_thread = std::thread(
+            [self = worker.get(), file = std::move(file), options = std::move(options)]() mutable {
+                self->thread_body(std::move(file), std::move(options));
+            });
+    } catch (...) {
+        return std::unexpected(
+            DatabaseError::other(fmt::format("internal error: {}", current_exception_text())));
+    }
+    std::unique_lock lock { worker->m_mutex };
+    worker->m_changed.wait(lock, [&] { return worker->m_opened || worker->m_failure; });
+    if (worker->m_failure) {
+        auto failure = std::move(*worker->m_failure);
+        lock.unlock();
+        return std::unexpected(std::move(failure)); // the thread has ended; the destructor joins it
+    }
+    return worker;
+}
+
+ConnectionThread::~ConnectionThread()
+{
+    {
+        std::lock_guard lock { m_mutex };
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool ConnectionThread::in_transaction() const
+{
+    std::lock_guard lock { m_mutex };
+    return m_in_transaction;
+}
+
+std::optional<DatabaseError> ConnectionThread::submit(Job job)
+{
+    std::unique_lock lock { m_mutex };
+    if (!m_opened || m_stopping)
+        return DatabaseError::other("the database connection is closed");
+    m_job = job;
+    m_job_done = false;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_job_done; });
+    if (m_failure) {
+        auto failure = std::move(*m_failure);
+        m_failure.reset();
+        return failure;
+    }
+    return std::nullopt;
+}
+
+void ConnectionThread::thread_body(std::filesystem::path file, ConnectionOptions options)
+{
+    std::optional<Connection> connection;
+    run_guarded(log_target, [&] {
+        auto opened = Connection::open(file, options);
+        std::lock_guard lock { m_mutex };
+        if (opened) {
+            connection.emplace(std::move(*opened));
+            m_opened = true;
+        } else {
+            m_failure = std::move(opened).error();
+        }
+    });
+    {
+        std::lock_guard lock { m_mutex };
+        if (!m_opened && !m_failure)
+            m_failure = DatabaseError::other("internal error: opening the database connection failed");
+    }
+    m_changed.notify_all();
+    if (!connection)
+        return;
+
+    std::unique_lock lock { m_mutex };
+    while (true) {
+        m_changed.wait(lock, [&] { return m_job.has_value() || m_stopping; });
+        if (m_job) {
+            Job job = *m_job;
+            m_job.reset();
+            lock.unlock();
+            std::optional<DatabaseError> thrown;
+            try {
+                job.call(job.context, *connection);
+            } catch (...) {
+                try {
+                    thrown
+                        = DatabaseError::other(fmt::format("internal error: {}", current_exception_text()));
+                } catch (...) {
+                    thrown = DatabaseError {};
+                }
+            }
+            bool in_transaction = connection->in_transaction();
+            lock.lock();
+            m_failure = std::move(thrown);
+            m_in_transaction = in_transaction;
+            m_job_done = true;
+            m_changed.notify_all();
+            continue;
+        }
+        break; // stopping, with no job pending
+    }
+    lock.unlock();
+    connection.reset(); // closed here, on the thread that owns it
+}
+
+} // namespace palvo::db

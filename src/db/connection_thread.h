@@ -1,0 +1,84 @@
+#pragma once
+
+#include "db/connection.h"
+#include "db/connection_options.h"
+#include "db/database_error.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <type_traits>
+#include <utility>
+
+namespace palvo::db {
+
+// Any thread; synchronises itself. One connection and the thread that owns it: the
+// thread opens the sqlite3 handle, runs every job sent to it, and closes the handle
+// when this object dies. A caller's job runs there while the caller waits; only one
+// party at a time holds a connection, so at most one job is ever pending.
+class ConnectionThread {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static Result<std::unique_ptr<ConnectionThread>> open(
+        std::filesystem::path file, ConnectionOptions options, std::uint64_t serial);
+
+    struct Passkey {
+    private:
+        friend class ConnectionThread;
+        Passkey() = default;
+    };
+    ConnectionThread(Passkey, std::uint64_t serial);
+    ~ConnectionThread();
+    ConnectionThread(ConnectionThread const&) = delete;
+    ConnectionThread& operator=(ConnectionThread const&) = delete;
+
+    // Runs job(Connection&) on the connection's thread and gives its result, a Result<T>.
+    // An exception inside the job becomes a DatabaseError; none crosses the thread.
+    template<typename F> auto run(F&& job) -> std::invoke_result_t<F&, Connection&>
+    {
+        using R = std::invoke_result_t<F&, Connection&>;
+        std::optional<R> result;
+        auto body = [&](Connection& connection) { result.emplace(job(connection)); };
+        Job erased { [](void* context, Connection& connection) {
+                        (*static_cast<decltype(body)*>(context))(connection);
+                    },
+            &body };
+        if (auto failure = submit(erased))
+            return std::unexpected(std::move(*failure));
+        return std::move(*result);
+    }
+
+    std::uint64_t serial() const { return m_serial; }
+    Clock::time_point opened_at() const { return m_opened_at; }
+    // Whether the last job left a transaction open (read without a trip to the thread).
+    bool in_transaction() const;
+
+private:
+    struct Job {
+        void (*call)(void* context, Connection&);
+        void* context;
+    };
+
+    std::optional<DatabaseError> submit(Job job);
+    void thread_body(std::filesystem::path file, ConnectionOptions options);
+
+    std::uint64_t m_serial;
+    Clock::time_point m_opened_at;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<Job> m_job;
+    std::optional<DatabaseError> m_failure; // set by the thread: the open failed or a job threw
+    bool m_opened { false };
+    bool m_job_done { false };
+    bool m_in_transaction { false };
+    bool m_stopping { false };
+    std::thread m_thread; // last: started once every member above exists
+};
+
+} // namespace palvo::db

@@ -1,0 +1,266 @@
+// The connection pool: lending, waiting in arrival order, and retiring connections.
+//
+// Each connection is in one place at a time: idle in m_idle, lent inside a
+// PooledConnection, or in hand (being pinged, opened, handed to a waiter, closed).
+// m_open counts all of them, plus the rights to open that were granted; it never
+// exceeds the limit. A right to open is granted to the first waiter whenever a
+// connection closes, so a slot freed by a failed ping or an expiry is not lost.
+//
+//   acquire(): idle --take--> ping --ok--> lent;  ping failed or too old --> open new
+//              none idle, room  --> open new --> lent
+//              no room          --> wait in line until handed one (or a right to open)
+//   release(): open transaction rolled back; too old --> closed;
+//              else first waiter gets it, or it goes idle until the reaper closes it
+#include "db/pool.h"
+
+#include "base/log.h"
+#include "base/run_guarded.h"
+#include "base/try.h"
+#include "db/connection_thread.h"
+#include "db/log_target.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace palvo::db {
+
+Result<std::shared_ptr<Pool>> Pool::connect(std::filesystem::path file, PoolOptions options)
+{
+    std::shared_ptr<Pool> pool;
+    try {
+        pool = std::make_shared<Pool>(Passkey {}, std::move(file), std::move(options));
+    } catch (...) {
+        return std::unexpected(
+            DatabaseError::other(fmt::format("internal error: {}", current_exception_text())));
+    }
+    auto first = pool->acquire();
+    if (!first)
+        return std::unexpected(std::move(first).error());
+    return pool; // the first connection went idle when `first` died
+}
+
+Pool::Pool(Passkey, std::filesystem::path file, PoolOptions options)
+    : m_file(std::move(file))
+    , m_options(std::move(options))
+{
+    m_options.max_connections = std::max<std::size_t>(m_options.max_connections, 1);
+    m_idle.reserve(m_options.max_connections); // release() never allocates
+    m_reaper = std::thread([this] { run_guarded(log_target, [this] { reaper_body(); }); });
+}
+
+Pool::~Pool()
+{
+    close();
+    std::lock_guard lock { m_mutex };
+    if (m_open != 0)
+        log::warn(log_target, "the database pool died with {} connections still lent", m_open);
+}
+
+Result<PooledConnection> Pool::acquire()
+{
+    auto deadline = Clock::now() + m_options.acquire_timeout;
+    std::unique_ptr<ConnectionThread> connection;
+    {
+        std::unique_lock lock { m_mutex };
+        if (m_closed)
+            return std::unexpected(DatabaseError::pool_closed());
+        if (!m_waiters.empty() || !take_locked(connection)) {
+            Waiter waiter;
+            m_waiters.push_back(&waiter);
+            waiter.granted_changed.wait_until(lock, deadline, [&] { return waiter.granted || m_closed; });
+            if (!waiter.granted) {
+                m_waiters.remove(&waiter);
+                return std::unexpected(
+                    m_closed ? DatabaseError::pool_closed() : DatabaseError::pool_timed_out());
+            }
+            connection = std::move(waiter.connection);
+        }
+    }
+    return ready(std::move(connection));
+}
+
+bool Pool::take_locked(std::unique_ptr<ConnectionThread>& connection)
+{
+    if (!m_idle.empty()) {
+        connection = std::move(m_idle.back().connection);
+        m_idle.pop_back();
+        return true;
+    }
+    if (m_open < m_options.max_connections) {
+        ++m_open;
+        connection.reset(); // a right to open one
+        return true;
+    }
+    return false;
+}
+
+void Pool::grant_next_locked()
+{
+    if (m_waiters.empty())
+        return;
+    std::unique_ptr<ConnectionThread> connection;
+    if (!take_locked(connection))
+        return;
+    Waiter* first = m_waiters.front();
+    m_waiters.pop_front();
+    first->connection = std::move(connection);
+    first->granted = true;
+    first->granted_changed.notify_one();
+}
+
+bool Pool::expired(ConnectionThread const& connection, Clock::time_point now) const
+{
+    return now - connection.opened_at() >= m_options.max_lifetime;
+}
+
+Result<PooledConnection> Pool::ready(std::unique_ptr<ConnectionThread> connection)
+{
+    if (connection && expired(*connection, Clock::now()))
+        connection.reset(); // its slot is ours: a new one is opened in its place
+    if (connection) {
+        auto pinged = connection->run([](Connection& open) { return open.ping(); });
+        if (pinged)
+            return PooledConnection { *this, std::move(connection) };
+        log::warn(
+            log_target, "closing a database connection that failed its ping: {}", pinged.error().message);
+        connection.reset();
+    }
+
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock { m_mutex };
+        serial = ++m_next_serial;
+    }
+    auto opened = ConnectionThread::open(m_file, m_options.connection, serial);
+    if (!opened) {
+        std::lock_guard lock { m_mutex };
+        --m_open;
+        grant_next_locked();
+        return std::unexpected(std::move(opened).error());
+    }
+    return PooledConnection { *this, std::move(*opened) };
+}
+
+void Pool::release(std::unique_ptr<ConnectionThread> connection)
+{
+    bool reusable = true;
+    if (connection->in_transaction()) {
+        auto rolled_back = connection->run([](Connection& open) { return open.rollback_open_transaction(); });
+        if (!rolled_back || connection->in_transaction()) {
+            log::warn(log_target, "closing a database connection left inside a transaction");
+            reusable = false;
+        }
+    }
+    auto now = Clock::now();
+    if (expired(*connection, now))
+        reusable = false;
+
+    std::unique_ptr<ConnectionThread> closing;
+    {
+        std::lock_guard lock { m_mutex };
+        if (m_closed || !reusable) {
+            closing = std::move(connection);
+            --m_open;
+            if (!m_closed)
+                grant_next_locked();
+        } else if (!m_waiters.empty()) {
+            Waiter* first = m_waiters.front();
+            m_waiters.pop_front();
+            first->connection = std::move(connection);
+            first->granted = true;
+            first->granted_changed.notify_one();
+        } else {
+            m_idle.push_back(Idle { std::move(connection), now });
+            m_reaper_wake.notify_one();
+        }
+    }
+    // `closing` dies here, outside the lock: its thread closes the handle and ends.
+}
+
+void Pool::reaper_body()
+{
+    std::unique_lock lock { m_mutex };
+    while (!m_closed) {
+        auto now = Clock::now();
+        std::vector<std::unique_ptr<ConnectionThread>> closing;
+        std::optional<Clock::time_point> next;
+        for (auto idle = m_idle.begin(); idle != m_idle.end();) {
+            auto due = std::min(
+                idle->since + m_options.idle_timeout, idle->connection->opened_at() + m_options.max_lifetime);
+            if (due <= now) {
+                closing.push_back(std::move(idle->connection));
+                idle = m_idle.erase(idle);
+                --m_open;
+            } else {
+                next = next ? std::min(*next, due) : due;
+                ++idle;
+            }
+        }
+        if (!closing.empty()) {
+            grant_next_locked();
+            lock.unlock();
+            closing.clear();
+            lock.lock();
+            continue;
+        }
+        if (next)
+            m_reaper_wake.wait_until(lock, *next);
+        else
+            m_reaper_wake.wait(lock);
+    }
+}
+
+Pool::Status Pool::status() const
+{
+    std::lock_guard lock { m_mutex };
+    return Status { m_open, m_idle.size(), m_waiters.size() };
+}
+
+void Pool::close()
+{
+    std::vector<Idle> closing;
+    {
+        std::lock_guard lock { m_mutex };
+        if (m_closed)
+            return;
+        m_closed = true;
+        closing = std::move(m_idle);
+        m_idle.clear();
+        m_open -= closing.size();
+        for (Waiter* waiter : m_waiters)
+            waiter->granted_changed.notify_one();
+        m_reaper_wake.notify_all();
+    }
+    for (auto& idle : closing)
+        idle.connection.reset(); // one after the other; the last one checkpoints the WAL
+    if (m_reaper.joinable())
+        m_reaper.join();
+}
+
+Result<ExecuteResult> Pool::execute(Query const& query)
+{
+    auto connection = TRY(acquire());
+    return connection.execute(query);
+}
+
+Result<std::vector<Row>> Pool::fetch_all(Query const& query)
+{
+    auto connection = TRY(acquire());
+    return connection.fetch_all(query);
+}
+
+Result<std::optional<Row>> Pool::fetch_optional(Query const& query)
+{
+    auto connection = TRY(acquire());
+    return connection.fetch_optional(query);
+}
+
+Result<Row> Pool::fetch_one(Query const& query)
+{
+    auto connection = TRY(acquire());
+    return connection.fetch_one(query);
+}
+
+} // namespace palvo::db

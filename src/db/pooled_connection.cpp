@@ -1,0 +1,80 @@
+// A lent connection: forwards each call to the connection's thread, and goes back home.
+#include "db/pooled_connection.h"
+
+#include "db/connection_thread.h"
+#include "db/pool.h"
+
+#include <utility>
+
+namespace palvo::db {
+
+PooledConnection::PooledConnection(Pool& pool, std::unique_ptr<ConnectionThread> connection)
+    : m_pool(&pool)
+    , m_connection(std::move(connection))
+{ }
+
+PooledConnection::PooledConnection(PooledConnection&& other) noexcept
+    : m_pool(other.m_pool)
+    , m_connection(std::move(other.m_connection))
+{ }
+
+PooledConnection::~PooledConnection()
+{
+    if (m_connection)
+        m_pool->release(std::move(m_connection));
+}
+
+Result<ExecuteResult> PooledConnection::execute(Query const& query)
+{
+    return m_connection->run([&](Connection& connection) { return connection.execute(query); });
+}
+
+Result<std::vector<Row>> PooledConnection::fetch_all(Query const& query)
+{
+    return m_connection->run([&](Connection& connection) { return connection.fetch_all(query); });
+}
+
+Result<std::optional<Row>> PooledConnection::fetch_optional(Query const& query)
+{
+    return m_connection->run([&](Connection& connection) { return connection.fetch_optional(query); });
+}
+
+Result<Row> PooledConnection::fetch_one(Query const& query)
+{
+    auto row = fetch_optional(query);
+    if (!row)
+        return std::unexpected(std::move(row).error());
+    if (!*row)
+        return std::unexpected(DatabaseError::other("the query returned no row"));
+    return std::move(**row);
+}
+
+Result<void> PooledConnection::execute_script(std::string_view script)
+{
+    return m_connection->run([&](Connection& connection) { return connection.execute_script(script); });
+}
+
+Result<void> PooledConnection::rollback_if_open()
+{
+    return m_connection->run([](Connection& connection) -> Result<void> {
+        if (!connection.in_transaction())
+            return {};
+        auto rolled_back = connection.execute(Query { "ROLLBACK" });
+        if (!rolled_back)
+            return std::unexpected(std::move(rolled_back).error());
+        return {};
+    });
+}
+
+std::uint64_t PooledConnection::serial() const
+{
+    return m_connection->serial();
+}
+
+Result<std::size_t> PooledConnection::cached_statement_count()
+{
+    return m_connection->run(
+        [](Connection& connection) -> Result<std::size_t> { return connection.statement_cache().size(); });
+}
+
+} // namespace palvo::db

@@ -1,0 +1,92 @@
+// The read side of the task store: one task, the filtered list, their memberships.
+#include "tasks/task_queries.h"
+
+#include "base/try.h"
+#include "db/pool.h"
+#include "db/query_builder.h"
+#include "tasks/task_query_text.h"
+#include "tasks/task_row.h"
+
+#include <utility>
+
+namespace palvo::tasks {
+
+namespace {
+
+std::vector<ProjectId> take_project_ids(TaskProjectIds& memberships, TaskId id)
+{
+    auto found = memberships.find(id);
+    if (found == memberships.end())
+        return {};
+    auto ids = std::move(found->second);
+    memberships.erase(found);
+    return ids;
+}
+
+// The membership read, on the pool or on a connection already lent for the read.
+template<typename Source>
+db::Result<TaskProjectIds> load_memberships(Source& source, std::span<TaskId const> task_ids)
+{
+    db::QueryBuilder query { "SELECT task_id, project_id FROM task_projects WHERE task_id" };
+    push_id_list(query, task_ids);
+    query.push(" ORDER BY task_id, project_id");
+    TaskProjectIds memberships;
+    for (db::Row const& row : TRY(source.fetch_all(std::move(query).build()))) {
+        auto task_id = TRY(row.get<TaskId>("task_id"));
+        memberships[task_id].push_back(TRY(row.get<ProjectId>("project_id")));
+    }
+    return memberships;
+}
+
+} // namespace
+
+db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids)
+{
+    return load_memberships(pool, task_ids);
+}
+
+// The two reads below send both their statements on one lent connection, outside any
+// transaction: a change committed between the two still shows in the second only.
+
+TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id)
+{
+    auto connection = TRY(pool.acquire());
+    auto row = TRY(connection.fetch_optional(
+        db::Query { "SELECT id, title, description, priority, due_at, completed_at,\n"
+                    "            deleted_at, created_at, updated_at\n"
+                    "        FROM tasks\n"
+                    "        WHERE id = ?",
+            { id } }));
+    if (!row)
+        return std::unexpected(TaskError::not_found(id));
+    auto task = TRY(task_from_row(*row));
+    auto memberships = TRY(load_memberships(connection, std::span(&task.id, 1)));
+    task.project_ids = take_project_ids(memberships, task.id);
+    return task;
+}
+
+db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& filters)
+{
+    db::QueryBuilder query { "SELECT id, title, description, priority, due_at, completed_at,\n"
+                             "                deleted_at, created_at, updated_at FROM tasks" };
+    push_task_filters(query, filters);
+    query.push(" ORDER BY due_at IS NULL, due_at ASC, created_at ASC, id ASC");
+
+    auto connection = TRY(pool.acquire());
+    std::vector<Task> tasks;
+    for (auto const& row : TRY(connection.fetch_all(std::move(query).build())))
+        tasks.push_back(TRY(task_from_row(row)));
+    if (tasks.empty())
+        return tasks;
+
+    std::vector<TaskId> ids;
+    ids.reserve(tasks.size());
+    for (auto const& task : tasks)
+        ids.push_back(task.id);
+    auto memberships = TRY(load_memberships(connection, ids));
+    for (auto& task : tasks)
+        task.project_ids = take_project_ids(memberships, task.id);
+    return tasks;
+}
+
+} // namespace palvo::tasks

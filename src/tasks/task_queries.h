@@ -1,0 +1,34 @@
+#pragma once
+
+#include "db/database_error.h"
+#include "tasks/task.h"
+#include "tasks/task_error.h"
+
+#include <map>
+#include <span>
+#include <vector>
+
+namespace palvo::db {
+class Pool;
+}
+
+namespace palvo::tasks {
+
+// Task id to its project ids, both ascending; only tasks with a membership have an entry.
+using TaskProjectIds = std::map<TaskId, std::vector<ProjectId>>;
+
+// Any thread. The reads run on the pool outside any transaction and see deleted tasks
+// like any other unless the filter asks otherwise.
+
+// The task with its project ids, or not found for that id.
+TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id);
+
+// The memberships of the given tasks in one statement; never called with no ids.
+db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids);
+
+// The filtered list, due tasks first by due instant, then the undated ones, each by
+// creation instant and id; one more statement reads all their memberships, none when
+// the list is empty.
+db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& filters);
+
+} // namespace palvo::tasks

@@ -1,0 +1,344 @@
+#include "db/pool.h"
+
+#include "base/locked.h"
+#include "db/query_builder.h"
+#include "db/write_transaction.h"
+#include "support/database_test.h"
+#include "support/statement_journal.h"
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace palvo::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+
+// Waits for a state another thread brings about; gives up (and fails) after ten seconds.
+void wait_for(std::function<bool()> const& reached)
+{
+    auto give_up = std::chrono::steady_clock::now() + 10s;
+    while (!reached()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the awaited state never came";
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+class PoolTest : public ::testing::Test {
+protected:
+    std::shared_ptr<db::Pool> connect(db::PoolOptions options = {})
+    {
+        options.connection.observer = journal.observer();
+        auto pool = db::Pool::connect(folder / "palvo.sqlite3", options);
+        EXPECT_TRUE(pool.has_value()) << pool.error().message;
+        return pool.value_or(nullptr);
+    }
+
+    db::PooledConnection acquire(db::Pool& pool)
+    {
+        auto connection = pool.acquire();
+        EXPECT_TRUE(connection.has_value()) << connection.error().message;
+        return std::move(connection).value();
+    }
+
+    TempDir folder;
+    StatementJournal journal;
+};
+
+TEST_F(PoolTest, TheSixthAcquirerWaitsAndWaitersAreServedInArrivalOrder)
+{
+    auto pool = connect();
+    std::vector<db::PooledConnection> held;
+    for (int i = 0; i < 5; ++i)
+        held.push_back(acquire(*pool));
+    EXPECT_EQ(pool->status(), (db::Pool::Status { 5, 0, 0 }));
+
+    Locked<std::vector<int>> served;
+    std::vector<std::jthread> waiters;
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&, i] {
+            auto connection = pool->acquire();
+            served.with_lock([&](auto& order) { order.push_back(connection ? i : -1); });
+        }); // each gives its connection back at once, to the next in line
+        wait_for([&] { return pool->status().waiting == static_cast<std::size_t>(i + 1); });
+    }
+    EXPECT_EQ(pool->status().open, 5u);
+
+    held.pop_back();
+    waiters.clear();
+
+    EXPECT_EQ(served.with_lock([](auto const& order) { return order; }), (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ(pool->status(), (db::Pool::Status { 5, 1, 0 }));
+}
+
+TEST_F(PoolTest, AnAcquirerThatWaitsTooLongTimesOutWithThePoolsText)
+{
+    db::PoolOptions options;
+    options.max_connections = 1;
+    options.acquire_timeout = 50ms;
+    auto pool = connect(options);
+    auto held = acquire(*pool);
+
+    auto late = pool->acquire();
+
+    ASSERT_FALSE(late.has_value());
+    EXPECT_EQ(late.error().message, "pool timed out while waiting for an open connection");
+    EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 0, 0 }));
+}
+
+TEST_F(PoolTest, AnIdleConnectionClosesAfterTheIdleTimeout)
+{
+    db::PoolOptions options;
+    options.idle_timeout = 300ms;
+    auto pool = connect(options);
+    {
+        auto a = acquire(*pool);
+        auto b = acquire(*pool);
+    }
+    EXPECT_EQ(pool->status().open, 2u);
+
+    wait_for([&] { return pool->status().open == 0; });
+
+    auto again = acquire(*pool);
+    EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 0, 0 }));
+}
+
+TEST_F(PoolTest, AConnectionPastItsLifetimeIsNotReused)
+{
+    db::PoolOptions options;
+    options.max_lifetime = 100ms;
+    auto pool = connect(options);
+    auto first = acquire(*pool);
+    auto first_serial = first.serial();
+    std::this_thread::sleep_for(150ms);
+
+    {
+        auto dropped = std::move(first);
+    } // given back too old: closed, not kept
+
+    EXPECT_EQ(pool->status().open, 0u);
+    auto second = acquire(*pool);
+    EXPECT_NE(second.serial(), first_serial);
+}
+
+TEST_F(PoolTest, AnIdleConnectionIsReusedAndPingedWithoutShowingThePing)
+{
+    auto pool = connect();
+    std::uint64_t serial = 0;
+    {
+        auto connection = acquire(*pool);
+        serial = connection.serial();
+    }
+    journal.clear();
+
+    auto again = acquire(*pool);
+
+    EXPECT_EQ(again.serial(), serial);
+    EXPECT_TRUE(journal.statements().empty());
+}
+
+TEST_F(PoolTest, ADroppedTransactionIsRolledBack)
+{
+    auto pool = connect();
+    ASSERT_TRUE(pool->execute(db::Query { "CREATE TABLE t (x INTEGER)" }));
+    journal.clear();
+    {
+        auto connection = acquire(*pool);
+        auto transaction = db::WriteTransaction::begin(connection);
+        ASSERT_TRUE(transaction.has_value()) << transaction.error().message;
+        ASSERT_TRUE(connection.execute(db::Query { "INSERT INTO t VALUES (1)" }));
+    }
+
+    EXPECT_THAT(journal.statements(), ElementsAre("BEGIN IMMEDIATE", "INSERT INTO t VALUES (1)", "ROLLBACK"));
+    auto count = pool->fetch_one(db::Query { "SELECT COUNT(*) FROM t" });
+    EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 0);
+}
+
+TEST_F(PoolTest, ACommittedTransactionStays)
+{
+    auto pool = connect();
+    ASSERT_TRUE(pool->execute(db::Query { "CREATE TABLE t (x INTEGER)" }));
+    journal.clear();
+    {
+        auto connection = acquire(*pool);
+        auto transaction = db::WriteTransaction::begin(connection);
+        ASSERT_TRUE(connection.execute(db::Query { "INSERT INTO t VALUES (1)" }));
+        ASSERT_TRUE(transaction->commit());
+    }
+
+    EXPECT_THAT(journal.statements(), ElementsAre("BEGIN IMMEDIATE", "INSERT INTO t VALUES (1)", "COMMIT"));
+    auto count = pool->fetch_one(db::Query { "SELECT COUNT(*) FROM t" });
+    EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 1);
+}
+
+TEST_F(PoolTest, AConnectionGivenBackInsideATransactionComesBackWithoutIt)
+{
+    db::PoolOptions options;
+    options.max_connections = 1;
+    auto pool = connect(options);
+    ASSERT_TRUE(pool->execute(db::Query { "CREATE TABLE t (x INTEGER)" }));
+    {
+        auto connection = acquire(*pool);
+        ASSERT_TRUE(connection.execute(db::Query { "BEGIN" }));
+        ASSERT_TRUE(connection.execute(db::Query { "INSERT INTO t VALUES (1)" }));
+    }
+
+    auto count = pool->fetch_one(db::Query { "SELECT COUNT(*) FROM t" });
+    EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 0);
+    EXPECT_TRUE(pool->execute(db::Query { "BEGIN" })); // would fail inside a transaction
+}
+
+TEST_F(PoolTest, EachConnectionKeepsAHundredPreparedStatements)
+{
+    auto pool = connect();
+    auto connection = acquire(*pool);
+    auto cached = [&] { return connection.cached_statement_count().value(); };
+    auto base = cached(); // the ping's own statement
+    ASSERT_TRUE(connection.execute(db::Query { "SELECT 2" }));
+    ASSERT_TRUE(connection.execute(db::Query { "SELECT 2" }));
+    EXPECT_EQ(cached(), base + 1);
+
+    db::QueryBuilder text { "SELECT 0" };
+    for (int i = 0; i < 150; ++i) {
+        text.push(" + 1");
+        ASSERT_TRUE(connection.fetch_one(db::Query { db::QueryBuilder(text).build() }));
+    }
+    EXPECT_EQ(cached(), 100u);
+}
+
+TEST_F(PoolTest, ClosingAtExitFoldsTheWalIntoTheFile)
+{
+    auto pool = connect();
+    ASSERT_TRUE(pool->execute(db::Query { "CREATE TABLE t (x INTEGER)" }));
+    {
+        auto a = acquire(*pool);
+        auto b = acquire(*pool);
+        ASSERT_TRUE(a.execute(db::Query { "INSERT INTO t VALUES (1)" }));
+    }
+    ASSERT_TRUE(std::filesystem::exists(folder / "palvo.sqlite3-wal"));
+
+    pool.reset();
+
+    EXPECT_FALSE(std::filesystem::exists(folder / "palvo.sqlite3-wal"));
+}
+
+TEST_F(PoolTest, AClosedPoolRefusesToLend)
+{
+    auto pool = connect();
+    pool->close();
+
+    auto connection = pool->acquire();
+
+    ASSERT_FALSE(connection.has_value());
+    EXPECT_EQ(connection.error().message, "attempted to acquire a connection on a closed pool");
+}
+
+TEST_F(PoolTest, PositionalAndNumberedPlaceholdersBindInOrder)
+{
+    auto pool = connect();
+
+    auto row
+        = pool->fetch_one(db::Query { "SELECT ?2 AS b, ?1 AS a, ? AS c", { std::int64_t { 10 }, "x", 2.5 } });
+
+    ASSERT_TRUE(row.has_value()) << row.error().message;
+    EXPECT_EQ(row->get<std::string>("b").value(), "x");
+    EXPECT_EQ(row->get<std::int64_t>("a").value(), 10);
+    EXPECT_EQ(row->get<double>("c").value(), 2.5);
+}
+
+TEST_F(PoolTest, AStatementWithTooFewValuesIsRefused)
+{
+    auto pool = connect();
+
+    auto row = pool->fetch_one(db::Query { "SELECT ?, ?", { std::int64_t { 1 } } });
+
+    ASSERT_FALSE(row.has_value());
+    EXPECT_EQ(row.error().message, "statement has 2 placeholders but 1 values were bound");
+}
+
+struct DecodeCase {
+    std::string name;
+    std::function<db::Result<void>(db::Row const&)> read;
+    std::string error;
+    friend void PrintTo(DecodeCase const& c, std::ostream* out) { *out << c.name; }
+};
+
+class RowDecoding : public PoolTest, public ::testing::WithParamInterface<DecodeCase> { };
+
+TEST_P(RowDecoding, RefusesWhatDoesNotDecode)
+{
+    auto pool = connect();
+    auto row = pool->fetch_one(
+        db::Query { "SELECT 'text' AS t, 3000000000 AS big, NULL AS empty_value, 2 AS two" });
+    ASSERT_TRUE(row.has_value()) << row.error().message;
+
+    auto result = GetParam().read(*row);
+
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().message, GetParam().error);
+}
+
+template<typename T> std::function<db::Result<void>(db::Row const&)> reading(std::string column)
+{
+    return [column](db::Row const& row) -> db::Result<void> {
+        auto value = row.get<T>(column);
+        if (!value)
+            return std::unexpected(value.error());
+        return {};
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Pool, RowDecoding,
+    ::testing::Values(DecodeCase { "MissingColumn", reading<std::int64_t>("absent"),
+                          "no column named absent in the result row" },
+        DecodeCase { "TextAsInteger", reading<std::int64_t>("t"),
+            "column t holds TEXT, which does not decode as a 64-bit integer" },
+        DecodeCase { "NullAsText", reading<std::string>("empty_value"),
+            "column empty_value holds NULL, which does not decode as a text" },
+        DecodeCase { "BeyondThirtyTwoBits", reading<std::int32_t>("big"),
+            "column big holds 3000000000, outside the range of a 32-bit integer" },
+        DecodeCase { "TwoAsBoolean", reading<bool>("two"),
+            "column two holds INTEGER, which does not decode as a boolean" }),
+    [](auto const& info) { return info.param.name; });
+
+TEST(PoolOpen, RefusesARelativePath)
+{
+    auto pool = db::Pool::connect("palvo.sqlite3");
+
+    ASSERT_FALSE(pool.has_value());
+    EXPECT_EQ(pool.error().message, "database path is not absolute: palvo.sqlite3");
+}
+
+TEST(PoolOpen, AFileThatCannotBeOpenedGivesSqlitesError)
+{
+    TempDir folder;
+
+    auto pool = db::Pool::connect(folder / "missing" / "palvo.sqlite3");
+
+    ASSERT_FALSE(pool.has_value());
+    EXPECT_EQ(pool.error().message, "error returned from database: (code: 14) unable to open database file");
+}
+
+TEST(QueryBuilder, WritesOnePlaceholderWhereEachValueIsBound)
+{
+    db::QueryBuilder builder { "SELECT id FROM tasks WHERE" };
+    builder.push(" due_at >= ")
+        .push_bind(std::int64_t { 7 })
+        .push(" AND priority = ")
+        .push_bind(std::int32_t { 4 });
+
+    auto query = std::move(builder).build();
+
+    EXPECT_EQ(query.sql(), "SELECT id FROM tasks WHERE due_at >= ? AND priority = ?");
+    EXPECT_EQ(query.values(), (std::vector<db::Value> { std::int64_t { 7 }, std::int32_t { 4 } }));
+}
+
+} // namespace
+} // namespace palvo::testing
