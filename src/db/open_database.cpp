@@ -2,11 +2,9 @@
 #include "db/open_database.h"
 
 #include "base/fatal.h"
-#include "base/log.h"
 #include "base/try.h"
 #include "db/database_location.h"
 #include "db/embedded_migrations.h"
-#include "db/log_target.h"
 #include "db/migration_runner.h"
 #include "db/pool.h"
 #include "shell/app.h"
@@ -27,7 +25,6 @@ Expected<void> init_database(shell::App& app)
 {
     auto file = TRY(database_path(app));
     auto pool = TRY(open_database(file));
-    log::info(log_target, "database ready at {}", file.string());
     app.manage(std::move(pool));
     return {};
 }

@@ -8,6 +8,7 @@
 
 #include "lib/greet.h"
 #include "settings/settings_commands.h"
+#include "tasks/task_commands.h"
 #include "windows/main_window_commands.h"
 
 namespace palvo {
@@ -21,6 +22,13 @@ CommandBodies production_bodies()
     bodies.get_settings = settings::get_settings;
     bodies.update_settings = settings::update_settings;
     bodies.set_easy_mode_opacity = settings::set_easy_mode_opacity;
+    bodies.create_task = tasks::create_task;
+    bodies.get_task = tasks::get_task;
+    bodies.update_task = tasks::update_task;
+    bodies.set_task_completed = tasks::set_task_completed;
+    bodies.delete_task = tasks::delete_task;
+    bodies.restore_task = tasks::restore_task;
+    bodies.list_tasks = tasks::list_tasks;
     return bodies;
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/log.h"
 #include "base/try.h"
+#include "db/open_database.h"
 #include "settings/init_settings_service.h"
 #include "windows/setup_windows.h"
 
@@ -20,8 +21,8 @@ Expected<void> run_setup_steps(shell::App& app, std::span<SetupStep const> steps
 
 Expected<void> setup_app(shell::App& app)
 {
-    // The database step joins here, first, as it is built.
-    std::vector<SetupStep> steps { settings::init_settings_service, windows::setup_windows };
+    std::vector<SetupStep> steps { db::init_database, settings::init_settings_service,
+        windows::setup_windows };
     return run_setup_steps(app, steps);
 }
 

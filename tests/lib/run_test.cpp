@@ -102,3 +102,46 @@ TEST_F(RunConfig, AnswersTheApplicationCommandsThatHaveBodies)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunConfig, OpensTheDatabaseAndAnswersTheTaskCommands)
+{
+    FakeShell shell { palvo::build_shell_config({}) };
+    use_fresh_folders(shell);
+    ASSERT_TRUE(shell.start().has_value());
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "data/ca.brenic.palvo/palvo.sqlite3"));
+
+    auto created = shell.invoke("create_task", R"({"input":{"title":"  Water the plants "}})");
+    ASSERT_TRUE(created.resolved) << created.json;
+    EXPECT_NE(created.json.find(R"("title":"Water the plants")"), std::string::npos) << created.json;
+    auto events = shell.app().emitted();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[events.size() - 2].event, "palvo/tasks-changed");
+    EXPECT_EQ(events.back().event, "palvo/projects-changed");
+
+    auto listed = shell.invoke("list_tasks", R"({"filters":{}})");
+    ASSERT_TRUE(listed.resolved);
+    EXPECT_EQ(listed.json.front(), '[');
+    EXPECT_NE(listed.json.find("Water the plants"), std::string::npos);
+    EXPECT_EQ(shell.invoke("create_task", R"({"input":{"title":" "}})"),
+        palvo::shell::fake::rejected(R"({"code":"validation","message":"Task title is required."})"));
+}
+
+TEST_F(RunConfig, EndsTheSetupWhenTheDatabaseCannotBeOpened)
+{
+    FakeShell shell { palvo::build_shell_config({}) };
+    use_fresh_folders(shell);
+    std::filesystem::create_directories(m_dir / "data/ca.brenic.palvo/palvo.sqlite3");
+    auto started = shell.start();
+    ASSERT_FALSE(started.has_value());
+    EXPECT_NE(started.error().message.find("error returned from database"), std::string::npos)
+        << started.error().message;
+    EXPECT_NE(read_file(m_dir / "data/ca.brenic.palvo/logs/Palvo.log")
+                  .find("Palvo backend diagnostics initialized"),
+        std::string::npos);
+    EXPECT_EQ(shell.app().state<palvo::settings::SettingsService>(), nullptr);
+    EXPECT_EQ(shell.app().tray(), nullptr);
+}
+
+} // namespace

@@ -64,9 +64,11 @@ Expected<CommandMessage> parse_command_message(std::string_view text)
     if (args == message.end() || !args->is_object())
         return std::unexpected(Error { "invalid command message: `args` must be an object" });
 
+    auto token = message.find("token");
     return CommandMessage {
         .command = command->get<std::string>(),
         .body = args->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+        .token = token != message.end() && token->is_string() ? token->get<std::string>() : std::string(),
     };
 }
 

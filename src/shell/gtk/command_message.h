@@ -16,6 +16,7 @@ inline constexpr int max_command_args_depth = 128;
 struct CommandMessage {
     std::string command;
     std::string body; // the args object as compact JSON text
+    std::string token; // the sending page API's secret; empty when absent
 };
 
 // Checks size, nesting and shape before anything runs; the error is the

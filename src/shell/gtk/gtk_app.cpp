@@ -337,6 +337,12 @@ void GtkApp::on_page_message(WebViewWindow& window, JSCValue* message, WebKitScr
         answer.reject_text(parsed.error().message);
         return;
     }
+    // Only our page API in the view's top frame knows the token; any other frame
+    // (another origin, a sandboxed frame) can post to the handler but not send it.
+    if (parsed->token != window.page_token()) {
+        answer.reject_text("commands are accepted only from the app's own pages");
+        return;
+    }
     m_channel.dispatch(window, app_origin, std::move(*parsed), std::move(answer));
 }
 

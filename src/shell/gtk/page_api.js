@@ -7,12 +7,16 @@
 //                                gets { event, id, payload } for each event
 //   log(level, message, location) forwards one record to the back end's log
 // The transport is the "palvo" script message handler with reply: the message is
-// the JSON text of { cmd, args }, the reply the JSON text of { ok, value }.
+// the JSON text of { cmd, args, token }, the reply the JSON text of { ok, value }.
+// The token is this web view's secret, written into this script by the shell: a
+// frame of another origin can reach the message handler, but not this closure, so
+// the shell refuses every message that lacks it.
 (() => {
     "use strict";
     if (Object.prototype.hasOwnProperty.call(window, "__PALVO_SHELL__"))
         return;
 
+    const token = "@PALVO_PAGE_TOKEN@";
     const channel = window.webkit.messageHandlers.palvo;
     const post = channel.postMessage.bind(channel);
     const stringify = JSON.stringify;
@@ -37,7 +41,7 @@
             }
             let message;
             try {
-                message = stringify({ cmd, args });
+                message = stringify({ cmd, args, token });
             } catch (error) {
                 reject(`invalid args for command ${cmd}: ${String(error && error.message ? error.message : error)}`);
                 return;

@@ -12,9 +12,13 @@ namespace palvo::shell::gtk {
 // The name of the page API's script message handler (window.webkit.messageHandlers.palvo).
 inline constexpr char const command_handler_name[] = "palvo";
 
-// UI thread only. A content manager for one web view: the page API, then the
-// given page scripts, all at document start in the top frame of app pages only,
-// and the command handler with reply.
-GObjectPtr<WebKitUserContentManager> make_user_content_manager(std::vector<std::string> const& page_scripts);
+// A fresh random secret for one web view's page API (32 hex digits).
+std::string make_page_token();
+
+// UI thread only. A content manager for one web view: the page API carrying the
+// view's token, then the given page scripts, all at document start in the top frame
+// of app pages only, and the command handler with reply.
+GObjectPtr<WebKitUserContentManager> make_user_content_manager(
+    std::vector<std::string> const& page_scripts, std::string const& page_token);
 
 } // namespace palvo::shell::gtk

@@ -71,7 +71,9 @@ WebViewWindow::~WebViewWindow()
 void WebViewWindow::build(WebViewOptions const& options)
 {
     static std::vector<std::string> const no_scripts;
-    m_content = make_user_content_manager(options.page_scripts ? *options.page_scripts : no_scripts);
+    m_page_token = make_page_token();
+    m_content
+        = make_user_content_manager(options.page_scripts ? *options.page_scripts : no_scripts, m_page_token);
 
     m_window = retain_gobject(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
     m_web_view = adopt_gobject(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",

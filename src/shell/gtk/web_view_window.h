@@ -52,6 +52,8 @@ public:
     bool destroyed() const { return m_destroyed; }
     // True while the main frame shows a page of the app's own origin.
     bool shows_app_page() const;
+    // The secret that this view's page API sends with every command.
+    std::string const& page_token() const { return m_page_token; }
 
     std::string const& label() const override { return m_definition.label; }
 
@@ -110,6 +112,7 @@ private:
     WindowDefinition m_definition;
     GObjectPtr<GtkWindow> m_window;
     GObjectPtr<WebKitWebView> m_web_view;
+    std::string m_page_token;
     GObjectPtr<WebKitUserContentManager> m_content;
 
     std::map<ListenerId, WindowEventHandler> m_handlers;
