@@ -12,26 +12,12 @@ import {
   mainPage,
   palvoTest,
   readText,
+  showMainWindow,
   waitFor,
   waitForPageLoad,
 } from "./lib/palvo.mjs";
 
 const appOrigin = "palvo://localhost";
-
-// The main window starts hidden and its page shows it. Until the page can, the
-// driver's window-rect request maps it: WebKit paints only a visible window.
-async function showMainWindow(driver) {
-  const shown = await invoke(driver, "show_main_window");
-  if (!shown.fulfilled) {
-    assert.equal(shown.reason, "Command show_main_window not found");
-    const { width, height } = await driver.windowRect();
-    await driver.setWindowRect({ width, height });
-  }
-  await waitFor(
-    async () => (await driver.executeScript("return document.visibilityState")) === "visible",
-    "the main window to be visible",
-  );
-}
 
 // Waits until the shell has logged the refusal of this navigation.
 function waitForRefusal(sandbox, target) {

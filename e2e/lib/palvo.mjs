@@ -155,6 +155,25 @@ export function waitForPageLoad(driver) {
   );
 }
 
+// The main window starts hidden and its page shows it. Until the page can, the
+// driver's window-rect request maps it: WebKit paints only a visible window.
+// Gives who showed it: "page", "command" or "driver".
+export async function showMainWindow(driver) {
+  const visible = async () => (await driver.executeScript("return document.visibilityState")) === "visible";
+  if (await visible()) return "page";
+  let by = "command";
+  const shown = await invoke(driver, "show_main_window");
+  if (!shown.fulfilled) {
+    if (shown.reason !== "Command show_main_window not found")
+      throw new Error(`show_main_window was rejected: ${JSON.stringify(shown.reason)}`);
+    const { width, height } = await driver.windowRect();
+    await driver.setWindowRect({ width, height });
+    by = "driver";
+  }
+  await waitFor(visible, "the main window to be visible");
+  return by;
+}
+
 async function saveArtifacts(name, sandbox, driver) {
   const folder = join(artifactsFolder, name.replace(/[^A-Za-z0-9_-]+/g, "-"));
   await mkdir(folder, { recursive: true });
