@@ -7,7 +7,6 @@ import { join } from "node:path";
 
 import {
   artifactsFolder,
-  invoke,
   invokeOk,
   mainPage,
   palvoTest,
