@@ -1,37 +1,57 @@
 #!/usr/bin/env bash
-# Benchmarks: each one is measured against the bare WebKitGTK baseline in the
-# same run and reported as a ratio. For now only the baseline runs; later
-# benchmarks add their measurement after it. Usage: bench/run.sh [build dir]
+# Benchmarks, each measured against a baseline in the same run and reported as a
+# ratio: palvo's page against the bare WebKitGTK window (start-up, memory of the
+# process tree, command round trip), then every Google Benchmark program of the
+# build with its own ratio lines. No figure is checked against a limit.
+# Usage: bench/run.sh [build dir]
+#   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
+#   PALVO_BENCH_MIN_TIME  --benchmark_min_time in seconds (0.05)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${PALVO_BENCH_RUNS:-5}
+min_time=${PALVO_BENCH_MIN_TIME:-0.05}
 baseline="$build/bench/palvo_bench_baseline"
+palvo="$build/palvo"
 
-if [[ ! -x "$baseline" ]]; then
-    echo "bench: $baseline is missing; build first (make build)" >&2
-    exit 2
-fi
+for program in "$baseline" "$palvo"; do
+    if [[ ! -x "$program" ]]; then
+        echo "bench: $program is missing; build first (make build)" >&2
+        exit 2
+    fi
+done
+for tool in node WebKitWebDriver dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "bench: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+done
 
-# Without a display of our own, each run gets its own Xvfb.
+# Without a display of our own, the page figures get their own Xvfb.
 launch=()
 if [[ -z "${DISPLAY:-}" ]]; then
+    command -v xvfb-run >/dev/null || { echo "bench: xvfb-run is missing (scripts/install-deps.sh)" >&2; exit 2; }
     launch=(xvfb-run -a -s "-screen 0 1280x800x24")
 fi
 
-# The median over the runs of a program printing "start_to_load_ms=<ms>".
-median_start_to_load() {
-    local times=()
-    for _ in $(seq "$runs"); do
-        local line
-        line=$(NO_AT_BRIDGE=1 "${launch[@]}" "$@" | grep '^start_to_load_ms=') || {
-            echo "bench: $* printed no start_to_load_ms" >&2
-            return 1
-        }
-        times+=("${line#start_to_load_ms=}")
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+work=$(mktemp -d -t palvo-bench-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+status=0
 
-baseline_ms=$(median_start_to_load "$baseline")
-echo "baseline start-to-load: ${baseline_ms} ms (median of ${runs})"
+echo "== page: palvo against the bare WebKitGTK window, $runs runs each"
+# The session bus keeps WebKit from starting one of its own in each run; its
+# chatter (the accessibility registry's greeting on standard output too) goes
+# to a file that is shown only when the run fails.
+if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- \
+    node bench/page/page_bench.mjs "$(realpath "$baseline")" "$(realpath "$palvo")" "$runs" \
+    2>"$work/page.log" | grep -v '^SpiRegistry daemon is running'; then
+    cat "$work/page.log" >&2
+    status=1
+fi
+
+# Every benchmark program of the build but the baseline window, in name order.
+mapfile -t programs < <(find "$build/bench" -type f -executable -not -path '*/CMakeFiles/*' \
+    -not -name "$(basename "$baseline")" -printf '%f\t%p\n' | sort | cut -f2)
+for program in "${programs[@]}"; do
+    echo
+    echo "== $(basename "$program")"
+    "$program" --benchmark_min_time="$min_time" --benchmark_color=false || status=1
+done
+exit "$status"

@@ -1,13 +1,19 @@
-// The baseline for start-up benchmarks: one GtkWindow with one WebKitWebView
-// loading a small static page from a custom scheme, and nothing else. It prints
-// the time from entering main() to the page's load-finished as
-// "start_to_load_ms=<milliseconds>" and exits 0 (1 when the load fails or takes
-// longer than a minute).
+// The baseline for the page benchmarks: one GtkWindow with one WebKitWebView
+// loading a small static page from a custom scheme, and nothing else. At the
+// page's load-finished it prints the time from entering main() as
+// "start_to_load_ms=<milliseconds>" and the wall-clock time at which the page's
+// load event ended, as the page itself reports it, as
+// "load_end_epoch_ms=<milliseconds since the epoch>"; the benchmarks time palvo
+// by the same page figure. It exits 0 then (1 when the load fails or takes
+// longer than a minute); with --stay it keeps running until SIGTERM, so that
+// its processes can be measured.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -21,8 +27,30 @@ constexpr char const page[]
 struct Run {
     Clock::time_point started;
     GMainLoop* loop { nullptr };
+    bool stay { false };
     int status { 1 };
 };
+
+constexpr char const load_end_script[]
+    = "performance.timeOrigin + performance.getEntriesByType('navigation')[0].loadEventEnd";
+
+void on_load_end(GObject* view, GAsyncResult* result, gpointer data)
+{
+    auto* run = static_cast<Run*>(data);
+    g_autoptr(GError) error = nullptr;
+    g_autoptr(JSCValue) value
+        = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (!value) {
+        std::fprintf(stderr, "baseline: reading the load time failed: %s\n", error->message);
+        g_main_loop_quit(run->loop);
+        return;
+    }
+    std::printf("load_end_epoch_ms=%.3f\n", jsc_value_to_double(value));
+    std::fflush(stdout);
+    run->status = 0;
+    if (!run->stay)
+        g_main_loop_quit(run->loop);
+}
 
 void serve(WebKitURISchemeRequest* request, gpointer)
 {
@@ -31,7 +59,7 @@ void serve(WebKitURISchemeRequest* request, gpointer)
     webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(sizeof page - 1), "text/html");
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
     if (event != WEBKIT_LOAD_FINISHED)
         return;
@@ -39,8 +67,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data)
     std::chrono::duration<double, std::milli> elapsed = Clock::now() - run->started;
     std::printf("start_to_load_ms=%.1f\n", elapsed.count());
     std::fflush(stdout);
-    run->status = 0;
-    g_main_loop_quit(run->loop);
+    webkit_web_view_evaluate_javascript(
+        view, load_end_script, -1, nullptr, nullptr, nullptr, on_load_end, run);
 }
 
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data)
@@ -52,9 +80,9 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    Run run { .started = Clock::now() };
+    Run run { .started = Clock::now(), .stay = argc > 1 && std::string_view(argv[1]) == "--stay" };
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fputs("baseline: cannot open the X11 display\n", stderr);
@@ -77,7 +105,17 @@ int main()
     g_timeout_add_seconds(
         60,
         [](gpointer data) -> gboolean {
-            std::fputs("baseline: the page did not load within a minute\n", stderr);
+            auto* run = static_cast<Run*>(data);
+            if (run->status != 0) {
+                std::fputs("baseline: the page did not load within a minute\n", stderr);
+                g_main_loop_quit(run->loop);
+            }
+            return G_SOURCE_REMOVE;
+        },
+        &run);
+    g_unix_signal_add(
+        SIGTERM,
+        [](gpointer data) -> gboolean {
             g_main_loop_quit(static_cast<Run*>(data)->loop);
             return G_SOURCE_REMOVE;
         },

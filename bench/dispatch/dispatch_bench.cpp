@@ -128,6 +128,11 @@ void async_round_trip(benchmark::State& state)
 // Prints each case's time as a multiple of the baseline's, after the usual table.
 class RatioReporter final : public benchmark::ConsoleReporter {
 public:
+    // Plain text: the output usually goes to a log, not a terminal.
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    { }
+
     void ReportRuns(std::vector<Run> const& runs) override
     {
         ConsoleReporter::ReportRuns(runs);

@@ -122,6 +122,58 @@ export async function waitFor(check, description, timeoutMs = 20_000) {
   }
 }
 
+// Calls a command through the page API of the current frame. The outcome comes
+// back as it reached the page: { fulfilled, value } or { fulfilled: false, reason,
+// reasonType, reasonIsError }, so a test sees whether the rejection was wrapped.
+export function invoke(driver, command, args = {}) {
+  return driver.executeAsyncScript(
+    `const [command, args, done] = arguments;
+     window.__PALVO_SHELL__.invoke(command, args).then(
+       (value) => done({ fulfilled: true, value }),
+       (reason) => done({
+         fulfilled: false,
+         reason: reason instanceof Error ? reason.message : reason,
+         reasonType: typeof reason,
+         reasonIsError: reason instanceof Error,
+       }),
+     );`,
+    [command, args],
+  );
+}
+
+// The value a command resolves with; a rejection fails the test with its reason.
+export async function invokeOk(driver, command, args = {}) {
+  const outcome = await invoke(driver, command, args);
+  if (!outcome.fulfilled) throw new Error(`${command} was rejected: ${JSON.stringify(outcome.reason)}`);
+  return outcome.value;
+}
+
+export function waitForPageLoad(driver) {
+  return waitFor(
+    async () => (await driver.executeScript("return document.readyState")) === "complete",
+    "the page to load",
+  );
+}
+
+// The main window starts hidden and its page shows it. Until the page can, the
+// driver's window-rect request maps it: WebKit paints only a visible window.
+// Gives who showed it: "page", "command" or "driver".
+export async function showMainWindow(driver) {
+  const visible = async () => (await driver.executeScript("return document.visibilityState")) === "visible";
+  if (await visible()) return "page";
+  let by = "command";
+  const shown = await invoke(driver, "show_main_window");
+  if (!shown.fulfilled) {
+    if (shown.reason !== "Command show_main_window not found")
+      throw new Error(`show_main_window was rejected: ${JSON.stringify(shown.reason)}`);
+    const { width, height } = await driver.windowRect();
+    await driver.setWindowRect({ width, height });
+    by = "driver";
+  }
+  await waitFor(visible, "the main window to be visible");
+  return by;
+}
+
 async function saveArtifacts(name, sandbox, driver) {
   const folder = join(artifactsFolder, name.replace(/[^A-Za-z0-9_-]+/g, "-"));
   await mkdir(folder, { recursive: true });
@@ -144,13 +196,14 @@ async function saveArtifacts(name, sandbox, driver) {
 
 // A test with its own sandbox and (unless { launch: false }) a palvo under the
 // driver. The body gets { driver, sandbox }; a failure keeps screenshots of the
-// visible windows and the logs under e2e/artifacts/<test name>/.
+// visible windows and the logs under e2e/artifacts/<test name>/. With { todo:
+// "why" } the test runs and reports, but a failure does not fail the run.
 export function palvoTest(name, options, body) {
   if (typeof options === "function") {
     body = options;
     options = {};
   }
-  test(name, { timeout: options.timeout ?? 180_000 }, async () => {
+  test(name, { timeout: options.timeout ?? 180_000, todo: options.todo }, async () => {
     const sandbox = await makeSandbox();
     let driver;
     try {

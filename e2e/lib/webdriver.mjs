@@ -137,6 +137,24 @@ export class WebDriver {
     return this.#session("GET", "/window/rect");
   }
 
+  setWindowRect(rect) {
+    return this.#session("POST", "/window/rect", rect);
+  }
+
+  maximizeWindow() {
+    return this.#session("POST", "/window/maximize", {});
+  }
+
+  // Makes the frame at this index of the current browsing context (or, with
+  // null, the top frame) the one that scripts run in.
+  switchToFrame(id) {
+    return this.#session("POST", "/frame", { id });
+  }
+
+  switchToParentFrame() {
+    return this.#session("POST", "/frame/parent", {});
+  }
+
   executeScript(script, args = []) {
     return this.#session("POST", "/execute/sync", { script, args });
   }

@@ -1,0 +1,232 @@
+// palvo's page-side costs against the bare WebKitGTK window, measured in the
+// same run on the same display, each as a ratio:
+//   start-up   exec of the program to the end of its page's load event, as the
+//              page itself reports it (both programs are timed the same way)
+//   memory     PSS (and RSS) summed over the program and every process below it
+//              (web, network and any helper process), a fixed time after load
+//   round trip a page-API call of greet against one the shell answers at once
+//              ("plugin:event|listen") and against the bare message channel
+//              (a message turned down before dispatch), in the same web view
+// palvo runs under WebKitWebDriver (automation allowed) with fresh XDG folders;
+// the runs of both programs alternate so that a drifting machine hits both.
+// Usage: node page_bench.mjs <baseline binary> <palvo binary> [runs]
+import { spawn } from "node:child_process";
+import { readFile, readdir } from "node:fs/promises";
+import { dirname, join } from "node:path";
+import { createInterface } from "node:readline";
+import { fileURLToPath } from "node:url";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { makeSandbox, showMainWindow, waitFor } from "../../e2e/lib/palvo.mjs";
+import { WebDriver, childPids } from "../../e2e/lib/webdriver.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const stampExec = join(here, "stamp_exec.sh");
+const settleMs = 2_000; // after the load event, before the memory is read
+const roundTripBlocks = 10;
+const callsPerBlock = 200;
+
+const [baselineBinary, palvoBinary, runsText] = process.argv.slice(2);
+if (!baselineBinary || !palvoBinary) {
+  console.error("usage: node page_bench.mjs <baseline binary> <palvo binary> [runs]");
+  process.exit(2);
+}
+const runs = Number(runsText ?? 5);
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
+async function readStamp(file) {
+  const text = await readFile(file, "utf8");
+  return Number(text.trim().replace(",", ".")) * 1000;
+}
+
+// Every process below pid, children of any of its threads included.
+async function descendants(pid) {
+  const found = [];
+  const visit = async (parent) => {
+    let tasks = [];
+    try {
+      tasks = await readdir(`/proc/${parent}/task`);
+    } catch {
+      return;
+    }
+    for (const task of tasks) {
+      const text = await readFile(`/proc/${parent}/task/${task}/children`, "utf8").catch(() => "");
+      for (const child of text.split(/\s+/).filter(Boolean).map(Number)) {
+        found.push(child);
+        await visit(child);
+      }
+    }
+  };
+  await visit(pid);
+  return found;
+}
+
+// PSS and RSS in KiB summed over pid and its descendants, with their names.
+async function treeMemory(pid) {
+  const pids = [pid, ...(await descendants(pid))];
+  const total = { pssKiB: 0, rssKiB: 0, processes: [] };
+  for (const each of pids) {
+    let rollup;
+    try {
+      rollup = await readFile(`/proc/${each}/smaps_rollup`, "utf8");
+    } catch {
+      continue; // ended meanwhile
+    }
+    const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0);
+    total.pssKiB += field("Pss");
+    total.rssKiB += field("Rss");
+    total.processes.push((await readFile(`/proc/${each}/comm`, "utf8")).trim());
+  }
+  return total;
+}
+
+async function untilWallClock(epochMs) {
+  const wait = epochMs - Date.now();
+  if (wait > 0) await sleep(wait);
+}
+
+async function ended(child, timeoutMs) {
+  if (child.exitCode !== null || child.signalCode !== null) return true;
+  return Promise.race([new Promise((resolve) => child.once("exit", () => resolve(true))), sleep(timeoutMs, false)]);
+}
+
+async function runBaseline() {
+  const sandbox = await makeSandbox();
+  const stampFile = join(sandbox.root, "exec-stamp");
+  const child = spawn(stampExec, [stampFile, baselineBinary, "--stay"], {
+    env: sandbox.env,
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  try {
+    const lines = createInterface({ input: child.stdout });
+    let loadEnd;
+    for await (const line of lines) {
+      const match = /^load_end_epoch_ms=([\d.]+)$/.exec(line);
+      if (match) {
+        loadEnd = Number(match[1]);
+        break;
+      }
+    }
+    if (loadEnd === undefined) throw new Error(`the baseline ended (${child.exitCode}) without its load time`);
+    const startupMs = loadEnd - (await readStamp(stampFile));
+    await untilWallClock(loadEnd + settleMs);
+    return { startupMs, memory: await treeMemory(child.pid) };
+  } finally {
+    child.kill("SIGTERM");
+    if (!(await ended(child, 5_000))) child.kill("SIGKILL");
+    await sandbox.remove();
+  }
+}
+
+const roundTripScript = `
+  const [blocks, perBlock, done] = arguments;
+  const shell = window.__PALVO_SHELL__;
+  const channel = window.webkit.messageHandlers.palvo;
+  const calls = {
+    // The message channel alone: a message the shell turns down before any dispatch.
+    channel: () => channel.postMessage("{}"),
+    bare: () => shell.invoke("plugin:event|listen", { event: "palvo/bench", handler: 1 }),
+    greet: () => shell.invoke("greet", { name: "Ada" }),
+  };
+  const names = Object.keys(calls);
+  (async () => {
+    for (let i = 0; i < 50; ++i) for (const name of names) await calls[name]();
+    const perCall = { channel: [], bare: [], greet: [] };
+    for (let block = 0; block < blocks; ++block) {
+      // A different order in each block, so that no call always follows another.
+      for (const name of [...names.slice(block % 3), ...names.slice(0, block % 3)]) {
+        const started = performance.now();
+        for (let i = 0; i < perBlock; ++i) await calls[name]();
+        perCall[name].push(((performance.now() - started) * 1000) / perBlock);
+      }
+    }
+    return perCall;
+  })().then(done, (error) => done({ error: String(error) }));`;
+
+async function runPalvo() {
+  const sandbox = await makeSandbox();
+  const stampFile = join(sandbox.root, "exec-stamp");
+  const driver = await WebDriver.start({ env: { ...sandbox.env, PALVO_AUTOMATION: "1" }, logFile: sandbox.driverLog });
+  try {
+    await driver.newSession({ binary: stampExec, args: [stampFile, palvoBinary, "--automation"] });
+    const loadEnd = await waitFor(
+      () =>
+        driver.executeScript(`
+          const entry = performance.getEntriesByType("navigation")[0];
+          return entry && entry.loadEventEnd > 0 ? performance.timeOrigin + entry.loadEventEnd : undefined;`),
+      "palvo's main page to load",
+      60_000,
+    );
+    const startupMs = loadEnd - (await readStamp(stampFile));
+    const [pid] = await childPids(driver.pid); // the stamp wrapper became palvo
+    // Like the baseline's, the window must be on screen: a hidden one never paints.
+    const shownBy = await showMainWindow(driver);
+    await untilWallClock(Math.max(loadEnd, Date.now()) + settleMs);
+    const memory = await treeMemory(pid);
+    const perCall = await driver.executeAsyncScript(roundTripScript, [roundTripBlocks, callsPerBlock]);
+    if (perCall.error) throw new Error(`round trips failed: ${perCall.error}`);
+    return {
+      startupMs,
+      memory,
+      shownBy,
+      channelUs: median(perCall.channel),
+      bareUs: median(perCall.bare),
+      greetUs: median(perCall.greet),
+    };
+  } catch (error) {
+    const log = await readFile(sandbox.driverLog, "utf8").catch(() => "");
+    throw new Error(`${error.message}\n${log.slice(-2000)}`, { cause: error });
+  } finally {
+    await driver.stop();
+    await sandbox.remove();
+  }
+}
+
+const baseline = [];
+const palvo = [];
+for (let run = 0; run < runs; ++run) {
+  baseline.push(await runBaseline());
+  palvo.push(await runPalvo());
+}
+
+const mib = (kib) => (kib / 1024).toFixed(1);
+const ratio = (value, base) => (base > 0 ? (value / base).toFixed(2) : "n/a");
+const row = (label, text) => console.log(`  ${label.padEnd(22)} ${text}`);
+
+const baseStart = median(baseline.map((r) => r.startupMs));
+const palvoStart = median(palvo.map((r) => r.startupMs));
+console.log(`start-up, exec to the end of the page's load event (median of ${runs}; palvo under the driver):`);
+row("baseline", `${baseStart.toFixed(1)} ms`);
+row("palvo", `${palvoStart.toFixed(1)} ms   ${ratio(palvoStart, baseStart)} x baseline`);
+
+const basePss = median(baseline.map((r) => r.memory.pssKiB));
+const palvoPss = median(palvo.map((r) => r.memory.pssKiB));
+const baseRss = median(baseline.map((r) => r.memory.rssKiB));
+const palvoRss = median(palvo.map((r) => r.memory.rssKiB));
+const names = (r) => r.memory.processes.join(", ");
+console.log(
+  `memory of the process tree ${settleMs / 1000} s after the page loaded and its window was shown ` +
+    `(median of ${runs}; palvo's window shown by its ${palvo.at(-1).shownBy}):`,
+);
+row("baseline", `PSS ${mib(basePss)} MiB, RSS ${mib(baseRss)} MiB   (${names(baseline.at(-1))})`);
+row(
+  "palvo",
+  `PSS ${mib(palvoPss)} MiB, RSS ${mib(palvoRss)} MiB   PSS ${ratio(palvoPss, basePss)} x baseline, ` +
+    `RSS ${ratio(palvoRss, baseRss)} x   (${names(palvo.at(-1))})`,
+);
+
+const channel = median(palvo.map((r) => r.channelUs));
+const bare = median(palvo.map((r) => r.bareUs));
+const greet = median(palvo.map((r) => r.greetUs));
+console.log(
+  `round trip page -> back end -> page, per call (median over ${roundTripBlocks} blocks of ${callsPerBlock}, ` +
+    `median of ${runs} runs):`,
+);
+row("message channel only", `${channel.toFixed(1)} us`);
+row("plugin:event|listen", `${bare.toFixed(1)} us   ${ratio(bare, channel)} x channel`);
+row("greet", `${greet.toFixed(1)} us   ${ratio(greet, bare)} x plugin:event|listen, ${ratio(greet, channel)} x channel`);
