@@ -6,7 +6,7 @@
 #include "settings/settings_file_reader.h"
 
 #include "base/try.h"
-#include "settings/settings_enum_texts.h"
+#include "settings/enum_texts.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_messages.h"
 #include "settings/yaml_document.h"
@@ -106,13 +106,13 @@ Read<std::string_view> field_name(YamlNode const& node)
 }
 
 template<typename E, std::size_t N>
-Read<E> read_variant(YamlNode const& node, std::optional<E> (*from_text)(std::string_view),
-    std::array<std::string_view, N> const& texts)
+Read<E> read_variant(YamlNode const& node, wire::EnumTexts<E, N> const& texts)
 {
     auto name = TRY(scalar_text(node, "variant identifier"));
-    if (auto value = from_text(name))
-        return *value;
-    return fault(node, unknown_variant_message(name, texts));
+    auto value = texts.parse(name);
+    if (!value)
+        return fault(node, std::move(value).error().message);
+    return *value;
 }
 
 // An integer of type Int. A value outside its range is an invalid value; with
@@ -180,7 +180,7 @@ Read<std::optional<EasyModeEdge>> read_edge(YamlNode const& node)
 {
     if (node.kind == YamlNodeKind::Scalar && scalar_kind(node) == YamlScalarKind::Null)
         return std::nullopt;
-    return TRY(read_variant(node, edge_from_text, edge_names));
+    return TRY(read_variant(node, edge_texts));
 }
 
 Read<SettingsFileEasyModeSettlement> read_settlement(YamlNode const& node)
@@ -200,7 +200,7 @@ Read<SettingsFileEasyModeSettlement> read_settlement(YamlNode const& node)
             settlement.monitor_key = TRY(text_value(*value));
             break;
         case 3:
-            settlement.size_state = TRY(read_variant(*value, size_state_from_text, size_state_names));
+            settlement.size_state = TRY(read_variant(*value, size_state_texts));
             break;
         }
     }
@@ -246,10 +246,10 @@ Read<SettingsFile> read_root(YamlNode const& root)
     for (auto const& [key, value] : entries) {
         switch (TRY(known_field(*key, root_fields, seen))) {
         case 0:
-            file.locale = TRY(read_variant(*value, locale_from_text, locale_names));
+            file.locale = TRY(read_variant(*value, locale_texts));
             break;
         case 1:
-            file.theme = TRY(read_variant(*value, theme_from_text, theme_names));
+            file.theme = TRY(read_variant(*value, theme_texts));
             break;
         case 2:
             file.project_order = TRY(read_project_order(*value));
@@ -264,8 +264,7 @@ Read<SettingsFile> read_root(YamlNode const& root)
             file.easy_mode_monitor_settlements = TRY(read_settlements(*value));
             break;
         case 6:
-            file.easy_mode_visibility_mode
-                = TRY(read_variant(*value, visibility_mode_from_text, visibility_mode_names));
+            file.easy_mode_visibility_mode = TRY(read_variant(*value, visibility_mode_texts));
             break;
         }
     }
