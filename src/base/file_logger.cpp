@@ -7,6 +7,7 @@
 // again, so a rotation that failed is retried by the record after.
 #include "base/file_logger.h"
 
+#include "base/private_folder.h"
 #include "base/try.h"
 
 #include <fmt/format.h>
@@ -71,26 +72,12 @@ std::optional<std::string> rotated_date_text(std::string_view name, std::string_
     return std::string(name.substr(start, name.size() - start - log_extension.size()));
 }
 
-bool is_folder(std::filesystem::path const& path)
+// The log folder and its missing parents, each one new private to the user.
+Expected<void> create_log_folder(std::filesystem::path const& folder)
 {
-    struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Like mkdir -p, but each folder made here is private to the user.
-Expected<void> create_private_folders(std::filesystem::path const& folder)
-{
-    std::filesystem::path prefix;
-    for (auto const& part : folder) {
-        prefix /= part;
-        if (part.empty() || is_folder(prefix))
-            continue;
-        if (::mkdir(prefix.c_str(), 0700) != 0 && !(errno == EEXIST && is_folder(prefix))) {
-            int error = errno == EEXIST ? ENOTDIR : errno;
-            return std::unexpected(
-                Error { fmt::format("failed to create log folder {}: {}", folder.string(), os_text(error)) });
-        }
-    }
+    if (auto made = make_private_folders(folder); !made)
+        return std::unexpected(Error { fmt::format(
+            "failed to create log folder {}: {}", folder.string(), os_text(made.error().errnum)) });
     return {};
 }
 
@@ -98,7 +85,7 @@ Expected<void> create_private_folders(std::filesystem::path const& folder)
 
 Expected<std::shared_ptr<FileLogger>> FileLogger::create(FileLoggerOptions options)
 {
-    TRY(create_private_folders(options.folder));
+    TRY(create_log_folder(options.folder));
     auto logger = std::make_shared<FileLogger>(Passkey {}, std::move(options));
     TRY(logger->m_state.with_lock([&](FileState& state) -> Expected<void> {
         TRY(logger->open_current(state));

@@ -2,6 +2,7 @@
 // naming the file (or, when its folder cannot be made, the folder).
 #include "settings/settings_file_access.h"
 
+#include "base/private_folder.h"
 #include "base/try.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
@@ -40,7 +41,7 @@ std::expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate
     apply_settings_update(settings, std::move(update));
 
     auto folder = m_file.parent_path();
-    if (auto created = shell::make_private_folders(folder); !created)
+    if (auto created = make_private_folders(folder); !created)
         return std::unexpected(SettingsError::access(folder, created.error().errnum));
     auto text = serialize_settings_file(settings_to_file(settings));
     if (!text)

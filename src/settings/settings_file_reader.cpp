@@ -6,9 +6,9 @@
 #include "settings/settings_file_reader.h"
 
 #include "base/try.h"
-#include "settings/settings_enum_texts.h"
+#include "lib/wire/messages.h"
+#include "settings/enum_texts.h"
 #include "settings/settings_file.h"
-#include "settings/settings_file_messages.h"
 #include "settings/yaml_document.h"
 #include "settings/yaml_scalar.h"
 
@@ -23,6 +23,10 @@ namespace {
 template<typename T> using Read = Expected<T>;
 using Entries = std::vector<std::pair<YamlNode const*, YamlNode const*>>;
 using Items = std::vector<YamlNode const*>;
+
+// The expected texts of a key and of an enumeration's text.
+constexpr std::string_view expected_field = "field identifier";
+constexpr std::string_view expected_variant = "variant identifier";
 
 constexpr std::array<std::string_view, 7> root_fields { "locale", "theme", "project_order",
     "easy_mode_opacity", "easy_mode_monitor_recency", "easy_mode_monitor_settlements",
@@ -46,9 +50,9 @@ std::string found_text(YamlNode const& node)
 {
     switch (node.kind) {
     case YamlNodeKind::Sequence:
-        return "sequence";
+        return wire::found_sequence();
     case YamlNodeKind::Mapping:
-        return "map";
+        return wire::found_map();
     case YamlNodeKind::Scalar:
         break;
     }
@@ -57,7 +61,7 @@ std::string found_text(YamlNode const& node)
 
 std::unexpected<Error> invalid_type(YamlNode const& node, std::string_view expected)
 {
-    return fault(node, invalid_type_message(found_text(node), expected));
+    return fault(node, wire::invalid_type(found_text(node), expected));
 }
 
 Entries const empty_entries;
@@ -75,7 +79,7 @@ Read<Entries const*> struct_entries(YamlNode const& node, std::string_view expec
 
 Read<Entries const*> map_entries(YamlNode const& node)
 {
-    return struct_entries(node, "a map");
+    return struct_entries(node, wire::expected_map);
 }
 
 Read<Items const*> sequence_items(YamlNode const& node)
@@ -84,7 +88,7 @@ Read<Items const*> sequence_items(YamlNode const& node)
         return &node.items;
     if (is_empty_value(node))
         return &empty_items;
-    return invalid_type(node, "a sequence");
+    return invalid_type(node, wire::expected_sequence);
 }
 
 // Any scalar is its text where a text, a key or a variant name is expected.
@@ -97,22 +101,22 @@ Read<std::string_view> scalar_text(YamlNode const& node, std::string_view expect
 
 Read<std::string> text_value(YamlNode const& node)
 {
-    return std::string(TRY(scalar_text(node, "a string")));
+    return std::string(TRY(scalar_text(node, wire::expected_string)));
 }
 
 Read<std::string_view> field_name(YamlNode const& node)
 {
-    return scalar_text(node, "field identifier");
+    return scalar_text(node, expected_field);
 }
 
 template<typename E, std::size_t N>
-Read<E> read_variant(YamlNode const& node, std::optional<E> (*from_text)(std::string_view),
-    std::array<std::string_view, N> const& texts)
+Read<E> read_variant(YamlNode const& node, wire::EnumTexts<E, N> const& texts)
 {
-    auto name = TRY(scalar_text(node, "variant identifier"));
-    if (auto value = from_text(name))
-        return *value;
-    return fault(node, unknown_variant_message(name, texts));
+    auto name = TRY(scalar_text(node, expected_variant));
+    auto value = texts.parse(name);
+    if (!value)
+        return fault(node, std::move(value).error().message);
+    return *value;
 }
 
 // An integer of type Int. A value outside its range is an invalid value; with
@@ -133,7 +137,7 @@ Read<Int> read_integer(
     if (is_negative && negative == NegativeIs::WrongType)
         return invalid_type(node, expected);
     if (!value || *value < std::numeric_limits<Int>::min() || *value > std::numeric_limits<Int>::max())
-        return fault(node, invalid_value_message(found_text(node), expected));
+        return fault(node, wire::invalid_value(found_text(node), expected));
     return static_cast<Int>(*value);
 }
 
@@ -147,16 +151,16 @@ Read<std::size_t> known_field(
         if (fields[i] != name)
             continue;
         if (seen[i])
-            return fault(key, duplicate_field_message(name));
+            return fault(key, wire::duplicate_field(name));
         seen[i] = true;
         return i;
     }
-    return fault(key, unknown_field_message(name, fields));
+    return fault(key, wire::unknown_field(name, fields));
 }
 
 Read<EasyModeLogicalPoint> read_point(YamlNode const& node)
 {
-    auto const& entries = *TRY(struct_entries(node, "struct EasyModeLogicalPoint"));
+    auto const& entries = *TRY(struct_entries(node, wire::expected_struct("EasyModeLogicalPoint")));
     std::optional<std::int32_t> x;
     std::optional<std::int32_t> y;
     for (auto const& [key, value] : entries) {
@@ -165,13 +169,13 @@ Read<EasyModeLogicalPoint> read_point(YamlNode const& node)
         if (!target)
             continue; // other keys are skipped
         if (*target)
-            return fault(*key, duplicate_field_message(name));
-        *target = TRY(read_integer<std::int32_t>(*value, "i32"));
+            return fault(*key, wire::duplicate_field(name));
+        *target = TRY(read_integer<std::int32_t>(*value, wire::expected_i32));
     }
     if (!x)
-        return fault(node, missing_field_message("x"));
+        return fault(node, wire::missing_field("x"));
     if (!y)
-        return fault(node, missing_field_message("y"));
+        return fault(node, wire::missing_field("y"));
     return EasyModeLogicalPoint { *x, *y };
 }
 
@@ -180,12 +184,12 @@ Read<std::optional<EasyModeEdge>> read_edge(YamlNode const& node)
 {
     if (node.kind == YamlNodeKind::Scalar && scalar_kind(node) == YamlScalarKind::Null)
         return std::nullopt;
-    return TRY(read_variant(node, edge_from_text, edge_names));
+    return TRY(read_variant(node, edge_texts));
 }
 
 Read<SettingsFileEasyModeSettlement> read_settlement(YamlNode const& node)
 {
-    auto const& entries = *TRY(struct_entries(node, "struct SettingsFileEasyModeSettlement"));
+    auto const& entries = *TRY(struct_entries(node, wire::expected_struct("SettingsFileEasyModeSettlement")));
     SettingsFileEasyModeSettlement settlement;
     std::array<bool, 4> seen {};
     for (auto const& [key, value] : entries) {
@@ -200,13 +204,13 @@ Read<SettingsFileEasyModeSettlement> read_settlement(YamlNode const& node)
             settlement.monitor_key = TRY(text_value(*value));
             break;
         case 3:
-            settlement.size_state = TRY(read_variant(*value, size_state_from_text, size_state_names));
+            settlement.size_state = TRY(read_variant(*value, size_state_texts));
             break;
         }
     }
     for (std::size_t required : { 1, 2, 3 }) {
         if (!seen[required])
-            return fault(node, missing_field_message(settlement_fields[required]));
+            return fault(node, wire::missing_field(settlement_fields[required]));
     }
     return settlement;
 }
@@ -215,7 +219,7 @@ Read<std::vector<ProjectId>> read_project_order(YamlNode const& node)
 {
     std::vector<ProjectId> order;
     for (auto const* item : *TRY(sequence_items(node)))
-        order.push_back(TRY(read_integer<ProjectId>(*item, "i64")));
+        order.push_back(TRY(read_integer<ProjectId>(*item, wire::expected_i64)));
     return order;
 }
 
@@ -240,22 +244,23 @@ Read<std::map<std::string, SettingsFileEasyModeSettlement>> read_settlements(Yam
 
 Read<SettingsFile> read_root(YamlNode const& root)
 {
-    auto const& entries = *TRY(struct_entries(root, "struct SettingsFile"));
+    auto const& entries = *TRY(struct_entries(root, wire::expected_struct("SettingsFile")));
     SettingsFile file;
     std::array<bool, 7> seen {};
     for (auto const& [key, value] : entries) {
         switch (TRY(known_field(*key, root_fields, seen))) {
         case 0:
-            file.locale = TRY(read_variant(*value, locale_from_text, locale_names));
+            file.locale = TRY(read_variant(*value, locale_texts));
             break;
         case 1:
-            file.theme = TRY(read_variant(*value, theme_from_text, theme_names));
+            file.theme = TRY(read_variant(*value, theme_texts));
             break;
         case 2:
             file.project_order = TRY(read_project_order(*value));
             break;
         case 3:
-            file.easy_mode_opacity = TRY(read_integer<std::uint8_t>(*value, "u8", NegativeIs::WrongType));
+            file.easy_mode_opacity
+                = TRY(read_integer<std::uint8_t>(*value, wire::expected_u8, NegativeIs::WrongType));
             break;
         case 4:
             file.easy_mode_monitor_recency = TRY(read_texts(*value));
@@ -264,8 +269,7 @@ Read<SettingsFile> read_root(YamlNode const& root)
             file.easy_mode_monitor_settlements = TRY(read_settlements(*value));
             break;
         case 6:
-            file.easy_mode_visibility_mode
-                = TRY(read_variant(*value, visibility_mode_from_text, visibility_mode_names));
+            file.easy_mode_visibility_mode = TRY(read_variant(*value, visibility_mode_texts));
             break;
         }
     }

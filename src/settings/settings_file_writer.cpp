@@ -4,7 +4,7 @@
 #include "settings/settings_file_writer.h"
 
 #include "base/try.h"
-#include "settings/settings_enum_texts.h"
+#include "settings/enum_texts.h"
 #include "settings/yaml_scalar.h"
 
 #include <fmt/format.h>
@@ -81,9 +81,9 @@ public:
         TRY(begin_mapping(false));
 
         TRY(plain("locale"));
-        TRY(plain(locale_text(file.locale)));
+        TRY(plain(locale_texts.text(file.locale)));
         TRY(plain("theme"));
-        TRY(plain(theme_text(file.theme)));
+        TRY(plain(theme_texts.text(file.theme)));
         TRY(plain("project_order"));
         TRY(begin_sequence(file.project_order.empty()));
         for (auto id : file.project_order)
@@ -104,7 +104,7 @@ public:
         }
         TRY(end_mapping());
         TRY(plain("easy_mode_visibility_mode"));
-        TRY(plain(visibility_mode_text(file.easy_mode_visibility_mode)));
+        TRY(plain(visibility_mode_texts.text(file.easy_mode_visibility_mode)));
 
         TRY(end_mapping());
         TRY(emit([](yaml_event_t* e) { return yaml_document_end_event_initialize(e, 1); }));
@@ -128,7 +128,7 @@ private:
     {
         TRY(begin_mapping(false));
         TRY(plain("clipped_edge"));
-        TRY(plain(settlement.clipped_edge ? edge_text(*settlement.clipped_edge) : "null"));
+        TRY(plain(settlement.clipped_edge ? edge_texts.text(*settlement.clipped_edge) : "null"));
         TRY(plain("logical_position"));
         TRY(begin_mapping(false));
         TRY(plain("x"));
@@ -139,7 +139,7 @@ private:
         TRY(plain("monitor_key"));
         TRY(text(settlement.monitor_key));
         TRY(plain("size_state"));
-        TRY(plain(size_state_text(settlement.size_state)));
+        TRY(plain(size_state_texts.text(settlement.size_state)));
         return end_mapping();
     }
 

@@ -2,7 +2,7 @@
 // value is) and the writer (when a text must be quoted to stay a text).
 #include "settings/yaml_scalar.h"
 
-#include "settings/settings_file_messages.h"
+#include "lib/wire/messages.h"
 
 #include <fmt/format.h>
 
@@ -143,6 +143,21 @@ std::string float_text(double value)
     return text;
 }
 
+// fmt prints 128-bit integers itself; the digits are built by hand to keep this portable.
+std::string decimal_text(__int128 value)
+{
+    bool negative = value < 0;
+    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value) : value;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        digits.insert(digits.begin(), '-');
+    return digits;
+}
+
 } // namespace
 
 YamlScalarKind plain_scalar_kind(std::string_view text)
@@ -208,19 +223,20 @@ std::string scalar_found_text(YamlNode const& node)
 {
     switch (scalar_kind(node)) {
     case YamlScalarKind::Null:
-        return "null";
+        return wire::found_null();
     case YamlScalarKind::Boolean:
-        return fmt::format("boolean `{}`", node.text.front() == 't' || node.text.front() == 'T');
+        return wire::found_boolean(node.text.front() == 't' || node.text.front() == 'T');
     case YamlScalarKind::Integer:
         if (auto value = integer_value(node.text))
-            return found_integer_text(*value);
-        return fmt::format("integer `{}`", node.text.front() == '+' ? node.text.substr(1) : node.text);
+            return wire::found_integer_digits(decimal_text(*value));
+        return wire::found_integer_digits(
+            node.text.front() == '+' ? std::string_view(node.text).substr(1) : std::string_view(node.text));
     case YamlScalarKind::Float:
         return fmt::format("floating point `{}`", float_text(float_value(node.text)));
     case YamlScalarKind::String:
         break;
     }
-    return found_string_text(node.text);
+    return wire::found_string(node.text);
 }
 
 } // namespace palvo::settings

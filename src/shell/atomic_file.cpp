@@ -2,6 +2,7 @@
 // crash or a power cut: temp file + fsync + rename + fsync of the folder.
 #include "shell/atomic_file.h"
 
+#include "base/private_folder.h"
 #include "base/unique_fd.h"
 
 #include <fmt/format.h>
@@ -62,22 +63,6 @@ std::expected<void, int> write_all_bytes(int fd, std::string_view bytes)
         }
         bytes.remove_prefix(std::size_t(written));
     }
-    return {};
-}
-
-std::expected<void, FileStepFailure> make_private_folders(std::filesystem::path const& folder)
-{
-    std::filesystem::path partial;
-    for (auto const& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return failed("create", partial);
-    }
-    struct stat info { };
-    if (::stat(folder.c_str(), &info) != 0)
-        return failed("read", folder);
-    if (!S_ISDIR(info.st_mode))
-        return std::unexpected(FileStepFailure { "create", folder, ENOTDIR });
     return {};
 }
 

@@ -138,6 +138,11 @@ std::string missing_field(std::string_view field)
     return fmt::format("missing field `{}`", field);
 }
 
+std::string duplicate_field(std::string_view field)
+{
+    return fmt::format("duplicate field `{}`", field);
+}
+
 std::string unknown_field(std::string_view field, std::span<std::string_view const> expected)
 {
     if (expected.empty())

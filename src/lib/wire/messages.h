@@ -29,6 +29,7 @@ std::string invalid_type(std::string_view found, std::string_view expected);
 std::string invalid_value(std::string_view found, std::string_view expected);
 std::string invalid_length(std::size_t length, std::string_view expected);
 std::string missing_field(std::string_view field);
+std::string duplicate_field(std::string_view field);
 std::string unknown_field(std::string_view field, std::span<std::string_view const> expected);
 std::string unknown_variant(std::string_view variant, std::span<std::string_view const> expected);
 

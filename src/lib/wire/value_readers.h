@@ -77,7 +77,12 @@ template<auto Reader> Expected<std::map<std::string, ReadType<Reader>>> read_tex
 template<typename E, std::size_t N> struct EnumTexts {
     std::array<std::string_view, N> texts;
 
-    constexpr std::string_view text(E value) const { return texts[static_cast<std::size_t>(value)]; }
+    // A value outside the enumeration (only a cast makes one) reads as the first text.
+    constexpr std::string_view text(E value) const
+    {
+        auto index = static_cast<std::size_t>(value);
+        return index < N ? texts[index] : texts[0];
+    }
     // The enumerator of a text, compared exactly; else the unknown-variant message.
     Expected<E> parse(std::string_view text) const
     {
