@@ -143,7 +143,6 @@ palvoTest("frames inside the page load nothing foreign and get no page API", asy
 
 palvoTest(
   "a frame of an opaque origin can call no command",
-  { todo: "the shell answers the script-message channel from any frame of an app page" },
   async ({ driver }) => {
     await waitForPageLoad(driver);
     const settingsBefore = await invokeOk(driver, "get_settings");
