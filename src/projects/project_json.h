@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/error.h"
+#include "lib/wire/answer.h"
+#include "lib/wire/json.h"
+#include "lib/wire/request.h"
+#include "projects/project.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The JSON forms of the project records: what the pages send and what they receive.
+namespace palvo::projects {
+
+std::string_view project_error_code_text(ProjectCommandErrorCode);
+
+wire::ReplyJson project_to_json(Project const&);
+// Appends the project's compact JSON object to the reply's text.
+Expected<void> serialize_project(Project const&, std::string& out);
+wire::Answer serialize_project_reply(Project);
+wire::Answer serialize_project_list_reply(std::vector<Project>);
+
+// {"code", "message"}: the rejected value of a failed project command.
+wire::ReplyJson serialize_project_command_error(ProjectCommandError const&);
+wire::Rejection to_rejection(ProjectCommandError const&);
+
+Expected<CreateProjectInput> deserialize_create_project_input(wire::Json const&);
+Expected<UpdateProjectInput> deserialize_update_project_input(wire::Json const&);
+Expected<ListProjectsInput> deserialize_list_projects_input(wire::Json const&);
+Expected<ReorderProjectsInput> deserialize_reorder_projects_input(wire::Json const&);
+
+wire::ArgResult<ProjectId> read_project_id_arg(wire::Request const&, std::string_view key);
+wire::ArgResult<CreateProjectInput> read_create_project_input_arg(wire::Request const&, std::string_view key);
+wire::ArgResult<UpdateProjectInput> read_update_project_input_arg(wire::Request const&, std::string_view key);
+wire::ArgResult<ListProjectsInput> read_list_projects_input_arg(wire::Request const&, std::string_view key);
+wire::ArgResult<ReorderProjectsInput> read_reorder_projects_input_arg(
+    wire::Request const&, std::string_view key);
+
+} // namespace palvo::projects

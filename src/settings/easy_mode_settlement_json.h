@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/error.h"
+#include "lib/wire/json.h"
+#include "lib/wire/reply_json.h"
+#include "settings/easy_mode_settlement.h"
+#include "settings/enum_texts.h"
+
+// The JSON forms of the easy-mode points and settlements. The writers are inline so the
+// change events, which sit below this layer, can write the settings payload.
+namespace palvo::settings {
+
+Expected<EasyModePhysicalPoint> deserialize_easy_mode_physical_point(wire::Json const&);
+Expected<EasyModeLogicalPoint> deserialize_easy_mode_logical_point(wire::Json const&);
+Expected<EasyModeSettlement> deserialize_easy_mode_settlement(wire::Json const&);
+
+template<typename Point> wire::ReplyJson point_to_json(Point const& point)
+{
+    wire::ReplyJson out = wire::ReplyJson::object();
+    out["x"] = point.x;
+    out["y"] = point.y;
+    return out;
+}
+
+inline wire::ReplyJson edge_to_json(std::optional<EasyModeEdge> edge)
+{
+    return edge ? wire::ReplyJson(std::string(edge_texts.text(*edge))) : wire::ReplyJson(nullptr);
+}
+
+inline wire::ReplyJson settlement_to_json(EasyModeSettlement const& settlement)
+{
+    wire::ReplyJson out = wire::ReplyJson::object();
+    out["clippedEdge"] = edge_to_json(settlement.clipped_edge);
+    out["logicalPosition"] = point_to_json(settlement.logical_position);
+    out["monitorKey"] = settlement.monitor_key;
+    out["sizeState"] = std::string(size_state_texts.text(settlement.size_state));
+    return out;
+}
+
+} // namespace palvo::settings

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/error.h"
+#include "lib/wire/answer.h"
+#include "lib/wire/json.h"
+#include "lib/wire/request.h"
+#include "tasks/task.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The JSON forms of the task records: what the pages send and what they receive.
+namespace palvo::tasks {
+
+std::string_view task_error_code_text(TaskCommandErrorCode);
+
+wire::ReplyJson task_to_json(Task const&);
+// Appends the task's compact JSON object to the reply's text.
+Expected<void> serialize_task(Task const&, std::string& out);
+wire::Answer serialize_task_reply(Task);
+wire::Answer serialize_task_list_reply(std::vector<Task>);
+
+// {"code", "message"}: the rejected value of a failed task command.
+wire::ReplyJson task_command_error_to_json(TaskCommandError const&);
+wire::Rejection to_rejection(TaskCommandError const&);
+
+Expected<TaskFilters> deserialize_task_filters(wire::Json const&);
+Expected<CreateTaskInput> deserialize_create_task_input(wire::Json const&);
+Expected<UpdateTaskInput> deserialize_update_task_input(wire::Json const&);
+
+wire::ArgResult<TaskId> read_task_id_arg(wire::Request const&, std::string_view key);
+wire::ArgResult<TaskFilters> read_task_filters_arg(wire::Request const&, std::string_view key);
+wire::ArgResult<CreateTaskInput> read_create_task_input_arg(wire::Request const&, std::string_view key);
+wire::ArgResult<UpdateTaskInput> read_update_task_input_arg(wire::Request const&, std::string_view key);
+
+} // namespace palvo::tasks
