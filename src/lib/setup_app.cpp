@@ -3,6 +3,7 @@
 
 #include "base/log.h"
 #include "base/try.h"
+#include "settings/init_settings_service.h"
 
 #include <vector>
 
@@ -18,8 +19,8 @@ Expected<void> run_setup_steps(shell::App& app, std::span<SetupStep const> steps
 
 Expected<void> setup_app(shell::App& app)
 {
-    // The database, settings and windows steps join here as they are built.
-    std::vector<SetupStep> steps;
+    // The database and windows steps join here as they are built.
+    std::vector<SetupStep> steps { settings::init_settings_service };
     return run_setup_steps(app, steps);
 }
 

@@ -2,7 +2,6 @@
 // crash or a power cut: temp file + fsync + rename + fsync of the folder.
 #include "shell/atomic_file.h"
 
-#include "base/try.h"
 #include "base/unique_fd.h"
 
 #include <fmt/format.h>
@@ -18,9 +17,15 @@ namespace palvo::shell {
 
 namespace {
 
-Error system_error(std::string_view what, std::filesystem::path const& path)
+Error system_error(FileStepFailure const& failure)
 {
-    return Error { fmt::format("failed to {} {}: {}", what, path.string(), std::strerror(errno)) };
+    return Error { fmt::format(
+        "failed to {} {}: {}", failure.step, failure.path.string(), std::strerror(failure.errnum)) };
+}
+
+std::unexpected<FileStepFailure> failed(std::string_view step, std::filesystem::path path)
+{
+    return std::unexpected(FileStepFailure { step, std::move(path), errno });
 }
 
 // The temporary file, removed unless it was renamed into place.
@@ -44,59 +49,86 @@ private:
     bool m_kept { false };
 };
 
-Expected<void> write_all(int fd, std::string_view content, std::filesystem::path const& path)
+} // namespace
+
+std::expected<void, int> write_all_bytes(int fd, std::string_view bytes)
 {
-    while (!content.empty()) {
-        auto written = ::write(fd, content.data(), content.size());
+    while (!bytes.empty()) {
+        auto written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return std::unexpected(system_error("write", path));
+            return std::unexpected(errno);
         }
-        content.remove_prefix(std::size_t(written));
+        bytes.remove_prefix(std::size_t(written));
     }
     return {};
 }
 
-} // namespace
-
-Expected<void> create_private_folders(std::filesystem::path const& folder)
+std::expected<void, FileStepFailure> make_private_folders(std::filesystem::path const& folder)
 {
     std::filesystem::path partial;
     for (auto const& part : folder) {
         partial /= part;
         if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST)
-            return std::unexpected(system_error("create", partial));
+            return failed("create", partial);
     }
     struct stat info { };
     if (::stat(folder.c_str(), &info) != 0)
-        return std::unexpected(system_error("read", folder));
+        return failed("read", folder);
     if (!S_ISDIR(info.st_mode))
+        return std::unexpected(FileStepFailure { "create", folder, ENOTDIR });
+    return {};
+}
+
+Expected<void> create_private_folders(std::filesystem::path const& folder)
+{
+    auto made = make_private_folders(folder);
+    if (made)
+        return {};
+    auto const& failure = made.error();
+    if (failure.errnum == ENOTDIR && failure.path == folder)
         return std::unexpected(Error { fmt::format("failed to create {}: not a folder", folder.string()) });
+    return std::unexpected(system_error(failure));
+}
+
+std::expected<void, FileStepFailure> replace_file_content(
+    std::filesystem::path const& file, std::string_view content, mode_t mode, WriteBytes const& write)
+{
+    std::string pattern = file.string() + ".XXXXXX";
+    UniqueFd fd { ::mkostemp(pattern.data(), O_CLOEXEC) };
+    if (!fd)
+        return failed("create a temporary file for", file);
+    TemporaryFile temporary { pattern };
+    if (::fchmod(fd.get(), mode) != 0)
+        return failed("set the mode of", temporary.path());
+    if (auto written = write(fd.get(), content); !written)
+        return std::unexpected(FileStepFailure { "write", temporary.path(), written.error() });
+    if (::fsync(fd.get()) != 0)
+        return failed("flush", temporary.path());
+    if (::close(fd.release()) != 0)
+        return failed("close", temporary.path());
+    if (::rename(temporary.path().c_str(), file.c_str()) != 0)
+        return failed("replace", file);
+    temporary.keep();
+    return {};
+}
+
+std::expected<void, int> sync_folder(std::filesystem::path const& folder)
+{
+    UniqueFd folder_fd { ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+    if (!folder_fd || ::fsync(folder_fd.get()) != 0)
+        return std::unexpected(errno);
     return {};
 }
 
 Expected<void> write_file_atomically(std::filesystem::path const& file, std::string_view content, mode_t mode)
 {
+    if (auto replaced = replace_file_content(file, content, mode); !replaced)
+        return std::unexpected(system_error(replaced.error()));
     auto folder = file.parent_path();
-    std::string pattern = file.string() + ".XXXXXX";
-    UniqueFd fd { ::mkostemp(pattern.data(), O_CLOEXEC) };
-    if (!fd)
-        return std::unexpected(system_error("create a temporary file for", file));
-    TemporaryFile temporary { pattern };
-    if (::fchmod(fd.get(), mode) != 0)
-        return std::unexpected(system_error("set the mode of", temporary.path()));
-    TRY(write_all(fd.get(), content, temporary.path()));
-    if (::fsync(fd.get()) != 0)
-        return std::unexpected(system_error("flush", temporary.path()));
-    if (::close(fd.release()) != 0)
-        return std::unexpected(system_error("close", temporary.path()));
-    if (::rename(temporary.path().c_str(), file.c_str()) != 0)
-        return std::unexpected(system_error("replace", file));
-    temporary.keep();
-    UniqueFd folder_fd { ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
-    if (!folder_fd || ::fsync(folder_fd.get()) != 0)
-        return std::unexpected(system_error("flush", folder));
+    if (auto synced = sync_folder(folder); !synced)
+        return std::unexpected(system_error({ "flush", folder, synced.error() }));
     return {};
 }
 

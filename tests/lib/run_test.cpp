@@ -1,6 +1,7 @@
 #include "lib/run.h"
 
 #include "base/log.h"
+#include "settings/settings_service.h"
 #include "shell/fake/fake_shell.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +53,8 @@ TEST_F(RunConfig, StartsWithAHiddenMainWindowAndTheDiagnosticsLine)
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->record().visible);
     EXPECT_EQ(shell.window("easy-mode"), nullptr);
+    EXPECT_NE(shell.app().state<palvo::settings::SettingsService>(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "config/ca.brenic.palvo/settings.yaml"));
 
     auto log = read_file(m_dir / "data/ca.brenic.palvo/logs/Palvo.log");
     std::regex line {

@@ -1,0 +1,154 @@
+// The settings file with 100 remembered settlements: loading it and a whole update
+// (load, apply, write, sync, rename), each measured beside a plain libyaml parse of
+// the same text in the same iterations, so the ratio ("x_baseline") holds on any
+// machine. The update is also set beside a bare atomic write of the same bytes,
+// which shows how much of it is the disk's sync rather than our code.
+#include "settings/settings_file.h"
+#include "settings/settings_file_reader.h"
+#include "settings/settings_file_writer.h"
+#include "settings/settings_service.h"
+#include "shell/atomic_file.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <yaml.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+using namespace palvo::settings;
+using Clock = std::chrono::steady_clock;
+
+Settings hundred_settlements()
+{
+    Settings settings;
+    settings.theme = Theme::Dark;
+    for (int i = 0; i < 100; ++i) {
+        auto key = fmt::format("DEL-{:04}-{}", i * 37, i % 3 == 0 ? "DP-1" : "HDMI-2");
+        settings.easy_mode_monitor_recency.push_back(key);
+        settings.easy_mode_monitor_settlements[key]
+            = { i % 5 == 0 ? std::nullopt : std::optional(EasyModeEdge::Right),
+                  { i * 13 - 400, 1080 - i * 7 }, key,
+                  i % 2 ? EasyModeSizeState::Collapsed : EasyModeSizeState::Expanded };
+        settings.project_order.push_back(i + 1);
+    }
+    return settings;
+}
+
+// A folder of its own with the file written once, removed at the end.
+class BenchFile {
+public:
+    BenchFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "palvo-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_folder = pattern;
+        text = serialize_settings_file(settings_to_file(hundred_settlements())).value();
+        if (!palvo::shell::write_file_atomically(file(), text))
+            throw std::runtime_error("cannot write the settings file");
+    }
+    ~BenchFile() { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path file() const { return m_folder / "settings.yaml"; }
+    std::string text;
+
+private:
+    std::filesystem::path m_folder;
+};
+
+// The baseline: libyaml's parser over the text, every event taken and dropped.
+std::size_t plain_libyaml_parse(std::string const& text)
+{
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<unsigned char const*>(text.data()), text.size());
+    std::size_t events = 0;
+    for (bool done = false; !done;) {
+        yaml_event_t event;
+        if (!yaml_parser_parse(&parser, &event))
+            break;
+        done = event.type == YAML_STREAM_END_EVENT;
+        yaml_event_delete(&event);
+        ++events;
+    }
+    yaml_parser_delete(&parser);
+    return events;
+}
+
+// Times the subject and the baseline alternately in each iteration.
+template<typename Subject, typename Baseline>
+void compare(benchmark::State& state, Subject subject, Baseline baseline)
+{
+    Clock::duration subject_time {};
+    Clock::duration baseline_time {};
+    for (auto _ : state) {
+        auto start = Clock::now();
+        subject();
+        auto middle = Clock::now();
+        baseline();
+        subject_time += middle - start;
+        baseline_time += Clock::now() - middle;
+    }
+    auto micros = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::micro>(total).count()
+            / static_cast<double>(state.iterations());
+    };
+    state.counters["subject_us"] = micros(subject_time);
+    state.counters["baseline_us"] = micros(baseline_time);
+    state.counters["x_baseline"]
+        = micros(baseline_time) > 0 ? micros(subject_time) / micros(baseline_time) : 0;
+}
+
+void ParseTextVsPlainLibyaml(benchmark::State& state)
+{
+    BenchFile bench;
+    compare(
+        state, [&] { benchmark::DoNotOptimize(deserialize_settings_file(bench.text)); },
+        [&] { benchmark::DoNotOptimize(plain_libyaml_parse(bench.text)); });
+}
+BENCHMARK(ParseTextVsPlainLibyaml);
+
+void LoadVsPlainLibyaml(benchmark::State& state)
+{
+    BenchFile bench;
+    SettingsService service { bench.file() };
+    compare(
+        state, [&] { benchmark::DoNotOptimize(service.load()); },
+        [&] { benchmark::DoNotOptimize(plain_libyaml_parse(bench.text)); });
+}
+BENCHMARK(LoadVsPlainLibyaml);
+
+void UpdateVsPlainLibyaml(benchmark::State& state)
+{
+    BenchFile bench;
+    SettingsService service { bench.file() };
+    SettingsUpdate update;
+    compare(
+        state,
+        [&] {
+            update.easy_mode_opacity = update.easy_mode_opacity.value_or(20) == 20 ? 90 : 20;
+            benchmark::DoNotOptimize(service.update(update));
+        },
+        [&] { benchmark::DoNotOptimize(plain_libyaml_parse(bench.text)); });
+}
+BENCHMARK(UpdateVsPlainLibyaml);
+
+void UpdateVsBareAtomicWrite(benchmark::State& state)
+{
+    BenchFile bench;
+    SettingsService service { bench.file() };
+    auto other = bench.file().parent_path() / "plain.yaml";
+    compare(
+        state, [&] { benchmark::DoNotOptimize(service.update({})); },
+        [&] { benchmark::DoNotOptimize(palvo::shell::write_file_atomically(other, bench.text)); });
+}
+BENCHMARK(UpdateVsBareAtomicWrite);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# End-to-end tests: the real palvo under Xvfb and openbox, driven through
+# WebKitWebDriver. PALVO_BINARY names the executable. Exits non-zero when a
+# test fails; everything started here is stopped on the way out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [[ -z "${PALVO_BINARY:-}" || ! -x "${PALVO_BINARY}" ]]; then
+    echo "e2e: PALVO_BINARY must name the palvo executable (got '${PALVO_BINARY:-}')" >&2
+    exit 2
+fi
+for tool in Xvfb openbox WebKitWebDriver node dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
+done
+
+work=$(mktemp -d -t palvo-e2e-run-XXXXXX)
+xvfb_pid=""
+openbox_pid=""
+cleanup() {
+    [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The first display number that no X server holds.
+display=""
+for number in $(seq 90 200); do
+    if [[ ! -e "/tmp/.X${number}-lock" && ! -e "/tmp/.X11-unix/X${number}" ]]; then
+        display=":${number}"
+        break
+    fi
+done
+[[ -n "$display" ]] || { echo "e2e: no free X display number" >&2; exit 2; }
+
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 2; }
+    sleep 0.1
+done
+export DISPLAY="$display"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+openbox_pid=$!
+sleep 0.5
+
+mkdir -p e2e/artifacts
+PALVO_BINARY="$(realpath "$PALVO_BINARY")" dbus-run-session -- \
+    node --test --test-concurrency=1 e2e/*.test.mjs

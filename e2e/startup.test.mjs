@@ -1,0 +1,48 @@
+// Start-up as a user sees it: the main window, the first log line, a second launch.
+import assert from "node:assert/strict";
+
+import { easyModePage, mainPage, palvoTest, readText, runPalvo, startPalvo, waitFor } from "./lib/palvo.mjs";
+
+const initializedLine =
+  /^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[palvo_lib\]\[INFO\] Palvo backend diagnostics initialized$/m;
+
+palvoTest("the main window shows the entry page of the app's origin", async ({ driver }) => {
+  // The session starts on the main web view.
+  const url = await driver.executeScript("return document.URL");
+  assert.equal(url, mainPage);
+  assert.equal(await driver.executeScript("return window.__PALVO_SHELL__?.isShell === true"), true);
+  const windows = await driver.windows();
+  assert.ok(
+    windows.some((window) => window.url === mainPage),
+    `a window with ${mainPage} among ${JSON.stringify(windows)}`,
+  );
+  assert.ok(!windows.some((window) => window.url !== mainPage && window.url !== easyModePage));
+});
+
+palvoTest("start-up writes the diagnostics line to the log file", async ({ sandbox }) => {
+  const log = await waitFor(async () => {
+    const text = await readText(sandbox.logFile);
+    return text !== null && initializedLine.test(text) ? text : undefined;
+  }, `the diagnostics line in ${sandbox.logFile}`);
+  assert.equal(log.match(new RegExp(initializedLine.source, "gm")).length, 1);
+});
+
+palvoTest("a second launch hands over, exits 0 and leaves the log alone", async ({ driver, sandbox }) => {
+  await waitFor(async () => initializedLine.test((await readText(sandbox.logFile)) ?? ""), "the first instance's log");
+  await waitFor(
+    async () => (await driver.executeScript("return document.readyState")) === "complete",
+    "the main page to load",
+  );
+  const before = await readText(sandbox.logFile);
+
+  const second = await runPalvo(sandbox, { args: ["/some/file.txt"] });
+  assert.equal(second.code, 0, `second launch status (stderr: ${second.stderr})`);
+
+  assert.equal(await readText(sandbox.logFile), before);
+  // The first instance still answers.
+  assert.equal(await driver.executeScript("return document.URL"), mainPage);
+});
+
+palvoTest("without PALVO_AUTOMATION no driver gets in", { launch: false }, async ({ sandbox }) => {
+  await assert.rejects(startPalvo(sandbox, { automation: false, sessionTimeoutMs: 15_000 }));
+});

@@ -1,0 +1,55 @@
+// Load and load-apply-save of "settings.yaml", each failure as the settings error
+// naming the file (or, when its folder cannot be made, the folder).
+#include "settings/settings_file_access.h"
+
+#include "base/try.h"
+#include "settings/settings_file.h"
+#include "settings/settings_file_reader.h"
+#include "settings/settings_file_writer.h"
+#include "settings/settings_update.h"
+#include "settings/utf8_text.h"
+
+namespace palvo::settings {
+
+SettingsFileAccess::SettingsFileAccess(Key, std::filesystem::path file, shell::WriteBytes write)
+    : m_file(std::move(file))
+    , m_write(std::move(write))
+{ }
+
+std::expected<Settings, SettingsError> SettingsFileAccess::load() const
+{
+    auto content = read_whole_file(m_file);
+    if (!content)
+        return std::unexpected(SettingsError::access(m_file, content.error()));
+    if (!*content)
+        return Settings {};
+    auto const& text = **content;
+    if (!is_valid_utf8(text))
+        return std::unexpected(SettingsError::access(m_file, "stream did not contain valid UTF-8"));
+    if (is_white_space_only(text))
+        return Settings {};
+    auto settings = deserialize_settings_file(text);
+    if (!settings)
+        return std::unexpected(SettingsError::parse(m_file, std::move(settings).error().message));
+    return std::move(*settings);
+}
+
+std::expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate update)
+{
+    auto settings = TRY(load());
+    apply_settings_update(settings, std::move(update));
+
+    auto folder = m_file.parent_path();
+    if (auto created = shell::make_private_folders(folder); !created)
+        return std::unexpected(SettingsError::access(folder, created.error().errnum));
+    auto text = serialize_settings_file(settings_to_file(settings));
+    if (!text)
+        return std::unexpected(SettingsError::parse(m_file, std::move(text).error().message));
+    if (auto writable = check_file_writable(m_file); !writable)
+        return std::unexpected(SettingsError::access(m_file, writable.error()));
+    if (auto replaced = replace_settings_file(m_file, *text, m_write); !replaced)
+        return std::unexpected(SettingsError::access(m_file, replaced.error()));
+    return settings;
+}
+
+} // namespace palvo::settings

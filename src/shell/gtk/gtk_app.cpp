@@ -1,0 +1,342 @@
+// The real application: owns the configuration, the GLib main loop, the web
+// context and the windows. Start-up runs in this order: plugins initialize (in
+// configuration order); the loop starts; its first turn ("ready") creates every
+// window whose definition says `create`, then runs the setup hook once. exit()
+// raises the exit event for the plugins, quits the loop, and run() returns.
+//
+// Page calls arrive through a window's content manager, are checked here (the
+// page must show the app's origin) and routed by the CommandChannel. Events are
+// scripts queued to every app page, never waited for.
+#include "shell/gtk/gtk_app.h"
+
+#include "base/fatal.h"
+#include "base/log.h"
+#include "base/run_guarded.h"
+#include "base/try.h"
+#include "shell/gtk/glib_ptr.h"
+#include "shell/gtk/log_target.h"
+#include "shell/gtk/page_script.h"
+#include "shell/gtk/script_reply_sink.h"
+#include "shell/gtk/ui_thread.h"
+#include "shell/gtk/web_context.h"
+
+#include <fmt/format.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+namespace palvo::shell::gtk {
+
+namespace {
+
+struct ApplicationInfoUnref {
+    void operator()(WebKitApplicationInfo* info) const { webkit_application_info_unref(info); }
+};
+
+bool environment_flag(char const* name)
+{
+    char const* value = std::getenv(name);
+    return value && std::string_view(value) == "1";
+}
+
+// "0.3.2" as three numbers; what does not parse counts as 0.
+std::array<guint64, 3> version_numbers(std::string_view version)
+{
+    std::array<guint64, 3> numbers {};
+    for (auto& number : numbers) {
+        auto [end, error] = std::from_chars(version.data(), version.data() + version.size(), number);
+        if (error != std::errc {})
+            break;
+        version.remove_prefix(static_cast<std::size_t>(end - version.data()));
+        if (!version.starts_with('.'))
+            break;
+        version.remove_prefix(1);
+    }
+    return numbers;
+}
+
+void set_default_icon(std::vector<std::uint8_t> const& rgba, std::uint32_t size)
+{
+    if (size == 0 || rgba.size() != static_cast<std::size_t>(size) * size * 4)
+        return;
+    GBytesPtr bytes { g_bytes_new(rgba.data(), rgba.size()) };
+    auto pixbuf = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+        static_cast<int>(size), static_cast<int>(size), static_cast<int>(size * 4)));
+    gtk_window_set_default_icon(pixbuf.get());
+}
+
+std::optional<std::filesystem::path> absolute_environment_folder(char const* name)
+{
+    char const* value = std::getenv(name);
+    if (!value || value[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+} // namespace
+
+GtkApp::GtkApp(AppConfig config)
+    : m_config(std::move(config))
+    , m_ui_thread(std::this_thread::get_id())
+    , m_automation(environment_flag("PALVO_AUTOMATION"))
+    , m_developer_extras(environment_flag("PALVO_DEVTOOLS"))
+    , m_loop(g_main_loop_new(nullptr, FALSE))
+    , m_channel(*this, m_config)
+{
+    set_default_icon(m_config.default_icon_rgba, m_config.default_icon_size);
+}
+
+GtkApp::~GtkApp()
+{
+    m_windows.clear();
+    if (m_automation_session)
+        g_signal_handlers_disconnect_by_data(m_automation_session.get(), this);
+    if (m_web_context)
+        g_signal_handlers_disconnect_by_data(m_web_context.get(), this);
+}
+
+void GtkApp::post_to_ui_thread(UiTask task)
+{
+    gtk::post_to_ui_thread(std::move(task));
+}
+
+bool GtkApp::is_ui_thread() const
+{
+    return std::this_thread::get_id() == m_ui_thread;
+}
+
+WebViewWindow* GtkApp::find_window(std::string_view label) const
+{
+    for (auto const& window : m_windows) {
+        if (!window->destroyed() && window->label() == label)
+            return window.get();
+    }
+    return nullptr;
+}
+
+Window* GtkApp::window(std::string_view label)
+{
+    return find_window(label);
+}
+
+std::vector<Window*> GtkApp::windows()
+{
+    std::vector<Window*> result;
+    for (auto const& window : m_windows) {
+        if (!window->destroyed())
+            result.push_back(window.get());
+    }
+    return result;
+}
+
+Expected<Window*> GtkApp::create_window(WindowDefinition const& definition)
+{
+    if (find_window(definition.label))
+        return std::unexpected(
+            Error { fmt::format("a window with label `{}` already exists", definition.label) });
+    ensure_web_context();
+    auto window = WebViewWindow::create(*this, definition,
+        WebViewOptions {
+            .context = m_web_context.get(),
+            .page_scripts = &m_config.page_scripts,
+            .controlled_by_automation = m_automation,
+            .developer_extras = m_developer_extras,
+        });
+    auto* created = window.get();
+    m_windows.push_back(std::move(window));
+    for (auto const& plugin : m_config.plugins)
+        run_guarded(log_target, [&] { plugin->on_window_created(*created); });
+    return created;
+}
+
+void GtkApp::ensure_web_context()
+{
+    if (m_web_context)
+        return;
+    WebContextOptions options;
+    options.automation_allowed = m_automation;
+    auto cache_home = absolute_environment_folder("XDG_CACHE_HOME");
+    if (!cache_home) {
+        if (auto home = absolute_environment_folder("HOME"))
+            cache_home = *home / ".cache";
+    }
+    if (auto local = local_data_folder(); local && cache_home) {
+        options.data_folder = *local / "webkit";
+        options.cache_folder = *cache_home / identity().identifier / "webkit";
+    }
+    m_web_context = make_web_context(m_config.assets, options);
+    if (!m_automation)
+        return;
+
+    // The driver's new session takes the main web view; every view of this
+    // context is under its control and shows up as one of its window handles.
+    g_signal_connect(m_web_context.get(), "automation-started",
+        G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+            run_guarded(log_target, [&] {
+                auto* app = static_cast<GtkApp*>(self);
+                std::unique_ptr<WebKitApplicationInfo, ApplicationInfoUnref> info {
+                    webkit_application_info_new()
+                };
+                webkit_application_info_set_name(info.get(), app->identity().product_name.c_str());
+                auto version = version_numbers(app->identity().version);
+                webkit_application_info_set_version(info.get(), version[0], version[1], version[2]);
+                webkit_automation_session_set_application_info(session, info.get());
+                if (app->m_automation_session)
+                    g_signal_handlers_disconnect_by_data(app->m_automation_session.get(), app);
+                app->m_automation_session = retain_gobject(session);
+                g_signal_connect(session, "create-web-view",
+                    G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
+                        WebKitWebView* view = nullptr;
+                        run_guarded(
+                            log_target, [&] { view = static_cast<GtkApp*>(self)->automation_web_view(); });
+                        return view;
+                    }),
+                    app);
+            });
+        }),
+        this);
+}
+
+WebKitWebView* GtkApp::automation_web_view() const
+{
+    if (auto* main = find_window("main"))
+        return main->web_view();
+    for (auto const& window : m_windows) {
+        if (!window->destroyed())
+            return window->web_view();
+    }
+    return nullptr;
+}
+
+Expected<void> GtkApp::initialize_plugins()
+{
+    for (auto const& plugin : m_config.plugins) {
+        Expected<void> result {};
+        try {
+            result = plugin->initialize(*this);
+        } catch (...) {
+            result = std::unexpected(Error { current_exception_text() });
+        }
+        TRY(std::move(result));
+        if (m_exit_status)
+            break;
+    }
+    return {};
+}
+
+int GtkApp::run()
+{
+    if (m_exit_status)
+        return *m_exit_status;
+    // Ready goes before anything posted so far: windows and setup come first.
+    g_idle_add_full(
+        G_PRIORITY_HIGH,
+        [](gpointer self) -> gboolean {
+            run_guarded(log_target, [&] { static_cast<GtkApp*>(self)->on_ready(); });
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+    g_main_loop_run(m_loop.get());
+    return m_exit_status.value_or(0);
+}
+
+void GtkApp::on_ready()
+{
+    if (m_exit_status)
+        return;
+    for (auto const& definition : m_config.windows) {
+        if (!definition.create)
+            continue;
+        if (auto created = create_window(definition); !created)
+            fatal_exit("error while running application: " + created.error().message);
+    }
+    if (!m_config.setup)
+        return;
+    Expected<void> result {};
+    try {
+        result = m_config.setup(*this);
+    } catch (...) {
+        result = std::unexpected(Error { current_exception_text() });
+    }
+    if (!result)
+        fatal_exit("Failed to setup app: error encountered during setup hook: " + result.error().message);
+}
+
+void GtkApp::exit(int status)
+{
+    if (!is_ui_thread()) {
+        post_to_ui_thread([this, status] { finish_exit(status); });
+        return;
+    }
+    finish_exit(status);
+}
+
+void GtkApp::finish_exit(int status)
+{
+    if (m_exit_status)
+        return;
+    m_exit_status = status;
+    for (auto const& plugin : m_config.plugins)
+        run_guarded(log_target, [&] { plugin->on_exit(*this); });
+    g_main_loop_quit(m_loop.get());
+}
+
+Expected<void> GtkApp::emit_impl(std::string_view event, std::string payload_json)
+{
+    auto script = TRY(event_dispatch_script(event, payload_json));
+    post_to_ui_thread([this, script = std::move(script)] { send_to_pages(script); });
+    return {};
+}
+
+void GtkApp::send_to_pages(std::string const& script)
+{
+    for (auto const& window : m_windows) {
+        if (!window->shows_app_page())
+            continue;
+        webkit_web_view_evaluate_javascript(window->web_view(), script.c_str(),
+            static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+std::optional<std::string> GtkApp::environment_variable(char const* name) const
+{
+    char const* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+void GtkApp::on_page_message(WebViewWindow& window, JSCValue* message, WebKitScriptMessageReply* reply)
+{
+    Reply answer { std::make_unique<ScriptReplySink>(reply, jsc_value_get_context(message)) };
+    if (!window.shows_app_page()) {
+        answer.reject_text("commands are accepted only from the app's own pages");
+        return;
+    }
+    GCharPtr text { jsc_value_is_string(message) ? jsc_value_to_string(message)
+                                                 : jsc_value_to_json(message, 0) };
+    auto parsed = parse_command_message(text ? std::string_view(text.get()) : std::string_view());
+    text.reset();
+    if (!parsed) {
+        answer.reject_text(parsed.error().message);
+        return;
+    }
+    m_channel.dispatch(window, app_origin, std::move(*parsed), std::move(answer));
+}
+
+void GtkApp::on_window_destroyed(WebViewWindow& window)
+{
+    auto found = std::ranges::find_if(m_windows, [&](auto const& owned) { return owned.get() == &window; });
+    if (found == m_windows.end())
+        return;
+    // Released on a later turn: we are inside one of its signal handlers now.
+    post_to_ui_thread([owned = std::move(*found)] {});
+    m_windows.erase(found);
+    // As with any app whose last window closed, the process ends.
+    if (m_windows.empty())
+        exit(0);
+}
+
+} // namespace palvo::shell::gtk

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "shell/app.h"
+#include "shell/app_config.h"
+#include "shell/gtk/command_channel.h"
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/web_view_window.h"
+
+#include <glib.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace palvo::shell::gtk {
+
+struct GMainLoopUnref {
+    void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
+};
+
+// The real application handle. Posting, shared state, events and exit work from
+// any thread; windows, plugins and the web context belong to the UI thread, the
+// thread that built this object and runs its loop.
+class GtkApp final : public App, private WebViewHost {
+public:
+    explicit GtkApp(AppConfig config);
+    ~GtkApp() override;
+
+    GtkApp(GtkApp const&) = delete;
+    GtkApp& operator=(GtkApp const&) = delete;
+
+    AppIdentity const& identity() const override { return m_config.identity; }
+    void post_to_ui_thread(UiTask) override;
+    bool is_ui_thread() const override;
+
+    Window* window(std::string_view label) override;
+    std::vector<Window*> windows() override;
+    Expected<Window*> create_window(WindowDefinition const&) override;
+
+    void exit(int status) override;
+
+    // UI thread: the plugins' initialization in configuration order; the first failure stops it.
+    Expected<void> initialize_plugins();
+    // UI thread: runs the loop (its first idle turn creates the windows and runs
+    // setup) until exit is asked for; returns the exit status.
+    int run();
+
+protected:
+    Expected<void> emit_impl(std::string_view event, std::string payload_json) override;
+    std::optional<std::string> environment_variable(char const* name) const override;
+
+private:
+    void on_ready();
+    void ensure_web_context();
+    void finish_exit(int status);
+    void send_to_pages(std::string const& script);
+    WebViewWindow* find_window(std::string_view label) const;
+    WebKitWebView* automation_web_view() const;
+
+    void on_page_message(WebViewWindow&, JSCValue* message, WebKitScriptMessageReply* reply) override;
+    void on_window_destroyed(WebViewWindow&) override;
+
+    AppConfig m_config;
+    std::thread::id m_ui_thread;
+    bool m_automation { false };
+    bool m_developer_extras { false };
+    std::unique_ptr<GMainLoop, GMainLoopUnref> m_loop;
+    GObjectPtr<WebKitWebContext> m_web_context;
+    GObjectPtr<WebKitAutomationSession> m_automation_session;
+    CommandChannel m_channel;
+    std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
+    std::optional<int> m_exit_status;
+};
+
+} // namespace palvo::shell::gtk

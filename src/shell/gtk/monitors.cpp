@@ -1,0 +1,60 @@
+// Monitors as GDK sees them, turned into the shell's physical-pixel records.
+#include "shell/gtk/monitors.h"
+
+#include <fmt/format.h>
+
+namespace palvo::shell::gtk {
+
+namespace {
+
+PhysicalRect physical_rect(GdkRectangle const& rect, int scale)
+{
+    return PhysicalRect {
+        .position = { rect.x * scale, rect.y * scale },
+        .size = { static_cast<std::uint32_t>(std::max(rect.width, 0) * scale),
+            static_cast<std::uint32_t>(std::max(rect.height, 0) * scale) },
+    };
+}
+
+} // namespace
+
+Monitor describe_monitor(GdkMonitor* monitor, int index)
+{
+    int scale = std::max(gdk_monitor_get_scale_factor(monitor), 1);
+    GdkRectangle geometry {};
+    GdkRectangle work_area {};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    gdk_monitor_get_workarea(monitor, &work_area);
+    char const* model = gdk_monitor_get_model(monitor);
+    return Monitor {
+        .device_name = model && *model ? std::string(model) : fmt::format("monitor-{}", index),
+        .bounds = physical_rect(geometry, scale),
+        .work_area = physical_rect(work_area, scale),
+        .scale_factor = static_cast<double>(scale),
+    };
+}
+
+std::vector<Monitor> list_monitors(GdkDisplay* display)
+{
+    std::vector<Monitor> monitors;
+    int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        if (auto* monitor = gdk_display_get_monitor(display, i))
+            monitors.push_back(describe_monitor(monitor, i));
+    }
+    return monitors;
+}
+
+Expected<Monitor> primary_monitor_of(GdkDisplay* display)
+{
+    int count = gdk_display_get_n_monitors(display);
+    auto* primary = gdk_display_get_primary_monitor(display);
+    for (int i = 0; i < count; ++i) {
+        auto* monitor = gdk_display_get_monitor(display, i);
+        if (monitor && (monitor == primary || !primary))
+            return describe_monitor(monitor, i);
+    }
+    return std::unexpected(Error { "no monitor found" });
+}
+
+} // namespace palvo::shell::gtk

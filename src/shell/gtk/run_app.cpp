@@ -1,0 +1,37 @@
+// Entry into the real shell: GTK on X11, the plugins, then the event loop.
+#include "shell/gtk/run_app.h"
+
+#include "base/fatal.h"
+#include "shell/gtk/gtk_app.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace palvo::shell::gtk {
+
+int run_app(AppConfig config)
+{
+    // WebKit opens a remote-inspection server whenever these are set; only a
+    // run that allows automation may have one.
+    char const* automation = std::getenv("PALVO_AUTOMATION");
+    if (!automation || std::string_view(automation) != "1") {
+        g_unsetenv("WEBKIT_INSPECTOR_SERVER");
+        g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+    }
+
+    g_set_prgname(config.identity.executable_name.c_str());
+    g_set_application_name(config.identity.product_name.c_str());
+    // Wayland lets no window place itself; the shell needs X11.
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr))
+        fatal_exit("error while running application: failed to initialize GTK: cannot open the X11 display");
+
+    GtkApp app { std::move(config) };
+    if (auto initialized = app.initialize_plugins(); !initialized)
+        fatal_exit("error while running application: " + initialized.error().message);
+    return app.run();
+}
+
+} // namespace palvo::shell::gtk

@@ -1,0 +1,56 @@
+// The shell's end of a page call. WebKit's reply object belongs to the UI
+// thread, so both the answer and the last release of the reply happen there.
+#include "shell/gtk/script_reply_sink.h"
+
+#include "shell/gtk/page_script.h"
+#include "shell/gtk/ui_thread.h"
+
+namespace palvo::shell::gtk {
+
+namespace {
+
+void send_envelope(WebKitScriptMessageReply* reply, JSCContext* context, std::string const& envelope)
+{
+    auto value = adopt_gobject(jsc_value_new_string(context, envelope.c_str()));
+    webkit_script_message_reply_return_value(reply, value.get());
+}
+
+} // namespace
+
+ScriptReplySink::ScriptReplySink(WebKitScriptMessageReply* borrowed_reply, JSCContext* borrowed_context)
+    : m_reply(webkit_script_message_reply_ref(borrowed_reply))
+    , m_context(retain_gobject(borrowed_context))
+{ }
+
+ScriptReplySink::~ScriptReplySink()
+{
+    // Only reached unanswered when the process is going down; release on the UI thread.
+    if (m_reply) {
+        post_to_ui_thread([reply = std::move(m_reply), context = std::move(m_context)]() mutable {
+            reply.reset();
+            context.reset();
+        });
+    }
+}
+
+void ScriptReplySink::resolve(std::string json)
+{
+    answer(true, std::move(json));
+}
+
+void ScriptReplySink::reject(std::string json)
+{
+    answer(false, std::move(json));
+}
+
+void ScriptReplySink::answer(bool fulfilled, std::string json)
+{
+    if (!m_reply)
+        return;
+    post_to_ui_thread([reply = std::move(m_reply), context = std::move(m_context),
+                          envelope = reply_envelope(fulfilled, json)]() mutable {
+        send_envelope(reply.get(), context.get(), envelope);
+    });
+}
+
+} // namespace palvo::shell::gtk

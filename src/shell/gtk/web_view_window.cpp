@@ -1,0 +1,572 @@
+// One top-level window and its web view. The definition's flags map onto GTK
+// window hints before the window is first shown; GTK's signals become the
+// shell's window events. GDK works in logical pixels, the shell in physical
+// ones: every request and report is scaled by the window's scale factor.
+// The web view shows only the app's own pages: other navigations are refused.
+//
+// Lifetime: GTK owns the toplevel; this object holds one reference of its own to
+// the window and the web view. A close request that no handler prevents
+// destroys the GtkWindow; "destroy" disconnects every handler and tells the host,
+// which releases this object later. The destructor destroys a window still alive.
+#include "shell/gtk/web_view_window.h"
+
+#include "base/log.h"
+#include "base/run_guarded.h"
+#include "base/try.h"
+#include "shell/gtk/app_uri.h"
+#include "shell/gtk/log_target.h"
+#include "shell/gtk/monitors.h"
+#include "shell/gtk/page_content.h"
+
+#include <gdk/gdkx.h>
+
+#include <cmath>
+#include <string_view>
+
+namespace palvo::shell::gtk {
+
+namespace {
+
+Error destroyed_error()
+{
+    return Error { "the window was destroyed" };
+}
+
+int to_logical(std::int64_t physical, int scale)
+{
+    return static_cast<int>(std::lround(static_cast<double>(physical) / scale));
+}
+
+PhysicalSize physical_size(int width, int height, int scale)
+{
+    return PhysicalSize { static_cast<std::uint32_t>(std::max(width, 0) * scale),
+        static_cast<std::uint32_t>(std::max(height, 0) * scale) };
+}
+
+} // namespace
+
+std::unique_ptr<WebViewWindow> WebViewWindow::create(
+    WebViewHost& host, WindowDefinition const& definition, WebViewOptions const& options)
+{
+    std::unique_ptr<WebViewWindow> window { new WebViewWindow(host, definition) };
+    window->build(options);
+    return window;
+}
+
+WebViewWindow::WebViewWindow(WebViewHost& host, WindowDefinition definition)
+    : m_host(host)
+    , m_definition(std::move(definition))
+    , m_always_on_top(m_definition.always_on_top)
+{ }
+
+WebViewWindow::~WebViewWindow()
+{
+    disconnect_signals();
+    if (!m_destroyed && m_window) {
+        m_destroyed = true;
+        gtk_widget_destroy(GTK_WIDGET(m_window.get()));
+    }
+}
+
+void WebViewWindow::build(WebViewOptions const& options)
+{
+    static std::vector<std::string> const no_scripts;
+    m_content = make_user_content_manager(options.page_scripts ? *options.page_scripts : no_scripts);
+
+    m_window = retain_gobject(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
+    m_web_view = adopt_gobject(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
+        options.context, "user-content-manager", m_content.get(), "is-controlled-by-automation",
+        static_cast<gboolean>(options.controlled_by_automation), nullptr)));
+
+    auto* settings = webkit_web_view_get_settings(m_web_view.get());
+    webkit_settings_set_enable_developer_extras(settings, options.developer_extras);
+    webkit_settings_set_enable_javascript(settings, !m_definition.javascript_disabled);
+
+    apply_definition();
+    gtk_container_add(GTK_CONTAINER(m_window.get()), GTK_WIDGET(m_web_view.get()));
+    gtk_widget_show(GTK_WIDGET(m_web_view.get()));
+    connect_signals();
+    m_last_scale = scale();
+
+    webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());
+    if (m_definition.visible)
+        gtk_widget_show(GTK_WIDGET(m_window.get()));
+}
+
+void WebViewWindow::apply_definition()
+{
+    auto* window = m_window.get();
+    auto const& d = m_definition;
+    gtk_window_set_title(window, d.title.c_str());
+    gtk_window_set_default_size(window, static_cast<int>(d.width), static_cast<int>(d.height));
+    gtk_window_set_resizable(window, d.resizable);
+    if (!d.resizable) // a fixed-size GTK window takes its size request, not its default size
+        gtk_widget_set_size_request(
+            GTK_WIDGET(window), static_cast<int>(d.width), static_cast<int>(d.height));
+    gtk_window_set_decorated(window, d.decorations);
+    gtk_window_set_deletable(window, d.closable);
+    gtk_window_set_skip_taskbar_hint(window, d.skip_taskbar);
+    gtk_window_set_skip_pager_hint(window, d.skip_taskbar);
+    gtk_window_set_focus_on_map(window, d.focus);
+    gtk_window_set_accept_focus(window, d.focusable);
+    gtk_window_set_keep_above(window, d.always_on_top);
+    gtk_window_set_keep_below(window, d.always_on_bottom);
+    if (d.center)
+        gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    if (d.maximized)
+        gtk_window_maximize(window);
+    if (d.fullscreen)
+        gtk_window_fullscreen(window);
+    if (d.visible_on_all_workspaces)
+        gtk_window_stick(window);
+
+    if (d.transparent) {
+        auto* widget = GTK_WIDGET(window);
+        gtk_widget_set_app_paintable(widget, TRUE);
+        if (auto* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget)))
+            gtk_widget_set_visual(widget, visual);
+        GdkRGBA clear { 0, 0, 0, 0 };
+        webkit_web_view_set_background_color(m_web_view.get(), &clear);
+    }
+}
+
+// What the window manager may offer: X11 carries it in the Motif hints, which
+// GDK sets from the function mask once the window exists on the server.
+void WebViewWindow::apply_window_functions()
+{
+    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
+    auto const& d = m_definition;
+    if (!gdk_window || (d.maximizable && d.minimizable && d.resizable && d.closable))
+        return;
+    // With GDK_FUNC_ALL set, the other bits name the functions taken away.
+    int functions = GDK_FUNC_ALL;
+    if (!d.maximizable)
+        functions |= GDK_FUNC_MAXIMIZE;
+    if (!d.minimizable)
+        functions |= GDK_FUNC_MINIMIZE;
+    if (!d.resizable)
+        functions |= GDK_FUNC_RESIZE;
+    if (!d.closable)
+        functions |= GDK_FUNC_CLOSE;
+    gdk_window_set_functions(gdk_window, static_cast<GdkWMFunction>(functions));
+}
+
+void WebViewWindow::connect_signals()
+{
+    auto* window = m_window.get();
+    auto* view = m_web_view.get();
+
+    g_signal_connect(window, "configure-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer self) -> gboolean {
+            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_configure(*event); });
+            return FALSE;
+        }),
+        this);
+    g_signal_connect(window, "delete-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+            bool keep = true;
+            run_guarded(log_target, [&] { keep = static_cast<WebViewWindow*>(self)->on_delete(); });
+            return keep;
+        }),
+        this);
+    g_signal_connect(window, "window-state-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
+            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_window_state(*event); });
+            return FALSE;
+        }),
+        this);
+    g_signal_connect(window, "notify::scale-factor", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
+        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_scale_factor_changed(); });
+    }),
+        this);
+    g_signal_connect(window, "focus-in-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+            run_guarded(log_target,
+                [&] { static_cast<WebViewWindow*>(self)->emit_event({ .kind = WindowEventKind::Focused }); });
+            return FALSE;
+        }),
+        this);
+    g_signal_connect(window, "focus-out-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+            run_guarded(log_target,
+                [&] { static_cast<WebViewWindow*>(self)->emit_event({ .kind = WindowEventKind::Blurred }); });
+            return FALSE;
+        }),
+        this);
+    g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->apply_window_functions(); });
+    }),
+        this);
+    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_destroy(); });
+    }),
+        this);
+
+    g_signal_connect(view, "decide-policy",
+        G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                        gpointer self) -> gboolean {
+            bool decided = false;
+            bool ran = run_guarded(log_target,
+                [&] { decided = static_cast<WebViewWindow*>(self)->on_decide_policy(decision, type); });
+            if (!ran) { // when in doubt, stay put
+                webkit_policy_decision_ignore(decision);
+                return TRUE;
+            }
+            return decided;
+        }),
+        this);
+    // window.close() and the automation's close request end the window without asking.
+    g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
+        run_guarded(log_target, [&] {
+            auto* window = static_cast<WebViewWindow*>(self);
+            if (!window->m_destroyed)
+                gtk_widget_destroy(GTK_WIDGET(window->m_window.get()));
+        });
+    }),
+        this);
+    g_signal_connect(view, "web-process-terminated",
+        G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+            run_guarded(log_target, [&] {
+                log::error(log_target, "the web process of window {} ended ({})",
+                    static_cast<WebViewWindow*>(self)->label(), static_cast<int>(reason));
+            });
+        }),
+        this);
+
+    g_signal_connect(m_content.get(), "script-message-with-reply-received::palvo",
+        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                        gpointer self) -> gboolean {
+            auto* window = static_cast<WebViewWindow*>(self);
+            bool ran
+                = run_guarded(log_target, [&] { window->m_host.on_page_message(*window, message, reply); });
+            if (!ran)
+                webkit_script_message_reply_return_error_message(reply, "internal error");
+            return TRUE;
+        }),
+        this);
+}
+
+void WebViewWindow::disconnect_signals()
+{
+    if (m_window)
+        g_signal_handlers_disconnect_by_data(m_window.get(), this);
+    if (m_web_view)
+        g_signal_handlers_disconnect_by_data(m_web_view.get(), this);
+    if (m_content)
+        g_signal_handlers_disconnect_by_data(m_content.get(), this);
+}
+
+bool WebViewWindow::shows_app_page() const
+{
+    if (m_destroyed)
+        return false;
+    char const* uri = webkit_web_view_get_uri(m_web_view.get());
+    return uri && is_app_uri(uri);
+}
+
+Expected<void> WebViewWindow::check_alive() const
+{
+    if (m_destroyed)
+        return std::unexpected(destroyed_error());
+    return {};
+}
+
+int WebViewWindow::scale() const
+{
+    return std::max(gtk_widget_get_scale_factor(GTK_WIDGET(m_window.get())), 1);
+}
+
+void WebViewWindow::emit_event(WindowEvent const& event)
+{
+    auto handlers = m_handlers; // a handler may add or remove handlers
+    for (auto const& [id, handler] : handlers) {
+        if (m_handlers.contains(id))
+            handler(event);
+    }
+}
+
+void WebViewWindow::on_configure(GdkEventConfigure const& event)
+{
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(m_window.get(), &x, &y);
+    int s = scale();
+    PhysicalPosition position { x * s, y * s };
+    PhysicalSize size = physical_size(event.width, event.height, s);
+    if (position != m_last_position) {
+        m_last_position = position;
+        emit_event({ .kind = WindowEventKind::Moved, .position = position });
+    }
+    if (size != m_last_size) {
+        m_last_size = size;
+        emit_event({ .kind = WindowEventKind::Resized, .size = size });
+    }
+}
+
+bool WebViewWindow::on_delete()
+{
+    bool prevent = false;
+    emit_event({ .kind = WindowEventKind::CloseRequested, .prevent_close = &prevent });
+    if (!prevent && !m_destroyed)
+        gtk_widget_destroy(GTK_WIDGET(m_window.get()));
+    return true;
+}
+
+void WebViewWindow::on_window_state(GdkEventWindowState const& event)
+{
+    m_state = event.new_window_state;
+    if (event.changed_mask & GDK_WINDOW_STATE_ABOVE)
+        m_always_on_top = (event.new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
+}
+
+void WebViewWindow::on_scale_factor_changed()
+{
+    int s = scale();
+    if (s == m_last_scale)
+        return;
+    m_last_scale = s;
+    emit_event({ .kind = WindowEventKind::ScaleFactorChanged, .scale_factor = static_cast<double>(s) });
+}
+
+void WebViewWindow::on_destroy()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    emit_event({ .kind = WindowEventKind::Destroyed });
+    m_handlers.clear();
+    disconnect_signals();
+    m_host.on_window_destroyed(*this);
+}
+
+bool WebViewWindow::on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
+{
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return false;
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    char const* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string_view target = uri ? uri : "";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION
+        && (is_app_uri(target) || target == "about:blank"))
+        return false;
+    log::warn(log_target, "refused navigation of window {} to {}", label(), target);
+    webkit_policy_decision_ignore(decision);
+    return true;
+}
+
+Expected<void> WebViewWindow::show()
+{
+    TRY(check_alive());
+    auto* window = m_window.get();
+    if (m_position_when_hidden && !gtk_widget_get_visible(GTK_WIDGET(window)))
+        gtk_window_move(window, m_position_when_hidden->first, m_position_when_hidden->second);
+    m_position_when_hidden.reset();
+    gtk_widget_show(GTK_WIDGET(window));
+    return {};
+}
+
+Expected<void> WebViewWindow::hide()
+{
+    TRY(check_alive());
+    auto* widget = GTK_WIDGET(m_window.get());
+    if (gtk_widget_get_visible(widget)) {
+        int x = 0;
+        int y = 0;
+        gtk_window_get_position(m_window.get(), &x, &y);
+        m_position_when_hidden = std::pair { x, y };
+    }
+    gtk_widget_hide(widget);
+    return {};
+}
+
+Expected<void> WebViewWindow::set_focus()
+{
+    TRY(check_alive());
+    // A real server time stamp lets the window manager grant the focus.
+    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
+    guint32 time = gdk_window && GDK_IS_X11_WINDOW(gdk_window) ? gdk_x11_get_server_time(gdk_window)
+                                                               : GDK_CURRENT_TIME;
+    gtk_window_present_with_time(m_window.get(), time);
+    return {};
+}
+
+Expected<void> WebViewWindow::minimize()
+{
+    TRY(check_alive());
+    gtk_window_iconify(m_window.get());
+    return {};
+}
+
+Expected<void> WebViewWindow::unminimize()
+{
+    TRY(check_alive());
+    gtk_window_deiconify(m_window.get());
+    return {};
+}
+
+Expected<void> WebViewWindow::maximize()
+{
+    TRY(check_alive());
+    gtk_window_maximize(m_window.get());
+    return {};
+}
+
+Expected<void> WebViewWindow::unmaximize()
+{
+    TRY(check_alive());
+    gtk_window_unmaximize(m_window.get());
+    return {};
+}
+
+Expected<void> WebViewWindow::set_decorations(bool decorated)
+{
+    TRY(check_alive());
+    gtk_window_set_decorated(m_window.get(), decorated);
+    return {};
+}
+
+Expected<void> WebViewWindow::set_fullscreen(bool fullscreen)
+{
+    TRY(check_alive());
+    if (fullscreen)
+        gtk_window_fullscreen(m_window.get());
+    else
+        gtk_window_unfullscreen(m_window.get());
+    return {};
+}
+
+Expected<void> WebViewWindow::set_always_on_top(bool on_top)
+{
+    TRY(check_alive());
+    gtk_window_set_keep_above(m_window.get(), on_top);
+    m_always_on_top = on_top;
+    return {};
+}
+
+Expected<void> WebViewWindow::set_always_on_bottom(bool on_bottom)
+{
+    TRY(check_alive());
+    gtk_window_set_keep_below(m_window.get(), on_bottom);
+    return {};
+}
+
+Expected<void> WebViewWindow::set_outer_position(PhysicalPosition position)
+{
+    TRY(check_alive());
+    int s = scale();
+    gtk_window_move(m_window.get(), to_logical(position.x, s), to_logical(position.y, s));
+    m_position_when_hidden.reset();
+    return {};
+}
+
+Expected<void> WebViewWindow::set_inner_size(PhysicalSize size)
+{
+    TRY(check_alive());
+    int s = scale();
+    int width = std::max(to_logical(size.width, s), 1);
+    int height = std::max(to_logical(size.height, s), 1);
+    if (!m_definition.resizable)
+        gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
+    gtk_window_resize(m_window.get(), width, height);
+    return {};
+}
+
+Expected<bool> WebViewWindow::is_visible() const
+{
+    TRY(check_alive());
+    return gtk_widget_get_visible(GTK_WIDGET(m_window.get())) != FALSE;
+}
+
+Expected<bool> WebViewWindow::is_minimized() const
+{
+    TRY(check_alive());
+    return (m_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+Expected<bool> WebViewWindow::is_maximized() const
+{
+    TRY(check_alive());
+    return gtk_window_is_maximized(m_window.get()) != FALSE;
+}
+
+Expected<bool> WebViewWindow::is_decorated() const
+{
+    TRY(check_alive());
+    return gtk_window_get_decorated(m_window.get()) != FALSE;
+}
+
+Expected<bool> WebViewWindow::is_fullscreen() const
+{
+    TRY(check_alive());
+    return (m_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+}
+
+Expected<bool> WebViewWindow::is_always_on_top() const
+{
+    TRY(check_alive());
+    return m_always_on_top;
+}
+
+Expected<PhysicalPosition> WebViewWindow::outer_position() const
+{
+    TRY(check_alive());
+    int x = 0;
+    int y = 0;
+    gtk_window_get_position(m_window.get(), &x, &y);
+    int s = scale();
+    return PhysicalPosition { x * s, y * s };
+}
+
+Expected<PhysicalSize> WebViewWindow::inner_size() const
+{
+    TRY(check_alive());
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(m_window.get(), &width, &height);
+    return physical_size(width, height, scale());
+}
+
+Expected<PhysicalSize> WebViewWindow::outer_size() const
+{
+    TRY(check_alive());
+    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
+    if (!gdk_window || !gtk_widget_get_visible(GTK_WIDGET(m_window.get())))
+        return inner_size();
+    GdkRectangle frame {};
+    gdk_window_get_frame_extents(gdk_window, &frame);
+    return physical_size(frame.width, frame.height, scale());
+}
+
+Expected<double> WebViewWindow::scale_factor() const
+{
+    TRY(check_alive());
+    return static_cast<double>(scale());
+}
+
+Expected<std::vector<Monitor>> WebViewWindow::available_monitors() const
+{
+    TRY(check_alive());
+    return list_monitors(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+}
+
+Expected<Monitor> WebViewWindow::primary_monitor() const
+{
+    TRY(check_alive());
+    return primary_monitor_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+}
+
+ListenerId WebViewWindow::add_event_handler(WindowEventHandler handler)
+{
+    auto id = m_next_listener++;
+    if (!m_destroyed)
+        m_handlers.emplace(id, std::move(handler));
+    return id;
+}
+
+void WebViewWindow::remove_event_handler(ListenerId id)
+{
+    m_handlers.erase(id);
+}
+
+} // namespace palvo::shell::gtk

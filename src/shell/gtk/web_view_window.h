@@ -1,0 +1,127 @@
+#pragma once
+
+#include "shell/gtk/gobject_ptr.h"
+#include "shell/window.h"
+#include "shell/window_definition.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace palvo::shell::gtk {
+
+class WebViewWindow;
+
+// What a window reports to whoever built it. UI thread only.
+class WebViewHost {
+public:
+    virtual ~WebViewHost() = default;
+    // A message of the page API; answered through the reply, now or later.
+    virtual void on_page_message(WebViewWindow&, JSCValue* message, WebKitScriptMessageReply* reply) = 0;
+    // The GtkWindow was destroyed; the host releases this object later, never inside the call.
+    virtual void on_window_destroyed(WebViewWindow&) = 0;
+};
+
+struct WebViewOptions {
+    WebKitWebContext* context { nullptr };
+    std::vector<std::string> const* page_scripts { nullptr };
+    bool controlled_by_automation { false };
+    bool developer_extras { false };
+};
+
+// UI thread only. One GtkWindow holding one WebKitWebView, built from a window
+// definition. Requests and events use physical pixels: GDK's logical pixels
+// times the window's scale factor. Navigation is kept inside the app's origin.
+class WebViewWindow final : public Window {
+public:
+    static std::unique_ptr<WebViewWindow> create(
+        WebViewHost& host, WindowDefinition const& definition, WebViewOptions const& options);
+    ~WebViewWindow() override;
+
+    WebViewWindow(WebViewWindow const&) = delete;
+    WebViewWindow& operator=(WebViewWindow const&) = delete;
+
+    WebKitWebView* web_view() const { return m_web_view.get(); }
+    // The native window, for code that must reach past the Window interface (X11 hints, tests).
+    GtkWindow* gtk_window() const { return m_window.get(); }
+    bool destroyed() const { return m_destroyed; }
+    // True while the main frame shows a page of the app's own origin.
+    bool shows_app_page() const;
+
+    std::string const& label() const override { return m_definition.label; }
+
+    Expected<void> show() override;
+    Expected<void> hide() override;
+    Expected<void> set_focus() override;
+    Expected<void> minimize() override;
+    Expected<void> unminimize() override;
+    Expected<void> maximize() override;
+    Expected<void> unmaximize() override;
+    Expected<void> set_decorations(bool) override;
+    Expected<void> set_fullscreen(bool) override;
+    Expected<void> set_always_on_top(bool) override;
+    Expected<void> set_always_on_bottom(bool) override;
+    Expected<void> set_outer_position(PhysicalPosition) override;
+    Expected<void> set_inner_size(PhysicalSize) override;
+
+    Expected<bool> is_visible() const override;
+    Expected<bool> is_minimized() const override;
+    Expected<bool> is_maximized() const override;
+    Expected<bool> is_decorated() const override;
+    Expected<bool> is_fullscreen() const override;
+    Expected<bool> is_always_on_top() const override;
+    Expected<PhysicalPosition> outer_position() const override;
+    Expected<PhysicalSize> inner_size() const override;
+    Expected<PhysicalSize> outer_size() const override;
+    Expected<double> scale_factor() const override;
+
+    Expected<std::vector<Monitor>> available_monitors() const override;
+    Expected<Monitor> primary_monitor() const override;
+
+    ListenerId add_event_handler(WindowEventHandler) override;
+    void remove_event_handler(ListenerId) override;
+
+private:
+    WebViewWindow(WebViewHost& host, WindowDefinition definition);
+
+    void build(WebViewOptions const& options);
+    void apply_definition();
+    void apply_window_functions();
+    void connect_signals();
+    void disconnect_signals();
+    Expected<void> check_alive() const;
+    int scale() const;
+    void emit_event(WindowEvent const& event);
+
+    // Signal bodies, reached through run_guarded trampolines.
+    void on_configure(GdkEventConfigure const& event);
+    bool on_delete();
+    void on_window_state(GdkEventWindowState const& event);
+    void on_scale_factor_changed();
+    void on_destroy();
+    bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+
+    WebViewHost& m_host;
+    WindowDefinition m_definition;
+    GObjectPtr<GtkWindow> m_window;
+    GObjectPtr<WebKitWebView> m_web_view;
+    GObjectPtr<WebKitUserContentManager> m_content;
+
+    std::map<ListenerId, WindowEventHandler> m_handlers;
+    ListenerId m_next_listener { 1 };
+
+    std::optional<PhysicalPosition> m_last_position;
+    std::optional<PhysicalSize> m_last_size;
+    std::optional<std::pair<int, int>> m_position_when_hidden; // GDK logical pixels
+    int m_last_scale { 1 };
+    GdkWindowState m_state {};
+    bool m_always_on_top { false };
+    bool m_destroyed { false };
+};
+
+} // namespace palvo::shell::gtk

@@ -1,0 +1,113 @@
+#include "shell/gtk/command_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace palvo::shell::gtk {
+namespace {
+
+std::string nested_args(int depth)
+{
+    // args itself is one level; each wrapper adds one.
+    std::string text = R"({"cmd":"c","args":)";
+    for (int i = 1; i < depth; ++i)
+        text += R"({"d":)";
+    text += "{}";
+    for (int i = 1; i < depth; ++i)
+        text += "}";
+    text += "}";
+    return text;
+}
+
+struct RejectCase {
+    std::string name;
+    std::string text;
+    std::string error;
+};
+
+class CommandMessageRejects : public testing::TestWithParam<RejectCase> { };
+
+TEST_P(CommandMessageRejects, WithAClearText)
+{
+    auto message = parse_command_message(GetParam().text);
+    ASSERT_FALSE(message.has_value());
+    EXPECT_EQ(message.error().message, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shape, CommandMessageRejects,
+    testing::Values(RejectCase { "Empty", "", "invalid command message: not valid JSON" },
+        RejectCase { "Truncated", R"({"cmd":"a","args":{)", "invalid command message: not valid JSON" },
+        RejectCase {
+            "InvalidUtf8", "{\"cmd\":\"\xff\",\"args\":{}}", "invalid command message: not valid JSON" },
+        RejectCase { "LoneSurrogate", R"({"cmd":"a","args":{"x":"\ud800"}})",
+            "invalid command message: not valid JSON" },
+        RejectCase { "NotAnObject", R"(["a",{}])",
+            "invalid command message: expected an object with `cmd` and `args`" },
+        RejectCase {
+            "NoCommand", R"({"args":{}})", "invalid command message: `cmd` must be a non-empty string" },
+        RejectCase { "EmptyCommand", R"({"cmd":"","args":{}})",
+            "invalid command message: `cmd` must be a non-empty string" },
+        RejectCase { "CommandNotText", R"({"cmd":7,"args":{}})",
+            "invalid command message: `cmd` must be a non-empty string" },
+        RejectCase { "NoArgs", R"({"cmd":"a"})", "invalid command message: `args` must be an object" },
+        RejectCase {
+            "ArgsArray", R"({"cmd":"a","args":[1]})", "invalid command message: `args` must be an object" },
+        RejectCase {
+            "ArgsNull", R"({"cmd":"a","args":null})", "invalid command message: `args` must be an object" },
+        RejectCase { "ArgsDeeperThan128", nested_args(129),
+            "invalid command message: arguments nest deeper than 128 levels" },
+        RejectCase { "DeepArraysBeforeAnyParse", std::string(100000, '['),
+            "invalid command message: arguments nest deeper than 128 levels" }),
+    [](auto const& info) { return info.param.name; });
+
+TEST(CommandMessage, RefusesMoreThan16MiBBeforeParsing)
+{
+    std::string text = R"({"cmd":"a","args":{"x":")";
+    text += std::string(max_command_message_bytes, 'x');
+    text += R"("}})";
+    auto message = parse_command_message(text);
+    ASSERT_FALSE(message.has_value());
+    EXPECT_EQ(message.error().message, "invalid command message: larger than 16777216 bytes");
+}
+
+TEST(CommandMessage, AcceptsArgsNested128Deep)
+{
+    auto message = parse_command_message(nested_args(128));
+    ASSERT_TRUE(message.has_value()) << message.error().message;
+    EXPECT_EQ(message->command, "c");
+}
+
+TEST(CommandMessage, GivesTheNameAsSentAndTheArgsAsCompactJson)
+{
+    auto message = parse_command_message(
+        R"( { "cmd" : "plugin:log|log", "args" : { "b" : [ 1, "\u00e9" ], "a" : 2, "a" : 3 } } )");
+    ASSERT_TRUE(message.has_value()) << message.error().message;
+    EXPECT_EQ(message->command, "plugin:log|log");
+    // Keys in byte order, the last of a repeated key winning: what the argument readers expect.
+    EXPECT_EQ(message->body, "{\"a\":3,\"b\":[1,\"\xc3\xa9\"]}");
+}
+
+struct DepthCase {
+    std::string name;
+    std::string text;
+    int depth;
+};
+
+class JsonNestingDepth : public testing::TestWithParam<DepthCase> { };
+
+TEST_P(JsonNestingDepth, CountsOnlyStructure)
+{
+    EXPECT_EQ(json_nesting_depth(GetParam().text), GetParam().depth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, JsonNestingDepth,
+    testing::Values(DepthCase { "Scalar", "12", 0 }, DepthCase { "FlatObject", R"({"a":1,"b":2})", 1 },
+        DepthCase { "Siblings", R"([[1],[2],{"a":[3]}])", 3 },
+        DepthCase { "BracketsInStrings", R"({"a":"[[[{{{"})", 1 },
+        DepthCase { "EscapedQuoteInString", R"({"a":"\"[[["})", 1 },
+        DepthCase { "EscapedBackslashEndsString", R"({"a":"\\",  "b":[[1]]})", 3 }),
+    [](auto const& info) { return info.param.name; });
+
+} // namespace
+} // namespace palvo::shell::gtk

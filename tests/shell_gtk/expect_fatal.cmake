@@ -1,0 +1,16 @@
+# cmake -DRUNNER=<xvfb-run> -DPROGRAM=<exe> -DSCENARIO=<arg> -DEXPECTED=<text> -P expect_fatal.cmake
+# The program must end with status 101 and its standard error must end with the text.
+execute_process(COMMAND "${RUNNER}" -a "${PROGRAM}" "${SCENARIO}" RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 101)
+    message(FATAL_ERROR "status ${status}, expected 101; standard error:\n${errors}")
+endif()
+string(LENGTH "${EXPECTED}\n" expected_length)
+string(LENGTH "${errors}" length)
+if(length LESS expected_length)
+    message(FATAL_ERROR "standard error too short:\n${errors}")
+endif()
+math(EXPR start "${length} - ${expected_length}")
+string(SUBSTRING "${errors}" ${start} -1 tail)
+if(NOT tail STREQUAL "${EXPECTED}\n")
+    message(FATAL_ERROR "standard error does not end with the expected line:\n${errors}")
+endif()
