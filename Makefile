@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-cpp test-sanitize test-pages test-e2e bench format clean
+.PHONY: all deps build run test test-cpp test-sanitize test-fuzz test-pages test-e2e bench format clean
 
 all: build
 
@@ -21,7 +21,7 @@ run: deps build
 	$(BUILD_DIR)/palvo
 
 test: deps build
-	$(MAKE) test-cpp test-pages test-sanitize test-e2e
+	$(MAKE) test-cpp test-pages test-sanitize test-fuzz test-e2e
 
 test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -38,6 +38,11 @@ test-sanitize: $(SANITIZE_DIR)/build.ninja
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# The readers and the dispatcher under libFuzzer, FUZZ_SECONDS per target.
+FUZZ_SECONDS ?= 30
+test-fuzz:
+	JOBS=$(JOBS) fuzz/run.sh $(FUZZ_SECONDS)
+
 test-e2e:
 	PALVO_BINARY=$(abspath $(BUILD_DIR))/palvo e2e/run.sh
 
@@ -45,7 +50,7 @@ bench: build
 	bench/run.sh $(BUILD_DIR)
 
 format:
-	find src tests tools bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -1,7 +1,13 @@
-// Plugs each command's own body into the dispatcher's table of bodies.
+// Plugs each command's own body into the dispatcher's table of bodies. A slot takes a
+// function of exactly its command's parameters in read order, so a body is plugged
+// in with one line once its folder has it, for example
+//     bodies.create_task = tasks::create_task;       // tasks/task_commands.h
+//     bodies.update_settings = settings::update_settings; // settings/settings_commands.h
+// and the command is dispatched from then on.
 #include "lib/production_bodies.h"
 
 #include "lib/greet.h"
+#include "settings/settings_commands.h"
 
 namespace palvo {
 
@@ -9,6 +15,9 @@ CommandBodies production_bodies()
 {
     CommandBodies bodies;
     bodies.greet = greet;
+    bodies.get_settings = settings::get_settings;
+    bodies.update_settings = settings::update_settings;
+    bodies.set_easy_mode_opacity = settings::set_easy_mode_opacity;
     return bodies;
 }
 

@@ -26,7 +26,7 @@ std::string source_of(std::string_view module)
 }
 
 // One field of a record table.
-struct FieldSpec {
+struct FieldRow {
     std::string_view name;
     TypeDescription type;
     bool may_be_absent { false };
@@ -54,19 +54,19 @@ TypeDescription named(TypeRegistry& registry, std::string_view module, std::stri
     });
 }
 
-TypeDescription record(std::vector<FieldSpec> specs, ContainerDefault container = ContainerDefault::No)
+TypeDescription record(std::vector<FieldRow> rows, ContainerDefault container = ContainerDefault::No)
 {
     TypeDescription out;
     out.kind = TypeDescription::Kind::Record;
-    for (auto& spec : specs) {
+    for (auto& row : rows) {
         FieldDescription field;
-        field.type = std::move(spec.type);
-        field.may_be_absent = spec.may_be_absent;
-        if (spec.defaulted)
+        field.type = std::move(row.type);
+        field.may_be_absent = row.may_be_absent;
+        if (row.defaulted)
             field.attributes.emplace(field_default, "true");
-        if (spec.overridden)
+        if (row.overridden)
             field.attributes.emplace(type_overridden, "true");
-        out.fields.push_back(RecordField { std::string(spec.name), std::move(field) });
+        out.fields.push_back(RecordField { std::string(row.name), std::move(field) });
     }
     out.attributes.emplace(rename_all_on_write, "camelCase");
     out.attributes.emplace(rename_all_on_read, "camelCase");

@@ -8,6 +8,7 @@
 #include "config/app_context.h"
 #include "config/asset_server.h"
 #include "config/command_grant_table.h"
+#include "lib/command_registry.h"
 #include "lib/context_thread.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
@@ -64,17 +65,12 @@ config::AppContext build_context_or_exit(config::FrontendAssetTable assets)
     return std::move(*context);
 }
 
-shell::InvokeHandler application_commands()
-{
-    // The command set joins here with the dispatcher.
-    return [](shell::Invocation&) { return false; };
-}
-
 } // namespace
 
 shell::AppConfig build_shell_config(config::FrontendAssetTable assets)
 {
-    auto config = assemble(application_commands());
+    // The registry's signatures and constants are not read again once it is built.
+    auto config = assemble(register_commands().handle_invoke);
     apply_context(config, build_context_or_exit(assets));
     return config;
 }

@@ -84,10 +84,7 @@ wire::Answer serialize_project_list_reply(std::vector<Project> projects)
 
 wire::ReplyJson serialize_project_command_error(ProjectCommandError const& error)
 {
-    wire::ReplyJson out = wire::ReplyJson::object();
-    out["code"] = std::string(project_error_code_text(error.code));
-    out["message"] = error.message;
-    return out;
+    return wire::command_error_json(project_error_code_text(error.code), error.message);
 }
 
 wire::Rejection to_rejection(ProjectCommandError const& error)

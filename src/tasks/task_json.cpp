@@ -97,10 +97,7 @@ wire::Answer serialize_task_list_reply(std::vector<Task> tasks)
 
 wire::ReplyJson task_command_error_to_json(TaskCommandError const& error)
 {
-    wire::ReplyJson out = wire::ReplyJson::object();
-    out["code"] = std::string(task_error_code_text(error.code));
-    out["message"] = error.message;
-    return out;
+    return wire::command_error_json(task_error_code_text(error.code), error.message);
 }
 
 wire::Rejection to_rejection(TaskCommandError const& error)

@@ -20,7 +20,7 @@ public:
     CommandFixture()
     {
         app.manage(std::make_shared<db::Pool>());
-        app.manage(std::make_shared<settings::SettingsService>());
+        app.manage(std::make_shared<settings::SettingsService>("/nonexistent/settings.yaml"));
     }
 
     // Sends one call through the dispatcher; gives the reply record (not waited for)

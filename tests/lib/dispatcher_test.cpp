@@ -122,7 +122,9 @@ TEST_F(Dispatcher, LeavesACommandWithoutBodyToTheShell)
 {
     bodies.create_task = nullptr;
     EXPECT_EQ(send("create_task", R"({"input":{"title":"a"}})"), nullptr);
-    EXPECT_NE(send("get_task", R"({"id":1})"), nullptr);
+    auto handled = send("get_task", R"({"id":1})");
+    ASSERT_NE(handled, nullptr);
+    EXPECT_TRUE(handled->wait());
 }
 
 TEST_F(Dispatcher, RejectsAMissingStateNamingKeyThenCommand)

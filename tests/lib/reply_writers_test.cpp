@@ -167,5 +167,14 @@ TEST(CommandErrors, AreCodeThenMessage)
     EXPECT_EQ(projects::project_error_code_text(projects::ProjectCommandErrorCode::Settings), "settings");
 }
 
+TEST(CommandErrors, ConvertIntoRejectionsAsTheyAre)
+{
+    wire::Answer task = std::unexpected(
+        tasks::TaskCommandError { tasks::TaskCommandErrorCode::Database, "database error: busy" });
+    EXPECT_EQ(task.error().value.dump(), R"({"code":"database","message":"database error: busy"})");
+    wire::Answer text = std::unexpected(Error { "failed to access x: denied" });
+    EXPECT_EQ(text.error().value.dump(), R"("failed to access x: denied")");
+}
+
 } // namespace
 } // namespace palvo

@@ -79,3 +79,26 @@ TEST_F(RunConfig, GrantsThePageLogCommandAndRefusesTheOpener)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RunConfig, AnswersTheApplicationCommandsThatHaveBodies)
+{
+    FakeShell shell { palvo::build_shell_config({}) };
+    use_fresh_folders(shell);
+    ASSERT_TRUE(shell.start().has_value());
+
+    using palvo::shell::fake::rejected;
+    using palvo::shell::fake::resolved;
+    EXPECT_EQ(shell.invoke("greet", R"({"name":"Ada"})"), resolved(R"("Hello, Ada! Welcome to Palvo.")"));
+    EXPECT_EQ(shell.invoke("get_settings"),
+        resolved(R"({"locale":"en","theme":"system","projectOrder":[],"easyModeOpacity":100,)"
+                 R"("easyModeMonitorRecency":[],"easyModeMonitorSettlements":{},)"
+                 R"("easyModeVisibilityMode":"desktop-attached"})"));
+    EXPECT_EQ(shell.invoke("update_settings", R"({"input":{"theme":"dark"}})").resolved, true);
+    EXPECT_NE(
+        read_file(m_dir / "config/ca.brenic.palvo/settings.yaml").find("theme: dark"), std::string::npos);
+    EXPECT_EQ(shell.invoke("no_such_command"), rejected(R"("Command no_such_command not found")"));
+}
+
+} // namespace

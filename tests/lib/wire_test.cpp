@@ -42,6 +42,7 @@ TEST(FoundText, DescribesEachKindOfValue)
     EXPECT_EQ(found_text(Json::parse("[]")), "sequence");
     EXPECT_EQ(found_text(Json::parse("{}")), "map");
     EXPECT_EQ(found_text(Json::parse(R"("tab\there \"q\" \\")")), R"(string "tab\there \"q\" \\")");
+    EXPECT_EQ(found_text(Json::parse(R"("\u0000\u001f\u007f\u0085é")")), R"(string "\0\u{1f}\u{7f}\u{85}é")");
     EXPECT_EQ(found_float(std::numeric_limits<double>::infinity()), "floating point `inf`");
 }
 

@@ -50,7 +50,14 @@ std::string found_float(double value)
 std::string found_string(std::string_view text)
 {
     std::string out = "string \"";
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
+        auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == 0xc2 && next >= 0x80 && next <= 0x9f) { // a C1 control character
+            out += fmt::format("\\u{{{:x}}}", next);
+            ++i;
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";

@@ -3,6 +3,8 @@
 #include "lib/wire/json.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace palvo::wire {
 
@@ -10,6 +12,15 @@ namespace palvo::wire {
 template<typename T> ReplyJson nullable_json(std::optional<T> const& value)
 {
     return value ? ReplyJson(*value) : ReplyJson(nullptr);
+}
+
+// A command's error record: {"code", "message"}, in that order.
+inline ReplyJson command_error_json(std::string_view code, std::string_view message)
+{
+    ReplyJson out = ReplyJson::object();
+    out["code"] = std::string(code);
+    out["message"] = std::string(message);
+    return out;
 }
 
 } // namespace palvo::wire
