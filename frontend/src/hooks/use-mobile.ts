@@ -3,10 +3,16 @@ import { useSyncExternalStore } from "react"
 
 const narrowQuery = "(max-width: 767px)"
 
+// Resizes are watched too: a web view that was never shown may first report its size
+// without a change event of the query.
 function subscribe(onChange: () => void): () => void {
   const query = window.matchMedia(narrowQuery)
   query.addEventListener("change", onChange)
-  return () => query.removeEventListener("change", onChange)
+  window.addEventListener("resize", onChange)
+  return () => {
+    query.removeEventListener("change", onChange)
+    window.removeEventListener("resize", onChange)
+  }
 }
 
 export function useIsMobile(): boolean {

@@ -32,15 +32,15 @@ export function AppSidebar({ activeView, onViewChange }: AppSidebarProps) {
           <SidebarMenuItem>
             <SidebarMenuButton
               size="lg"
-              className="h-14 group-data-[collapsible=icon]:h-8!"
+              className="h-14 py-1 group-data-[collapsible=icon]:h-8!"
               isActive={activeView === AppView.MyDay}
               tooltip={t("myDay")}
               onClick={() => onViewChange(AppView.MyDay)}
             >
-              <AppIcon
-                isMyDayComplete={myDayComplete}
-                className="size-12 shrink-0 group-data-[collapsible=icon]:size-8"
-              />
+              {/* 48 px, 32 px on the rail; the button's own rule keeps bare icons at 16 px. */}
+              <span className="size-12 shrink-0 group-data-[collapsible=icon]:size-8">
+                <AppIcon isMyDayComplete={myDayComplete} className="size-full" />
+              </span>
               <span className="text-base font-semibold">{t("myDay")}</span>
             </SidebarMenuButton>
           </SidebarMenuItem>

@@ -1,4 +1,5 @@
 // Loads the stored settings into the app store once when a page mounts.
-// get_settings has no back-end body yet: until it has, the page keeps the language detected
-// from the system and the light palette, and this hook deliberately asks for nothing.
+// This is the hook point for the settings half of the store, which arrives with the settings
+// view: until then the page keeps the language detected from the system and the light
+// palette, and this hook deliberately asks the back end for nothing.
 export function useLoadSettings(): void {}

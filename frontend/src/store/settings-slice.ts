@@ -1,6 +1,6 @@
-// The settings half of the app store. Until the settings commands have their back-end bodies
-// it holds the built-in defaults and applySettings only stores a value and switches the
-// interface language; loading, saving and the theme are added with the settings view.
+// The settings half of the app store. For now it holds the built-in defaults, and
+// applySettings only stores a value and switches the interface language; loading, saving and
+// the theme are added with the settings view.
 import type { StateCreator } from "zustand"
 import type { Settings } from "@/bindings"
 import { setInterfaceLanguage } from "@/i18n/text-resources"
