@@ -43,7 +43,8 @@ export async function makeSandbox() {
     configFolder: join(folders.XDG_CONFIG_HOME, identifier),
     logFile: join(folders.XDG_DATA_HOME, identifier, "logs", "Palvo.log"),
     driverLog: join(root, "webdriver.log"),
-    remove: () => rm(root, { recursive: true, force: true }),
+    // A web process that is still ending may write its shader cache meanwhile.
+    remove: () => rm(root, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }),
   };
 }
 
@@ -143,19 +144,20 @@ async function saveArtifacts(name, sandbox, driver) {
 }
 
 // A test with its own sandbox and (unless { launch: false }) a palvo under the
-// driver. The body gets { driver, sandbox }; a failure keeps screenshots of the
+// driver. The body gets { driver, sandbox, test } (test: node's test context, for
+// test.skip); a failure keeps screenshots of the
 // visible windows and the logs under e2e/artifacts/<test name>/.
 export function palvoTest(name, options, body) {
   if (typeof options === "function") {
     body = options;
     options = {};
   }
-  test(name, { timeout: options.timeout ?? 180_000 }, async () => {
+  test(name, { timeout: options.timeout ?? 180_000 }, async (context) => {
     const sandbox = await makeSandbox();
     let driver;
     try {
       if (options.launch !== false) driver = await startPalvo(sandbox);
-      await body({ driver, sandbox, setDriver: (next) => (driver = next) });
+      await body({ driver, sandbox, test: context, setDriver: (next) => (driver = next) });
     } catch (error) {
       const folder = await saveArtifacts(name, sandbox, driver).catch(() => null);
       if (!folder) throw error;

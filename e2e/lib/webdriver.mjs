@@ -137,6 +137,11 @@ export class WebDriver {
     return this.#session("GET", "/window/rect");
   }
 
+  // Moves or resizes the current window: any of { x, y, width, height }.
+  setWindowRect(rect) {
+    return this.#session("POST", "/window/rect", rect);
+  }
+
   executeScript(script, args = []) {
     return this.#session("POST", "/execute/sync", { script, args });
   }
