@@ -9,7 +9,7 @@ packages=(
     libsqlite3-dev sqlite3 nlohmann-json3-dev libyaml-dev libbrotli-dev libfmt-dev libasio-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm
-    xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 imagemagick
+    xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
 )
 
 missing=()

@@ -8,6 +8,7 @@
 
 #include "lib/greet.h"
 #include "settings/settings_commands.h"
+#include "windows/main_window_commands.h"
 
 namespace palvo {
 
@@ -15,6 +16,8 @@ CommandBodies production_bodies()
 {
     CommandBodies bodies;
     bodies.greet = greet;
+    bodies.show_main_window = windows::show_main_window;
+    bodies.show_my_day_window = windows::show_my_day_window;
     bodies.get_settings = settings::get_settings;
     bodies.update_settings = settings::update_settings;
     bodies.set_easy_mode_opacity = settings::set_easy_mode_opacity;

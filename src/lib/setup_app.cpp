@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/try.h"
 #include "settings/init_settings_service.h"
+#include "windows/setup_windows.h"
 
 #include <vector>
 
@@ -19,8 +20,8 @@ Expected<void> run_setup_steps(shell::App& app, std::span<SetupStep const> steps
 
 Expected<void> setup_app(shell::App& app)
 {
-    // The database and windows steps join here as they are built.
-    std::vector<SetupStep> steps { settings::init_settings_service };
+    // The database step joins here, first, as it is built.
+    std::vector<SetupStep> steps { settings::init_settings_service, windows::setup_windows };
     return run_setup_steps(app, steps);
 }
 

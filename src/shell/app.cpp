@@ -48,6 +48,11 @@ Expected<void> App::emit(std::string_view event, std::string payload_json)
     return emit_impl(event, std::move(payload_json));
 }
 
+Expected<void> App::create_tray(TrayDefinition)
+{
+    return std::unexpected(Error { "this shell has no tray" });
+}
+
 Expected<std::filesystem::path> App::local_data_folder() const
 {
     if (auto folder = absolute_folder(environment_variable("XDG_DATA_HOME")))

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/locked.h"
 #include "shell/app_identity.h"
+#include "shell/tray.h"
 #include "shell/window.h"
 #include "shell/window_definition.h"
 
@@ -36,6 +37,9 @@ public:
     virtual Window* window(std::string_view label) = 0;
     virtual std::vector<Window*> windows() = 0;
     virtual Expected<Window*> create_window(WindowDefinition const&) = 0;
+    // UI thread only. Puts the icon and its menu in the notification area; one icon per
+    // identifier. A shell without a tray fails with "this shell has no tray".
+    virtual Expected<void> create_tray(TrayDefinition);
 
     // Broadcasts a named event with a JSON payload to every page of every window.
     Expected<void> emit(std::string_view event, std::string payload_json);

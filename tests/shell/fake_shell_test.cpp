@@ -250,3 +250,43 @@ TEST(FakeShell, ExitRunsThePluginsOnceAndKeepsTheStatus)
 }
 
 } // namespace
+
+namespace {
+
+TrayDefinition tray(std::string id, std::vector<std::string>& chosen)
+{
+    return { .id = std::move(id),
+        .icon = std::nullopt,
+        .tooltip = "Palvo",
+        .menu = { { "quit", "Quit", false } },
+        .on_menu_event = [&chosen](std::string_view entry) { chosen.emplace_back(entry); } };
+}
+
+TEST(FakeShell, KeepsOneTrayPerIdAndDeliversItsClicks)
+{
+    auto log = std::make_shared<std::vector<std::string>>();
+    FakeShell shell(config(log));
+    ASSERT_TRUE(shell.start());
+    auto& app = shell.app();
+    app.clear_journal();
+    std::vector<std::string> chosen;
+
+    app.fail("create_tray", "no notification area");
+    auto refused = app.create_tray(tray("main", chosen));
+    app.heal("create_tray");
+    ASSERT_TRUE(app.create_tray(tray("main", chosen)));
+    auto twice = app.create_tray(tray("main", chosen));
+    shell.tray()->activate("quit");
+
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "no notification area");
+    ASSERT_FALSE(twice);
+    EXPECT_EQ(twice.error().message, "a tray icon with id `main` already exists");
+    EXPECT_EQ(shell.tray()->tooltip(), "Palvo");
+    EXPECT_EQ(shell.tray("other"), nullptr);
+    EXPECT_EQ(chosen, (std::vector<std::string> { "quit" }));
+    EXPECT_EQ(app.journal(),
+        (std::vector<std::string> { "create_tray main", "create_tray main", "create_tray main" }));
+}
+
+} // namespace

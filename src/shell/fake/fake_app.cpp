@@ -36,6 +36,7 @@ FakeApp::~FakeApp()
 {
     // Plugins first: a thread of theirs may still post to the queue.
     m_plugins.clear();
+    m_trays.clear();
     m_windows.clear();
 }
 
@@ -80,6 +81,23 @@ Expected<Window*> FakeApp::create_window(WindowDefinition const& definition)
     for (auto const& plugin : m_plugins)
         plugin->on_window_created(window);
     return &window;
+}
+
+Expected<void> FakeApp::create_tray(TrayDefinition definition)
+{
+    auto labelled = fmt::format("create_tray {}", definition.id);
+    TRY(record_call(labelled, { labelled, "create_tray" }));
+    if (tray(definition.id))
+        return std::unexpected(
+            Error { fmt::format("a tray icon with id `{}` already exists", definition.id) });
+    m_trays.push_back(std::make_unique<FakeTray>(std::move(definition)));
+    return {};
+}
+
+FakeTray const* FakeApp::tray(std::string_view id) const
+{
+    auto found = std::ranges::find_if(m_trays, [&](auto const& tray) { return tray->id() == id; });
+    return found == m_trays.end() ? nullptr : found->get();
 }
 
 void FakeApp::exit(int status)

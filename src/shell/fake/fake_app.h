@@ -2,6 +2,7 @@
 
 #include "base/locked.h"
 #include "shell/app.h"
+#include "shell/fake/fake_tray.h"
 #include "shell/fake/fake_window.h"
 #include "shell/fake/ui_queue.h"
 #include "shell/plugin.h"
@@ -28,10 +29,11 @@ struct EmittedEvent {
 // The fake application handle. The thread that built it is its UI thread;
 // posting, events, the journal and the switches synchronise themselves.
 //
-// Journal entries: "create_window <label>", "emit <event> <payload>", "exit <status>",
+// Journal entries: "create_window <label>", "create_tray <id>", "emit <event> <payload>", "exit <status>",
 // "<label>.<operation>[ <arguments>]" for window requests ("main.show",
 // "main.set_outer_position 10,20", "main.set_inner_size 800x600", "main.set_decorations false").
-// Failure switches, by operation: "create_window" or "create_window <label>", "emit" or
+// Failure switches, by operation: "create_window" or "create_window <label>", "create_tray"
+// or "create_tray <id>", "emit" or
 // "emit <event>", "<label>.<operation>" for window requests and queries ("main.is_visible").
 class FakeApp final : public App {
 public:
@@ -45,11 +47,15 @@ public:
     std::vector<Window*> windows() override;
     // Builds the window from its definition and tells every plugin about it.
     Expected<Window*> create_window(WindowDefinition const&) override;
+    // Keeps the icon as a record; a second icon with the same identifier is refused.
+    Expected<void> create_tray(TrayDefinition) override;
     // Runs every plugin's on_exit (once) and records the status; off the UI thread it is posted.
     void exit(int status) override;
 
     std::vector<Plugin*> plugins() const;
     FakeWindow* fake_window(std::string_view label);
+    // The tray icon with this identifier; nullptr until the program created it.
+    FakeTray const* tray(std::string_view id = "main") const;
     // A close request on the window: runs its handlers and closes it unless one prevented it.
     // True when the window was closed.
     bool close_requested(std::string_view label);
@@ -97,6 +103,7 @@ private:
     Locked<std::vector<EmittedEvent>> m_emitted;
     std::optional<int> m_exit_status;
     std::vector<std::unique_ptr<FakeWindow>> m_windows;
+    std::vector<std::unique_ptr<FakeTray>> m_trays;
     // Last, so that plugins (and the threads they own) end before the windows and the queue.
     std::vector<std::unique_ptr<Plugin>> m_plugins;
 };

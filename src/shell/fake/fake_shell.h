@@ -35,6 +35,7 @@ public:
 
     FakeApp& app() { return m_app; }
     FakeWindow* window(std::string_view label) { return m_app.fake_window(label); }
+    FakeTray const* tray(std::string_view id = "main") const { return m_app.tray(id); }
 
     // Initializes the plugins in order, creates the windows marked to be created
     // (telling every plugin), then runs the setup hook once. The first failure is the result.

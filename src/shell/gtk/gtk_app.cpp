@@ -90,6 +90,8 @@ GtkApp::GtkApp(AppConfig config)
 
 GtkApp::~GtkApp()
 {
+    // Trays first: their handlers reach into the app and its windows.
+    m_trays.clear();
     m_windows.clear();
     if (m_automation_session)
         g_signal_handlers_disconnect_by_data(m_automation_session.get(), this);
@@ -149,6 +151,18 @@ Expected<Window*> GtkApp::create_window(WindowDefinition const& definition)
     for (auto const& plugin : m_config.plugins)
         run_guarded(log_target, [&] { plugin->on_window_created(*created); });
     return created;
+}
+
+Expected<void> GtkApp::create_tray(TrayDefinition definition)
+{
+    if (std::ranges::any_of(m_trays, [&](auto const& tray) { return tray->id() == definition.id; }))
+        return std::unexpected(
+            Error { fmt::format("a tray icon with id `{}` already exists", definition.id) });
+    auto runtime = TRY(runtime_folder());
+    auto tray
+        = TRY(AppIndicatorTray::create(std::move(definition), runtime / (identity().identifier + "-tray")));
+    m_trays.push_back(std::move(tray));
+    return {};
 }
 
 void GtkApp::ensure_web_context()

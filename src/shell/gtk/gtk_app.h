@@ -2,6 +2,7 @@
 
 #include "shell/app.h"
 #include "shell/app_config.h"
+#include "shell/gtk/app_indicator_tray.h"
 #include "shell/gtk/command_channel.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/web_view_window.h"
@@ -38,6 +39,8 @@ public:
     Window* window(std::string_view label) override;
     std::vector<Window*> windows() override;
     Expected<Window*> create_window(WindowDefinition const&) override;
+    // Its image goes to "<runtime folder>/<identifier>-tray/<id>.png".
+    Expected<void> create_tray(TrayDefinition) override;
 
     void exit(int status) override;
 
@@ -71,6 +74,7 @@ private:
     GObjectPtr<WebKitAutomationSession> m_automation_session;
     CommandChannel m_channel;
     std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
+    std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
     std::optional<int> m_exit_status;
 };
 

@@ -1,0 +1,170 @@
+// The desktop around palvo as a user meets it: palvo started as a plain process,
+// its top-level windows as the window manager lists them (wmctrl, xdotool), and
+// its tray menu as a tray host drives it (the dbusmenu interface on the session
+// bus that e2e/run.sh starts).
+import { execFile, spawn } from "node:child_process";
+import { readdir, readFile } from "node:fs/promises";
+import { setTimeout as sleep } from "node:timers/promises";
+import { promisify } from "node:util";
+
+import { palvoBinary, waitFor } from "./palvo.mjs";
+
+const run = promisify(execFile);
+
+export const trayMenuPath = "/org/ayatana/NotificationItem/main/Menu";
+
+// palvo as a background process with the sandbox's environment; `exited` settles
+// with { code, signal } when it ends.
+export function launchPalvo(sandbox, { args = [] } = {}) {
+  const child = spawn(palvoBinary(), args, { env: sandbox.env, stdio: ["ignore", "pipe", "pipe"] });
+  let output = "";
+  child.stdout.on("data", (chunk) => (output += chunk));
+  child.stderr.on("data", (chunk) => (output += chunk));
+  const exited = new Promise((resolve, reject) => {
+    child.on("error", reject);
+    child.on("exit", (code, signal) => resolve({ code, signal }));
+  });
+  return {
+    pid: child.pid,
+    exited,
+    output: () => output,
+    running: () => child.exitCode === null && child.signalCode === null,
+    // Ends it if it still runs (a test that failed half-way), and the web
+    // processes it started, which may outlive it for a moment.
+    async kill() {
+      if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
+      await exited.catch(() => {});
+      await endProcessesOf(sandbox);
+    },
+  };
+}
+
+// The processes that run with this sandbox's runtime folder: palvo and the web
+// processes it started.
+async function processesOf(sandbox) {
+  const marker = `XDG_RUNTIME_DIR=${sandbox.env.XDG_RUNTIME_DIR}\0`;
+  const pids = [];
+  for (const entry of await readdir("/proc")) {
+    if (!/^\d+$/.test(entry) || Number(entry) === process.pid) continue;
+    const environment = await readFile(`/proc/${entry}/environ`, "utf8").catch(() => "");
+    if (environment.includes(marker)) pids.push(Number(entry));
+  }
+  return pids;
+}
+
+// Ends them and waits until they are gone, so the sandbox can be removed.
+async function endProcessesOf(sandbox) {
+  for (let attempt = 0; attempt < 50; ++attempt) {
+    const pids = await processesOf(sandbox);
+    if (pids.length === 0) return;
+    for (const pid of pids) {
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {}
+    }
+    await sleep(100);
+  }
+}
+
+// Settles with the value of `promise`, or fails after the time with the description.
+export async function within(promise, timeoutMs, description) {
+  let timer;
+  const timeout = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out waiting for ${description}`)), timeoutMs);
+  });
+  try {
+    return await Promise.race([promise, timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+async function gdbus(...args) {
+  const { stdout } = await run("gdbus", ["call", "--session", ...args]);
+  return stdout.trim();
+}
+
+// The unique bus name of the process, once it is on the session bus.
+async function busNameOf(pid) {
+  const names = await gdbus(
+    "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+    "--method", "org.freedesktop.DBus.ListNames",
+  );
+  for (const [, name] of names.matchAll(/'(:[0-9.]+)'/g)) {
+    const answer = await gdbus(
+      "--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus",
+      "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", name,
+    ).catch(() => "");
+    if (answer.match(/uint32 (\d+)/)?.[1] === String(pid)) return name;
+  }
+  return undefined;
+}
+
+// The tray menu of a running palvo, as a tray host sees it.
+export class TrayMenu {
+  #name;
+
+  constructor(name) {
+    this.#name = name;
+  }
+
+  // Waits until palvo has exported its tray menu.
+  static async of(palvo, timeoutMs = 30_000) {
+    return waitFor(async () => {
+      if (!palvo.running()) {
+        throw new Error(`palvo ended before its tray menu showed (output: ${palvo.output()})`);
+      }
+      const name = await busNameOf(palvo.pid);
+      if (!name) return undefined;
+      const menu = new TrayMenu(name);
+      return (await menu.entries().catch(() => null)) ? menu : undefined;
+    }, `the tray menu of palvo ${palvo.pid} on the session bus`, timeoutMs);
+  }
+
+  // The top-level entries in order: { id, label } or { id, separator: true }.
+  async entries() {
+    const layout = await gdbus(
+      "--dest", this.#name, "--object-path", trayMenuPath,
+      "--method", "com.canonical.dbusmenu.GetLayout", "--", "0", "-1", "[]",
+    );
+    const entries = [];
+    for (const [, id, properties] of layout.matchAll(/<\((\d+), \{([^}]*)\}, @av \[\]\)>/g)) {
+      const label = properties.match(/'label': <'([^']*)'>/)?.[1];
+      const separator = /'type': <'separator'>/.test(properties);
+      entries.push(separator ? { id: Number(id), separator } : { id: Number(id), label });
+    }
+    return entries;
+  }
+
+  // Chooses the entry with this text, as a click in the tray host's menu does.
+  async click(label) {
+    const entry = (await this.entries()).find((candidate) => candidate.label === label);
+    if (!entry) throw new Error(`no tray menu entry "${label}"`);
+    await gdbus(
+      "--dest", this.#name, "--object-path", trayMenuPath,
+      "--method", "com.canonical.dbusmenu.Event", "--", String(entry.id), "clicked", "<0>", "0",
+    );
+  }
+}
+
+// The visible top-level window whose title is exactly this, with its client
+// geometry ({ x, y, width, height } in screen pixels), or undefined.
+export async function visibleWindow(title) {
+  const found = await run("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`]).catch(() => null);
+  const id = found?.stdout.trim().split("\n")[0];
+  if (!id) return undefined;
+  const { stdout } = await run("xdotool", ["getwindowgeometry", "--shell", id]);
+  const value = (key) => Number(stdout.match(new RegExp(`^${key}=(-?\\d+)$`, "m"))[1]);
+  return { id, x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
+}
+
+// Asks the window manager to close the window with exactly this title, as its close button does.
+export async function closeWindow(title) {
+  await run("wmctrl", ["-F", "-c", title]);
+}
+
+// Asks the window manager to move and resize the window with exactly this title
+// (frame's top-left corner, client size), as a user dragging it does.
+export async function moveAndResizeWindow(title, { x, y, width, height }) {
+  await run("wmctrl", ["-F", "-r", title, "-e", `0,${x},${y},${width},${height}`]);
+}

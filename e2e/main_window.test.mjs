@@ -1,0 +1,136 @@
+// The main window and the tray as a user meets them: the page asks for the
+// window, closing only hides it, a second launch brings it back, and Quit in the
+// tray menu ends palvo with status 0, its window's place kept for the next start.
+import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
+import { join } from "node:path";
+
+import {
+  closeWindow,
+  launchPalvo,
+  moveAndResizeWindow,
+  TrayMenu,
+  visibleWindow,
+  within,
+} from "./lib/desktop.mjs";
+import { palvoTest, runPalvo, waitFor } from "./lib/palvo.mjs";
+
+const title = "Palvo";
+
+async function secondLaunch(sandbox) {
+  const second = await runPalvo(sandbox);
+  assert.equal(second.code, 0, `second launch status (stderr: ${second.stderr})`);
+}
+
+// Runs the body with a background palvo whose tray menu is up; palvo ends afterwards.
+async function withPalvo(sandbox, body) {
+  const palvo = launchPalvo(sandbox);
+  try {
+    return await body(palvo, await TrayMenu.of(palvo));
+  } finally {
+    await palvo.kill();
+  }
+}
+
+const shown = () => waitFor(() => visibleWindow(title), "the main window to show");
+const hidden = () => waitFor(async () => (await visibleWindow(title)) === undefined, "the main window to hide");
+
+palvoTest("the main window shows once its page calls show_main_window", async ({ driver }) => {
+  const answer = await driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__PALVO_SHELL__.invoke("show_main_window").then(
+       (value) => done({ fulfilled: value }), (value) => done({ rejected: value }));`,
+  );
+  assert.deepEqual(answer, { fulfilled: null });
+  await shown();
+});
+
+palvoTest("the tray menu offers Show / Hide, My Day and Quit", { launch: false }, ({ sandbox }) =>
+  withPalvo(sandbox, async (palvo, menu) => {
+    const entries = (await menu.entries()).map((entry) => (entry.separator ? "-" : entry.label));
+    assert.deepEqual(entries, ["Show / Hide Palvo", "My Day", "-", "Quit"]);
+    assert.equal(await visibleWindow(title), undefined, "the main window starts hidden");
+  }),
+);
+
+palvoTest(
+  "closing the main window hides it; palvo keeps running and a second launch shows it again",
+  { launch: false },
+  ({ sandbox }) =>
+    withPalvo(sandbox, async (palvo, menu) => {
+      await secondLaunch(sandbox);
+      await shown();
+
+      await closeWindow(title);
+      await hidden();
+      assert.ok(palvo.running(), `palvo still runs (output: ${palvo.output()})`);
+      assert.equal((await menu.entries()).length, 4, "the tray stays");
+
+      await secondLaunch(sandbox);
+      await shown();
+      assert.ok(palvo.running());
+    }),
+);
+
+palvoTest(
+  "Show / Hide in the tray menu toggles the main window and My Day reveals it",
+  { launch: false },
+  ({ sandbox }) =>
+    withPalvo(sandbox, async (palvo, menu) => {
+      await menu.click("Show / Hide Palvo");
+      await shown();
+      await menu.click("Show / Hide Palvo");
+      await hidden();
+      await menu.click("My Day");
+      await shown();
+    }),
+);
+
+palvoTest(
+  "Quit in the tray menu exits 0 and the next start puts the moved, resized window back",
+  { launch: false },
+  async ({ sandbox }) => {
+    // Fits the 1280 x 800 screen with its frame, so the window manager keeps it there.
+    const place = { x: 150, y: 100, width: 700, height: 500 };
+    const first = launchPalvo(sandbox);
+    let next;
+    try {
+      const menu = await TrayMenu.of(first);
+      await secondLaunch(sandbox);
+      await shown();
+      await moveAndResizeWindow(title, place);
+      const before = await waitFor(async () => {
+        const window = await visibleWindow(title);
+        return window?.width === place.width && window?.height === place.height ? window : undefined;
+      }, "the window to take its new size");
+
+      await menu.click("Quit");
+      const ended = await within(first.exited, 20_000, "palvo to end after Quit");
+      assert.deepEqual(ended, { code: 0, signal: null }, `exit (output: ${first.output()})`);
+
+      const saved = JSON.parse(await readFile(join(sandbox.configFolder, ".window-state.json"), "utf8"));
+      assert.equal(saved.main.width, place.width);
+      assert.equal(saved.main.height, place.height);
+      assert.equal(saved.main.x, place.x);
+      assert.equal(saved.main.y, place.y);
+
+      next = launchPalvo(sandbox);
+      const nextMenu = await TrayMenu.of(next);
+      await secondLaunch(sandbox);
+      const after = await shown();
+      assert.deepEqual(
+        { x: after.x, y: after.y, width: after.width, height: after.height },
+        { x: before.x, y: before.y, width: before.width, height: before.height },
+      );
+
+      await nextMenu.click("Quit");
+      assert.deepEqual(await within(next.exited, 20_000, "the next palvo to end after Quit"), {
+        code: 0,
+        signal: null,
+      });
+    } finally {
+      await first.kill();
+      await next?.kill();
+    }
+  },
+);

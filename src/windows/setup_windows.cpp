@@ -1,0 +1,36 @@
+// The windows' part of start-up, in its fixed order: the tray comes first so that
+// Quit is reachable whatever follows.
+#include "windows/setup_windows.h"
+
+#include "base/try.h"
+#include "shell/app.h"
+#include "shell/window.h"
+#include "windows/main_window.h"
+#include "windows/tray.h"
+
+namespace palvo::windows {
+
+namespace {
+
+Expected<shell::Window*> main_window_for_setup(shell::App& app)
+{
+    if (auto* main = app.window(main_window_label))
+        return main;
+    return std::unexpected(Error { "main window not found during setup" });
+}
+
+} // namespace
+
+Expected<void> setup_windows(shell::App& app)
+{
+    TRY(build_tray(app));
+    auto* main = TRY(main_window_for_setup(app));
+    main->add_event_handler(
+        [main](shell::WindowEvent const& event) { hide_main_window_on_close(*main, event); });
+    // The easy-mode window is shown here, once it exists.
+    TRY(main_window_for_setup(app));
+    // The display-change hook is installed on the main window here, once it exists.
+    return {};
+}
+
+} // namespace palvo::windows
