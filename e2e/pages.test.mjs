@@ -24,21 +24,19 @@ async function openMainPage(driver) {
 
 const isVisible = (driver) => driver.executeScript("return document.visibilityState === 'visible'");
 
-// Visible once show_main_window has answered; while that command has no back-end body the
-// page's request fails and the page writes so to the log, which also proves it asked.
-async function mainWindowVisibility(driver, sandbox) {
-  return waitFor(async () => {
-    if (await isVisible(driver)) return "visible";
+// Visible once show_main_window has answered; a failed request is written to the log by the
+// page, and then there is nothing to wait for.
+async function waitForMainWindow(driver, sandbox) {
+  await waitFor(async () => {
+    if (await isVisible(driver)) return true;
     const log = (await readText(sandbox.logFile)) ?? "";
-    return showFailedLine.test(log) ? "refused" : undefined;
-  }, "the main window to be shown, or the page to report that it could not be");
+    if (showFailedLine.test(log)) throw new Error(`the page could not show its window:\n${log}`);
+    return undefined;
+  }, "the main window to be shown");
 }
 
-const notShownYet =
-  "the main window stays hidden: show_main_window has no back-end body yet (the page asked and logged \"Failed to show main window\")";
-
-// Sizes the main window through the driver, which also maps it: the sidebar and picture tests
-// need a laid-out page whether or not the page has had its window shown yet.
+// Sizes the main window through the driver (which also maps it) and waits for the page to be
+// laid out at that width.
 async function sizeMainWindow(driver, width, height) {
   await driver.setWindowRect({ width, height });
   await waitFor(
@@ -65,12 +63,11 @@ const pressCtrlB = (driver) =>
     "document.dispatchEvent(new KeyboardEvent('keydown', { key: 'b', ctrlKey: true, bubbles: true, cancelable: true }))",
   );
 
-palvoTest("the main window becomes visible after its page mounts", async ({ driver, sandbox, test }) => {
+palvoTest("the main window becomes visible after its page mounts", async ({ driver, sandbox }) => {
   await openMainPage(driver);
-  if ((await mainWindowVisibility(driver, sandbox)) === "refused") return test.skip(notShownYet);
-  assert.equal(await isVisible(driver), true);
-  const log = (await readText(sandbox.logFile)) ?? "";
-  assert.doesNotMatch(log, showFailedLine);
+  await waitForMainWindow(driver, sandbox);
+  // The page reported no failure while it started.
+  assert.doesNotMatch((await readText(sandbox.logFile)) ?? "", /\]\[webview[:\]][^\n]*\[(WARN|ERROR)\]/);
 });
 
 palvoTest("Ctrl+B collapses and expands the sidebar", async ({ driver }) => {

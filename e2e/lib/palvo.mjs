@@ -144,20 +144,19 @@ async function saveArtifacts(name, sandbox, driver) {
 }
 
 // A test with its own sandbox and (unless { launch: false }) a palvo under the
-// driver. The body gets { driver, sandbox, test } (test: node's test context, for
-// test.skip); a failure keeps screenshots of the
+// driver. The body gets { driver, sandbox }; a failure keeps screenshots of the
 // visible windows and the logs under e2e/artifacts/<test name>/.
 export function palvoTest(name, options, body) {
   if (typeof options === "function") {
     body = options;
     options = {};
   }
-  test(name, { timeout: options.timeout ?? 180_000 }, async (context) => {
+  test(name, { timeout: options.timeout ?? 180_000 }, async () => {
     const sandbox = await makeSandbox();
     let driver;
     try {
       if (options.launch !== false) driver = await startPalvo(sandbox);
-      await body({ driver, sandbox, test: context, setDriver: (next) => (driver = next) });
+      await body({ driver, sandbox, setDriver: (next) => (driver = next) });
     } catch (error) {
       const folder = await saveArtifacts(name, sandbox, driver).catch(() => null);
       if (!folder) throw error;
