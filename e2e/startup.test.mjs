@@ -33,12 +33,16 @@ palvoTest("a second launch hands over, exits 0 and leaves the log alone", async 
     async () => (await driver.executeScript("return document.readyState")) === "complete",
     "the main page to load",
   );
-  const before = await readText(sandbox.logFile);
+  // The first instance's pages go on logging as they start; only the back end's own
+  // lines tell whether the second launch wrote anything.
+  const backEndLines = async () =>
+    ((await readText(sandbox.logFile)) ?? "").split("\n").filter((line) => !/^\[[^\]]*\]\[[^\]]*\]\[webview[:\]]/.test(line));
+  const before = await backEndLines();
 
   const second = await runPalvo(sandbox, { args: ["/some/file.txt"] });
   assert.equal(second.code, 0, `second launch status (stderr: ${second.stderr})`);
 
-  assert.equal(await readText(sandbox.logFile), before);
+  assert.deepEqual(await backEndLines(), before);
   // The first instance still answers.
   assert.equal(await driver.executeScript("return document.URL"), mainPage);
 });

@@ -19,9 +19,22 @@ export default defineConfig({
   build: {
     outDir: "dist",
     emptyOutDir: true,
+    rollupOptions: {
+      output: {
+        // The module both pages share is named after its sync-events hook.
+        chunkFileNames: (chunk) =>
+          chunk.moduleIds.some((id) => id.endsWith("/src/hooks/use-app-sync-events.ts"))
+            ? "assets/use-app-sync-events-[hash].js"
+            : "assets/[name]-[hash].js",
+      },
+    },
   },
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
+    setupFiles: ["src/test/setup.ts"],
+    // Date tests read local time in a zone with daylight saving (2026-03-08 has 23 hours,
+    // 2026-11-01 has 25).
+    env: { TZ: "America/New_York" },
   },
 })

@@ -43,7 +43,8 @@ export async function makeSandbox() {
     configFolder: join(folders.XDG_CONFIG_HOME, identifier),
     logFile: join(folders.XDG_DATA_HOME, identifier, "logs", "Palvo.log"),
     driverLog: join(root, "webdriver.log"),
-    remove: () => rm(root, { recursive: true, force: true }),
+    // A web process that is still ending may write its shader cache meanwhile.
+    remove: () => rm(root, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 }),
   };
 }
 

@@ -137,6 +137,7 @@ export class WebDriver {
     return this.#session("GET", "/window/rect");
   }
 
+  // Moves or resizes the current window: any of { x, y, width, height }.
   setWindowRect(rect) {
     return this.#session("POST", "/window/rect", rect);
   }

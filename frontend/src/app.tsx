@@ -1,10 +1,34 @@
-// The main page.
-import { AppTitle } from "@/components/app-title"
+// The main page's root: connects the page to the back end, then renders the frame.
+import { useEffect, useRef } from "react"
+import { commands, NAVIGATE_TO_MY_DAY_EVENT } from "@/bindings"
+import { useAppSyncEvents } from "@/hooks/use-app-sync-events"
+import { useBackendEvent } from "@/hooks/use-backend-event"
+import { MainShell } from "@/main-shell"
+import { useLoadSettings } from "@/settings/use-load-settings"
+import { isInShell } from "@/shell/page-api"
+import { useAppStore } from "@/store/app-store"
+import { AppView } from "@/store/navigation-slice"
+
+// The main window stays hidden until its page asks for it: once, after the first render, and
+// only inside the shell. A failure only reaches the console (and with it the log).
+function useShowMainWindowOnce(): void {
+  const asked = useRef(false)
+  useEffect(() => {
+    if (asked.current || !isInShell()) return
+    asked.current = true
+    commands.showMainWindow().then(
+      (result) => {
+        if (result.status === "error") console.error("Failed to show main window", result.error)
+      },
+      (error: unknown) => console.error("Failed to show main window", error),
+    )
+  }, [])
+}
 
 export default function App() {
-  return (
-    <main className="p-6">
-      <AppTitle />
-    </main>
-  )
+  useLoadSettings()
+  useAppSyncEvents()
+  useShowMainWindowOnce()
+  useBackendEvent(NAVIGATE_TO_MY_DAY_EVENT, () => useAppStore.getState().navigateToView(AppView.MyDay))
+  return <MainShell />
 }

@@ -1,7 +1,13 @@
-// The entry module of both windows' pages.
+// The entry module of both windows' pages: texts first (not awaited), then the page's query
+// cache, then the page itself. A failed start leaves the page empty.
 import "@/index.css"
+import { initTextResources } from "@/i18n/text-resources"
+import { createQueryClient } from "@/query-client"
 import { startPage } from "@/start-page"
 
-startPage(window.location.search, document.getElementById("root")!).catch((error: unknown) => {
+initTextResources().catch((error: unknown) => console.error("Failed to initialize text resources", error))
+const queryClient = createQueryClient()
+
+startPage(window.location.search, document.getElementById("root")!, queryClient).catch((error: unknown) => {
   console.error("Failed to start Palvo", error)
 })

@@ -1,31 +1,35 @@
-import { screen } from "@testing-library/react"
-import { act } from "react"
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest"
+import { useQueryClient } from "@tanstack/react-query"
+import { act, screen } from "@testing-library/react"
+import { afterEach, describe, expect, it, vi } from "vitest"
+import { createQueryClient } from "@/query-client"
+import { forwardConsoleToLog } from "@/shell/console-forwarding"
 import { startPage } from "@/start-page"
 
+vi.mock("@/shell/console-forwarding", () => ({ forwardConsoleToLog: vi.fn() }))
 vi.mock("@/app", () => ({ default: () => <p>main page</p> }))
-vi.mock("@/easy-mode/easy-mode-view", () => ({ default: () => <p>easy-mode page</p> }))
-
-beforeAll(() => {
-  ;(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true
-})
+vi.mock("@/easy-mode/easy-mode-view", () => ({
+  default: function EasyPage() {
+    return <p>easy-mode page {useQueryClient() ? "with its cache" : ""}</p>
+  },
+}))
 
 afterEach(() => {
   document.body.innerHTML = ""
-  document.documentElement.removeAttribute("data-palvo-view")
+  vi.mocked(forwardConsoleToLog).mockClear()
 })
 
 async function start(search: string) {
   const root = document.createElement("div")
   document.body.append(root)
-  await act(() => startPage(search, root))
+  await act(() => startPage(search, root, createQueryClient()))
 }
 
 describe("startPage", () => {
-  it("marks the document and renders only the easy-mode page", async () => {
+  it("forwards the console, marks the document and renders only the easy-mode page", async () => {
     await start("?view=easy-mode")
+    expect(forwardConsoleToLog).toHaveBeenCalledTimes(1)
     expect(document.documentElement.getAttribute("data-palvo-view")).toBe("easy-mode")
-    expect(screen.getByText("easy-mode page")).toBeTruthy()
+    expect(screen.getByText("easy-mode page with its cache")).toBeTruthy()
     expect(screen.queryByText("main page")).toBeNull()
   })
 
@@ -34,6 +38,6 @@ describe("startPage", () => {
     await start("?view=other")
     expect(document.documentElement.hasAttribute("data-palvo-view")).toBe(false)
     expect(screen.getByText("main page")).toBeTruthy()
-    expect(screen.queryByText("easy-mode page")).toBeNull()
+    expect(screen.queryByText(/easy-mode page/)).toBeNull()
   })
 })

@@ -1,6 +1,9 @@
-// Starts a page: marks the document for its view, loads only that page's module and renders it.
+// Starts a page: forwards the console to the log, marks the document for its view, loads only
+// that page's module and renders it in strict mode inside the page's query cache.
+import { QueryClientProvider, type QueryClient } from "@tanstack/react-query"
 import { StrictMode, type ComponentType } from "react"
 import { createRoot } from "react-dom/client"
+import { forwardConsoleToLog } from "@/shell/console-forwarding"
 import { chooseView, type PageView } from "@/view-choice"
 
 const pageModules: Record<PageView, () => Promise<{ default: ComponentType }>> = {
@@ -8,7 +11,8 @@ const pageModules: Record<PageView, () => Promise<{ default: ComponentType }>> =
   "easy-mode": () => import("@/easy-mode/easy-mode-view"),
 }
 
-export async function startPage(search: string, rootElement: HTMLElement): Promise<void> {
+export async function startPage(search: string, rootElement: HTMLElement, queryClient: QueryClient): Promise<void> {
+  forwardConsoleToLog()
   const view = chooseView(search)
   if (view === "easy-mode") document.documentElement.setAttribute("data-palvo-view", "easy-mode")
   else document.documentElement.removeAttribute("data-palvo-view")
@@ -16,7 +20,9 @@ export async function startPage(search: string, rootElement: HTMLElement): Promi
   const { default: Page } = await pageModules[view]()
   createRoot(rootElement).render(
     <StrictMode>
-      <Page />
+      <QueryClientProvider client={queryClient}>
+        <Page />
+      </QueryClientProvider>
     </StrictMode>,
   )
 }

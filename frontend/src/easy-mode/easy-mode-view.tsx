@@ -1,10 +1,15 @@
-// The easy-mode page.
-import { AppTitle } from "@/components/app-title"
+// The easy-mode page: a placeholder until the Easy mode work builds it. It already follows the
+// back end's change events and hosts its toasts like the finished page will.
+import { AppIcon } from "@/components/app-icon"
+import { AppToaster } from "@/components/app-toaster"
+import { useAppSyncEvents } from "@/hooks/use-app-sync-events"
 
 export default function EasyModeView() {
+  useAppSyncEvents()
   return (
-    <main className="p-4">
-      <AppTitle />
+    <main data-placeholder-view="easy-mode" className="p-4">
+      <AppIcon enablePointerDownCelebration className="size-12" />
+      <AppToaster position="bottom-right" />
     </main>
   )
 }

@@ -1,0 +1,26 @@
+import { expect, it } from "vitest"
+import { createQueryClient } from "@/query-client"
+
+it("neither refetches on focus nor retries, and never waits for a network", () => {
+  const client = createQueryClient()
+  expect(client.getDefaultOptions()).toEqual({
+    queries: { refetchOnWindowFocus: false, retry: false, networkMode: "always" },
+    mutations: { networkMode: "always" },
+  })
+  expect(createQueryClient()).not.toBe(client)
+})
+
+it("keeps a failed query failed instead of retrying it", async () => {
+  const client = createQueryClient()
+  let calls = 0
+  await expect(
+    client.fetchQuery({
+      queryKey: ["tasks", "list"],
+      queryFn: () => {
+        calls += 1
+        return Promise.reject(new Error("Unable to load tasks."))
+      },
+    }),
+  ).rejects.toThrow("Unable to load tasks.")
+  expect(calls).toBe(1)
+})

@@ -1,0 +1,75 @@
+// A stand-in for the shell's page API in page tests: vi.mock("@/shell/page-api", () =>
+// fakePageApi) routes invoke and listen here. Tests deliver events with emit(), answer
+// commands with answerCommand(), and hold a listen's confirmation with holdListens().
+import { vi } from "vitest"
+import type { ShellEvent } from "@/shell/page-api"
+
+type Handler = (event: ShellEvent) => void
+type Pending = { event: string; resolve: () => void; reject: (reason: unknown) => void }
+
+export const shellState = {
+  inShell: true,
+  handlers: new Map<string, Set<Handler>>(),
+  answers: new Map<string, () => Promise<unknown>>(),
+  held: null as Pending[] | null,
+  nextId: 1,
+}
+
+export const invokeMock = vi.fn((cmd: string, _args: Record<string, unknown> = {}) => {
+  const answer = shellState.answers.get(cmd)
+  return answer ? answer() : Promise.reject(`Command ${cmd} not found`)
+})
+
+export const unlistenMock = vi.fn((_event: string) => {})
+
+export const listenMock = vi.fn((event: string, handler: Handler) => {
+  const subscribe = () => {
+    const set = shellState.handlers.get(event) ?? new Set<Handler>()
+    shellState.handlers.set(event, set)
+    set.add(handler)
+    return () => {
+      set.delete(handler)
+      unlistenMock(event)
+    }
+  }
+  if (!shellState.held) return Promise.resolve(subscribe())
+  return new Promise<() => void>((resolve, reject) =>
+    shellState.held!.push({ event, resolve: () => resolve(subscribe()), reject }),
+  )
+})
+
+export const fakePageApi = {
+  isInShell: () => shellState.inShell,
+  invoke: (cmd: string, args?: Record<string, unknown>) => invokeMock(cmd, args),
+  listen: (event: string, handler: Handler) => listenMock(event, handler),
+  log: vi.fn(() => Promise.resolve()),
+  LogLevel: { Trace: 1, Debug: 2, Info: 3, Warn: 4, Error: 5 },
+}
+
+export function resetFakeShell(): void {
+  shellState.inShell = true
+  shellState.handlers.clear()
+  shellState.answers.clear()
+  shellState.held = null
+  shellState.nextId = 1
+  invokeMock.mockClear()
+  listenMock.mockClear()
+  unlistenMock.mockClear()
+}
+
+export function answerCommand(cmd: string, answer: () => Promise<unknown>): void {
+  shellState.answers.set(cmd, answer)
+}
+
+export function holdListens(): Pending[] {
+  shellState.held = []
+  return shellState.held
+}
+
+export function listenerCount(event: string): number {
+  return shellState.handlers.get(event)?.size ?? 0
+}
+
+export function emit(event: string, payload: unknown = null): void {
+  for (const handler of [...(shellState.handlers.get(event) ?? [])]) handler({ event, id: shellState.nextId++, payload })
+}

@@ -1,0 +1,17 @@
+// Shared set-up of the page tests: the text resources as the page starts them, a window-width
+// query that jsdom lacks (wide by default), and a clean document after each test.
+import { cleanup } from "@testing-library/react"
+import { afterEach } from "vitest"
+import { initTextResources } from "@/i18n/text-resources"
+import { setMatchingMediaQueries } from "@/test/media-queries"
+
+;(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true
+
+setMatchingMediaQueries([])
+await initTextResources()
+
+afterEach(() => {
+  cleanup()
+  setMatchingMediaQueries([])
+  document.documentElement.removeAttribute("data-palvo-view")
+})
