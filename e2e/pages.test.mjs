@@ -38,11 +38,13 @@ async function waitForMainWindow(driver, sandbox) {
 // Sizes the main window through the driver (which also maps it) and waits for the page to be
 // laid out at that width.
 async function sizeMainWindow(driver, width, height) {
-  await driver.setWindowRect({ width, height });
-  await waitFor(
-    () => driver.executeScript("return document.visibilityState === 'visible' && innerWidth === arguments[0]", [width]),
-    `the main page to be ${width} px wide and visible`,
-  );
+  // The window manager may still be placing the window when the first request
+  // arrives, so the size is asked for again until the page reports it.
+  let asked = 0;
+  await waitFor(async () => {
+    if (asked++ % 10 === 0) await driver.setWindowRect({ width, height });
+    return driver.executeScript("return document.visibilityState === 'visible' && innerWidth === arguments[0]", [width]);
+  }, `the main page to be ${width} px wide and visible`);
 }
 
 const sidebarState = (driver) =>

@@ -36,8 +36,10 @@ palvoTest("the main page renders with its style sheet, font and modules", async 
       fontFamily: getComputedStyle(document.body).fontFamily,
     };`);
 
-  assert.ok(page.sheets.length >= 1, JSON.stringify(page.sheets));
-  for (const sheet of page.sheets) {
+  // Libraries may add inline style elements; every linked sheet comes from the app.
+  const linked = page.sheets.filter((sheet) => sheet.href !== null);
+  assert.ok(linked.length >= 1, JSON.stringify(page.sheets));
+  for (const sheet of linked) {
     assert.match(sheet.href, /^palvo:\/\/localhost\/assets\/index-[^/]+\.css$/);
     assert.ok(sheet.rules > 0, `${sheet.href} has rules`);
   }
