@@ -48,5 +48,8 @@ openbox_pid=$!
 sleep 0.5
 
 mkdir -p e2e/artifacts
+# Every test file, or only those named on the command line.
+tests=("$@")
+((${#tests[@]} > 0)) || tests=(e2e/*.test.mjs)
 PALVO_BINARY="$(realpath "$PALVO_BINARY")" dbus-run-session -- \
-    node --test --test-concurrency=1 e2e/*.test.mjs
+    node --test --test-concurrency=1 "${tests[@]}"
