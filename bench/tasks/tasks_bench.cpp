@@ -2,13 +2,16 @@
 // beside the same statements run directly on one connection with the SQLite C API
 // (prepared once, rows read into the same records), alternated within each iteration
 // and printed as ratios: the "ratio" counter is the store's time over the C API's
-// (--benchmark_repetitions=5 adds its median). The command bodies are called
-// directly, not through the dispatcher: what is measured is the pool, its threads
-// and the store's own code.
+// (--benchmark_repetitions=5 adds its median). CreateTask and ListTasks call the
+// command bodies directly (the pool, its threads and the store's own code); the
+// Dispatched variants send the same calls through the dispatcher as a page does,
+// argument reading, the async runtime and the JSON reply included.
 #include "db/open_database.h"
 #include "db/pool.h"
 #include "db/sqlite_handles.h"
+#include "lib/command_registry.h"
 #include "shell/fake/fake_app.h"
+#include "shell/invocation.h"
 #include "support/test_identity.h"
 #include "tasks/task_commands.h"
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -354,8 +358,93 @@ void ListTasks(benchmark::State& state)
         });
 }
 
+// Takes the one answer of a dispatched call; a rejection is marked with a leading "!".
+class AnswerSink final : public palvo::shell::ReplySink {
+public:
+    explicit AnswerSink(std::promise<std::string>& answer)
+        : m_answer(answer)
+    { }
+    void resolve(std::string json) override { m_answer.set_value(std::move(json)); }
+    void reject(std::string json) override { m_answer.set_value("!" + json); }
+
+private:
+    std::promise<std::string>& m_answer;
+};
+
+std::string dispatch(
+    palvo::CommandRegistry const& registry, palvo::shell::App& app, std::string command, std::string body)
+{
+    std::promise<std::string> answer;
+    auto future = answer.get_future();
+    palvo::shell::Invocation call { std::move(command), std::move(body), &app, nullptr,
+        palvo::shell::Reply { std::make_unique<AnswerSink>(answer) } };
+    if (!registry.handle_invoke(call))
+        return "!not handled";
+    return future.get();
+}
+
+void CreateTaskDispatched(benchmark::State& state)
+{
+    auto pool = palvo::db::open_database(fresh_copy(size_of(state), "dispatch-create-palvo"));
+    if (!pool)
+        return state.SkipWithError(pool.error().message.c_str());
+    DirectStore store { fresh_copy(size_of(state), "dispatch-create-direct") };
+    palvo::shell::fake::FakeApp app { palvo::testing::test_identity(), {} };
+    app.manage(std::move(*pool));
+    auto registry = palvo::register_commands();
+    int i = 0;
+    alternate(
+        state,
+        [&] {
+            auto answer = dispatch(registry, app, "create_task",
+                fmt::format(R"({{"input":{{"title":"new {}","projectIds":[3]}}}})", i));
+            if (answer.starts_with('!'))
+                state.SkipWithError(answer.c_str());
+            benchmark::DoNotOptimize(answer);
+        },
+        [&] {
+            auto task = store.create(fmt::format("new {}", i++), 3);
+            benchmark::DoNotOptimize(task);
+        });
+}
+
+void ListTasksDispatched(benchmark::State& state)
+{
+    auto pool = palvo::db::open_database(fresh_copy(size_of(state), "dispatch-list-palvo"));
+    if (!pool)
+        return state.SkipWithError(pool.error().message.c_str());
+    DirectStore store { fresh_copy(size_of(state), "dispatch-list-direct") };
+    palvo::shell::fake::FakeApp app { palvo::testing::test_identity(), {} };
+    app.manage(std::move(*pool));
+    auto registry = palvo::register_commands();
+    alternate(
+        state,
+        [&] {
+            auto answer = dispatch(registry, app, "list_tasks", R"({"filters":{}})");
+            if (answer.starts_with('!'))
+                state.SkipWithError(answer.c_str());
+            benchmark::DoNotOptimize(answer);
+        },
+        [&] {
+            auto tasks = store.list();
+            benchmark::DoNotOptimize(tasks);
+        });
+}
+
 BENCHMARK(CreateTask)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(ListTasks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CreateTaskDispatched)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListTasksDispatched)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
