@@ -61,40 +61,22 @@ function PreferencesCard() {
       </CardHeader>
       <CardContent className="flex flex-col gap-6">
         <Field label={t("language")} description={t("languageDescription")}>
-          <Select
+          <SettingSelect
+            control="locale"
+            label={t("language")}
             items={localeItems}
             value={locale}
-            onValueChange={(value) => value && value !== locale && report(setLocale(value as Locale))}
-          >
-            <SelectTrigger data-settings-control="locale" aria-label={t("language")} className="min-w-40">
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent>
-              {localeItems.map((item) => (
-                <SelectItem key={item.value} value={item.value} data-settings-option={item.value}>
-                  {item.label}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+            onChoose={(value) => report(setLocale(value))}
+          />
         </Field>
         <Field label={t("theme")} description={t("themeDescription")}>
-          <Select
+          <SettingSelect
+            control="theme"
+            label={t("theme")}
             items={themeItems}
             value={theme}
-            onValueChange={(value) => value && value !== theme && report(setTheme(value as Theme))}
-          >
-            <SelectTrigger data-settings-control="theme" aria-label={t("theme")} className="min-w-40">
-              <SelectValue />
-            </SelectTrigger>
-            <SelectContent>
-              {themeItems.map((item) => (
-                <SelectItem key={item.value} value={item.value} data-settings-option={item.value}>
-                  {item.label}
-                </SelectItem>
-              ))}
-            </SelectContent>
-          </Select>
+            onChoose={(value) => report(setTheme(value))}
+          />
         </Field>
         <OpacityField />
       </CardContent>
@@ -171,6 +153,32 @@ function AboutCard() {
         </dl>
       </CardContent>
     </Card>
+  )
+}
+
+type SettingSelectProps<V extends string> = {
+  control: string
+  label: string
+  items: { value: V; label: string }[]
+  value: V
+  onChoose: (value: V) => void
+}
+
+// A select of fixed options; choosing the one already shown does nothing.
+function SettingSelect<V extends string>({ control, label, items, value, onChoose }: SettingSelectProps<V>) {
+  return (
+    <Select items={items} value={value} onValueChange={(next) => next && next !== value && onChoose(next as V)}>
+      <SelectTrigger data-settings-control={control} aria-label={label} className="min-w-40">
+        <SelectValue />
+      </SelectTrigger>
+      <SelectContent>
+        {items.map((item) => (
+          <SelectItem key={item.value} value={item.value} data-settings-option={item.value}>
+            {item.label}
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
   )
 }
 
