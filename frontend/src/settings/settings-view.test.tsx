@@ -1,4 +1,4 @@
-import { act, fireEvent, screen, within } from "@testing-library/react"
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/react"
 import { toast } from "sonner"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { setInterfaceLanguage } from "@/i18n/text-resources"
@@ -12,6 +12,8 @@ vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fake
 vi.mock("sonner", () => ({ toast: { error: vi.fn() } }))
 
 afterEach(async () => {
+  // Unmounted first, so that resetting the store re-renders nothing.
+  cleanup()
   resetFakeShell()
   vi.mocked(toast.error).mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
