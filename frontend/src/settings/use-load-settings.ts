@@ -1,5 +1,18 @@
-// Loads the stored settings into the app store once when a page mounts.
-// This is the hook point for the settings half of the store, which arrives with the settings
-// view: until then the page keeps the language detected from the system and the light
-// palette, and this hook deliberately asks the back end for nothing.
-export function useLoadSettings(): void {}
+// Loads the stored settings into the app store once when a page mounts. loadSettings shows
+// its own toast and never rejects; the ref keeps StrictMode's replayed effect from loading twice.
+// Outside the shell there is nothing to load and the page keeps its start language.
+import { useEffect, useRef } from "react"
+import { isInShell } from "@/shell/page-api"
+import { useAppStore } from "@/store/app-store"
+
+export function useLoadSettings(): void {
+  const started = useRef(false)
+  useEffect(() => {
+    if (started.current || !isInShell()) return
+    started.current = true
+    useAppStore
+      .getState()
+      .loadSettings()
+      .catch(() => {})
+  }, [])
+}

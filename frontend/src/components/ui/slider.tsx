@@ -2,7 +2,10 @@
 import { Slider as SliderPrimitive } from "@base-ui/react/slider"
 import { cn, type WithClassName } from "@/lib/cn"
 
-export function Slider({ className, defaultValue, value, ...props }: WithClassName<SliderPrimitive.Root.Props>) {
+// thumbLabel names every thumb for assistive technology.
+type SliderProps = WithClassName<SliderPrimitive.Root.Props> & { thumbLabel?: string }
+
+export function Slider({ className, defaultValue, value, thumbLabel, ...props }: SliderProps) {
   const current = value ?? defaultValue
   const thumbs = Array.isArray(current) ? current.length : 1
   return (
@@ -20,6 +23,7 @@ export function Slider({ className, defaultValue, value, ...props }: WithClassNa
             <SliderPrimitive.Thumb
               key={index}
               index={index}
+              aria-label={thumbLabel}
               data-slot="slider-thumb"
               className="block size-4 shrink-0 rounded-full border border-primary bg-white shadow-sm transition-[color,box-shadow] hover:ring-4 hover:ring-ring/50 focus-visible:ring-4 focus-visible:ring-ring/50 focus-visible:outline-hidden"
             />

@@ -1,0 +1,30 @@
+import { renderHook } from "@testing-library/react"
+import { afterEach, describe, expect, it, vi } from "vitest"
+import { useLoadSettings } from "@/settings/use-load-settings"
+import { useAppStore } from "@/store/app-store"
+import { resetFakeShell, shellState } from "@/test/fake-shell"
+
+vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
+
+afterEach(() => {
+  resetFakeShell()
+  useAppStore.setState(useAppStore.getInitialState(), true)
+})
+
+describe("useLoadSettings", () => {
+  it("loads once under strict mode and ignores a rejection", async () => {
+    const loadSettings = vi.fn(() => Promise.reject(new Error("ignored")))
+    useAppStore.setState({ loadSettings })
+    renderHook(() => useLoadSettings(), { reactStrictMode: true })
+    await Promise.resolve()
+    expect(loadSettings).toHaveBeenCalledTimes(1)
+  })
+
+  it("loads nothing outside the shell", () => {
+    shellState.inShell = false
+    const loadSettings = vi.fn(() => Promise.resolve())
+    useAppStore.setState({ loadSettings })
+    renderHook(() => useLoadSettings(), { reactStrictMode: true })
+    expect(loadSettings).not.toHaveBeenCalled()
+  })
+})
