@@ -1,6 +1,7 @@
 // The settings view in the real page: choosing a theme and a language stores them in
 // settings.yaml, the change event reaches the page, and the shell follows; a stored
-// language is in force at the next start.
+// language is in force at the next start, and with no settings file the page ends
+// in English whatever the system's language.
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -100,4 +101,22 @@ palvoTest("a stored French locale shows French at start", { launch: false }, asy
   await waitFor(async () => /Paramètres/.test(await bodyText(driver)), "the French sidebar");
   assert.match(await bodyText(driver), /Ma journée/);
   assert.equal(await driver.executeScript("return document.documentElement.classList.contains('light')"), true);
+});
+
+palvoTest("a French system with no settings file ends in English", { launch: false }, async ({ sandbox, setDriver }) => {
+  sandbox.env.LANGUAGE = "fr";
+  sandbox.env.LANG = "fr_FR.UTF-8";
+  const driver = await startPalvo(sandbox);
+  setDriver(driver);
+  await openMainPage(driver);
+  // The page sees a French system: the browser's languages and Intl's locale.
+  assert.deepEqual(
+    await driver.executeScript("return [navigator.language, new Intl.DateTimeFormat().resolvedOptions().locale]"),
+    ["fr", "fr"], // LANGUAGE comes before LANG
+  );
+  await waitFor(async () => /\bSettings\b/.test(await bodyText(driver)), "the English sidebar");
+  assert.match(await bodyText(driver), /My Day/);
+  assert.doesNotMatch(await bodyText(driver), /Paramètres|Ma journée/);
+  // Loading the settings created nothing.
+  assert.equal(await readText(join(sandbox.configFolder, "settings.yaml")), null);
 });

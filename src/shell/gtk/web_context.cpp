@@ -7,11 +7,13 @@
 #include "shell/gtk/app_uri.h"
 #include "shell/gtk/glib_ptr.h"
 #include "shell/gtk/log_target.h"
+#include "shell/gtk/preferred_languages.h"
 
 #include <libsoup/soup.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace palvo::shell::gtk {
 
@@ -66,6 +68,19 @@ GObjectPtr<WebKitWebsiteDataManager> make_data_manager(WebContextOptions const& 
         "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
 }
 
+// navigator.languages and Intl's default locale follow the user's languages.
+void set_preferred_languages(WebKitWebContext* context)
+{
+    auto tags = preferred_languages(system_locale_names());
+    if (tags.empty())
+        return;
+    std::vector<char const*> list;
+    for (auto const& tag : tags)
+        list.push_back(tag.c_str());
+    list.push_back(nullptr);
+    webkit_web_context_set_preferred_languages(context, list.data());
+}
+
 } // namespace
 
 GObjectPtr<WebKitWebContext> make_web_context(AssetServer assets, WebContextOptions const& options)
@@ -88,6 +103,7 @@ GObjectPtr<WebKitWebContext> make_web_context(AssetServer assets, WebContextOpti
     webkit_security_manager_register_uri_scheme_as_secure(security, std::string(app_scheme).c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(app_scheme).c_str());
 
+    set_preferred_languages(context.get());
     webkit_web_context_set_automation_allowed(context.get(), options.automation_allowed);
     return context;
 }
