@@ -7,6 +7,8 @@
 //   round trip a page-API call of greet against one the shell answers at once
 //              ("plugin:event|listen") and against the bare message channel
 //              (a message turned down before dispatch), in the same web view
+//   loads      what the main window's page and the easy-mode page load from the
+//              executable, as stored there (compressed) and as plain bytes
 // palvo runs under WebKitWebDriver (automation allowed) with fresh XDG folders;
 // the runs of both programs alternate so that a drifting machine hits both.
 // Usage: node page_bench.mjs <baseline binary> <palvo binary> [runs]
@@ -17,11 +19,13 @@ import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { makeSandbox, showMainWindow, waitFor } from "../../e2e/lib/palvo.mjs";
+import { easyModePage, makeSandbox, mainPage, showMainWindow, waitFor, waitForPageLoad } from "../../e2e/lib/palvo.mjs";
 import { WebDriver, childPids } from "../../e2e/lib/webdriver.mjs";
+import { listLoadedAssetsScript, measureAssets } from "./loaded_assets.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const stampExec = join(here, "stamp_exec.sh");
+const distFolder = join(here, "..", "..", "frontend", "dist"); // what the build embedded
 const settleMs = 2_000; // after the load event, before the memory is read
 const roundTripBlocks = 10;
 const callsPerBlock = 200;
@@ -80,7 +84,8 @@ async function treeMemory(pid) {
     const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0);
     total.pssKiB += field("Pss");
     total.rssKiB += field("Rss");
-    total.processes.push((await readFile(`/proc/${each}/comm`, "utf8")).trim());
+    const name = (await readFile(`/proc/${each}/comm`, "utf8")).trim();
+    total.processes.push(`${name} ${(field("Pss") / 1024).toFixed(1)}`);
   }
   return total;
 }
@@ -148,36 +153,14 @@ const roundTripScript = `
     return perCall;
   })().then(done, (error) => done({ error: String(error) }));`;
 
-async function runPalvo() {
+// palvo under the driver in a fresh sandbox: body gets the driver once the
+// program was launched as launch(sandbox) says; the driver's log is kept on a failure.
+async function withPalvo(launch, body) {
   const sandbox = await makeSandbox();
-  const stampFile = join(sandbox.root, "exec-stamp");
   const driver = await WebDriver.start({ env: { ...sandbox.env, PALVO_AUTOMATION: "1" }, logFile: sandbox.driverLog });
   try {
-    await driver.newSession({ binary: stampExec, args: [stampFile, palvoBinary, "--automation"] });
-    const loadEnd = await waitFor(
-      () =>
-        driver.executeScript(`
-          const entry = performance.getEntriesByType("navigation")[0];
-          return entry && entry.loadEventEnd > 0 ? performance.timeOrigin + entry.loadEventEnd : undefined;`),
-      "palvo's main page to load",
-      60_000,
-    );
-    const startupMs = loadEnd - (await readStamp(stampFile));
-    const [pid] = await childPids(driver.pid); // the stamp wrapper became palvo
-    // Like the baseline's, the window must be on screen: a hidden one never paints.
-    const shownBy = await showMainWindow(driver);
-    await untilWallClock(Math.max(loadEnd, Date.now()) + settleMs);
-    const memory = await treeMemory(pid);
-    const perCall = await driver.executeAsyncScript(roundTripScript, [roundTripBlocks, callsPerBlock]);
-    if (perCall.error) throw new Error(`round trips failed: ${perCall.error}`);
-    return {
-      startupMs,
-      memory,
-      shownBy,
-      channelUs: median(perCall.channel),
-      bareUs: median(perCall.bare),
-      greetUs: median(perCall.greet),
-    };
+    await driver.newSession(launch(sandbox));
+    return await body(driver, sandbox);
   } catch (error) {
     const log = await readFile(sandbox.driverLog, "utf8").catch(() => "");
     throw new Error(`${error.message}\n${log.slice(-2000)}`, { cause: error });
@@ -185,6 +168,73 @@ async function runPalvo() {
     await driver.stop();
     await sandbox.remove();
   }
+}
+
+function runPalvo() {
+  const stampFileIn = (sandbox) => join(sandbox.root, "exec-stamp");
+  return withPalvo(
+    (sandbox) => ({ binary: stampExec, args: [stampFileIn(sandbox), palvoBinary, "--automation"] }),
+    async (driver, sandbox) => {
+      const loadEnd = await waitFor(
+        () =>
+          driver.executeScript(`
+          const entry = performance.getEntriesByType("navigation")[0];
+          return entry && entry.loadEventEnd > 0 ? performance.timeOrigin + entry.loadEventEnd : undefined;`),
+        "palvo's main page to load",
+        60_000,
+      );
+      const startupMs = loadEnd - (await readStamp(stampFileIn(sandbox)));
+      const [pid] = await childPids(driver.pid); // the stamp wrapper became palvo
+      // Like the baseline's, the window must be on screen: a hidden one never paints.
+      const shownBy = await showMainWindow(driver);
+      await untilWallClock(Math.max(loadEnd, Date.now()) + settleMs);
+      const memory = await treeMemory(pid);
+      const perCall = await driver.executeAsyncScript(roundTripScript, [roundTripBlocks, callsPerBlock]);
+      if (perCall.error) throw new Error(`round trips failed: ${perCall.error}`);
+      return {
+        startupMs,
+        memory,
+        shownBy,
+        channelUs: median(perCall.channel),
+        bareUs: median(perCall.bare),
+        greetUs: median(perCall.greet),
+      };
+    },
+  );
+}
+
+async function loadedAssets(driver) {
+  const paths = await driver.executeAsyncScript(listLoadedAssetsScript);
+  if (paths.error) throw new Error(`listing the loaded assets failed: ${paths.error}`);
+  return measureAssets(distFolder, paths);
+}
+
+// One more palvo: the main page once it has mounted in its shown window, then
+// the easy-mode page in the same web view.
+function measureLoads() {
+  return withPalvo(
+    () => ({ binary: palvoBinary, args: ["--automation"] }),
+    async (driver) => {
+      await driver.switchToWindowWhere((url) => url === mainPage, `showing ${mainPage}`);
+      await waitForPageLoad(driver);
+      await waitFor(() => driver.executeScript("return document.querySelector('h1') !== null"), "the main page to mount");
+      await showMainWindow(driver);
+      const main = await loadedAssets(driver);
+      await driver.executeScript("location.href = arguments[0]", [easyModePage]);
+      await waitFor(
+        () =>
+          driver.executeScript("return document.readyState === 'complete' && location.href === arguments[0]", [
+            easyModePage,
+          ]),
+        "the easy-mode page to load",
+      );
+      await waitFor(
+        () => driver.executeScript("return document.querySelector('[data-palvo-view=easy-mode] #root > *') !== null"),
+        "the easy-mode page to mount",
+      );
+      return { main, easyMode: await loadedAssets(driver) };
+    },
+  );
 }
 
 const baseline = [];
@@ -211,7 +261,7 @@ const palvoRss = median(palvo.map((r) => r.memory.rssKiB));
 const names = (r) => r.memory.processes.join(", ");
 console.log(
   `memory of the process tree ${settleMs / 1000} s after the page loaded and its window was shown ` +
-    `(median of ${runs}; palvo's window shown by its ${palvo.at(-1).shownBy}):`,
+    `(median of ${runs}; palvo's window shown by its ${palvo.at(-1).shownBy}; PSS of each process in MiB, last run):`,
 );
 row("baseline", `PSS ${mib(basePss)} MiB, RSS ${mib(baseRss)} MiB   (${names(baseline.at(-1))})`);
 row(
@@ -230,3 +280,15 @@ console.log(
 row("message channel only", `${channel.toFixed(1)} us`);
 row("plugin:event|listen", `${bare.toFixed(1)} us   ${ratio(bare, channel)} x channel`);
 row("greet", `${greet.toFixed(1)} us   ${ratio(greet, bare)} x plugin:event|listen, ${ratio(greet, channel)} x channel`);
+
+const loads = await measureLoads();
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+console.log("what each window's page loads from the executable (stored compressed, and plain):");
+for (const [label, load] of [
+  ["main window", loads.main],
+  ["easy-mode page", loads.easyMode],
+]) {
+  row(label, `${kib(load.storedBytes)} stored, ${kib(load.plainBytes)} plain, ${load.files.length} files`);
+  for (const file of load.files)
+    console.log(`    ${file.path.padEnd(52)} ${kib(file.storedBytes).padStart(10)} ${kib(file.plainBytes).padStart(11)}`);
+}
