@@ -1,10 +1,10 @@
 // The pages in the real web view: the main window shown by its page, the sidebar, the page
-// console in the log, and pictures of the light and dark shell.
+// console in the log, and pictures of the light and dark shell and of its four languages.
 import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
-import { artifactsFolder, mainPage, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
+import { artifactsFolder, invokeOk, mainPage, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
 
 // A log line written by a page: "[date][time][webview:<location>][LEVEL] message".
 function pageLine(level, message) {
@@ -130,4 +130,26 @@ palvoTest("pictures of the light and the dark shell", async ({ driver }) => {
   }
   // The body takes the --background token of each palette.
   assert.deepEqual(backgrounds, ["oklch(1 0 0)", "oklch(0.145 0 0)"]);
+});
+
+palvoTest("pictures of the shell in its four languages", async ({ driver }) => {
+  await openMainPage(driver);
+  await sizeMainWindow(driver, 1100, 720);
+  const folder = await picturesFolder();
+  const sidebarTexts = {
+    "zh-Hans": ["今日", "任务", "设置"],
+    "zh-Hant": ["今日", "任務", "設定"],
+    fr: ["Ma journée", "Tâches", "Paramètres"],
+    en: ["My Day", "Tasks", "Settings"],
+  };
+  for (const [locale, texts] of Object.entries(sidebarTexts)) {
+    // The settings change reaches the page as its change event.
+    await invokeOk(driver, "update_settings", { input: { locale } });
+    await waitFor(async () => {
+      const sidebar = await driver.executeScript("return document.querySelector('[data-slot=sidebar]')?.innerText ?? ''");
+      return texts.every((text) => sidebar.includes(text));
+    }, `the sidebar in ${locale}`);
+    await nextFrame(driver);
+    await writeFile(join(folder, `main-${locale}.png`), await driver.screenshot());
+  }
 });

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Palvo builds, runs and tests with; only the missing ones.
+# The fonts: the icon's lettering, and glyphs for the two Chinese interfaces (the
+# embedded face covers Latin scripts only).
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,7 @@ packages=(
     libsqlite3-dev sqlite3 nlohmann-json3-dev libyaml-dev libbrotli-dev libfmt-dev libasio-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm
+    fonts-noto-core fonts-wqy-microhei
     xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
 )
 
