@@ -130,6 +130,11 @@ palvoTest("pictures of the light and the dark shell", async ({ driver }) => {
   }
   // The body takes the --background token of each palette.
   assert.deepEqual(backgrounds, ["oklch(1 0 0)", "oklch(0.145 0 0)"]);
+  // Nothing in the sidebar is wider than it: no horizontal scroll bar.
+  const content = await driver.executeScript(
+    "const c = document.querySelector('[data-slot=sidebar-content]'); return [c.scrollWidth, c.clientWidth]",
+  );
+  assert.ok(content[0] <= content[1], `the sidebar's content is ${content[0]} px wide in ${content[1]} px`);
 });
 
 palvoTest("pictures of the shell in its four languages", async ({ driver }) => {
