@@ -42,7 +42,7 @@ function windowBits(size) {
   return bits;
 }
 
-export function storedSize(bytes) {
+function storedSize(bytes) {
   return brotliCompressSync(bytes, {
     params: {
       [constants.BROTLI_PARAM_QUALITY]: constants.BROTLI_MAX_QUALITY,

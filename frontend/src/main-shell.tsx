@@ -48,7 +48,7 @@ export function MainShell() {
         <SidebarInset className="min-h-0 overflow-hidden">
           <header className="flex h-16 shrink-0 items-center gap-3 border-b px-4 md:px-6">
             <SidebarTrigger />
-            <Separator orientation="vertical" aria-hidden className="data-[orientation=vertical]:h-10" />
+            <Separator orientation="vertical" aria-hidden className="h-10" />
             <div className="min-w-0 flex-1">
               <h1 className="truncate text-lg leading-tight font-semibold">{header.title}</h1>
               <p className="truncate text-sm text-muted-foreground">{header.subtitle}</p>

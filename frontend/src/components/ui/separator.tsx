@@ -8,7 +8,9 @@ export function Separator({ className, orientation = "horizontal", ...props }: W
       data-slot="separator"
       orientation={orientation}
       className={cn(
-        "shrink-0 bg-border data-[orientation=horizontal]:h-px data-[orientation=horizontal]:w-full data-[orientation=vertical]:h-full data-[orientation=vertical]:w-px",
+        // Plain size classes, chosen here, so that a caller's own width or height wins.
+        orientation === "vertical" ? "h-full w-px" : "h-px w-full",
+        "shrink-0 bg-border",
         className,
       )}
       {...props}
