@@ -4,6 +4,7 @@
 
 #include "base/private_folder.h"
 #include "base/try.h"
+#include "base/white_space.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 #include "settings/settings_file_writer.h"

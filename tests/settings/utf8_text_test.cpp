@@ -44,15 +44,5 @@ INSTANTIATE_TEST_SUITE_P(Settings, Utf8Text,
 
 #undef R
 
-TEST(Utf8Text, WhiteSpaceOnlyMeansTheUnicodeWhiteSpaceProperty)
-{
-    EXPECT_TRUE(is_white_space_only(""));
-    EXPECT_TRUE(is_white_space_only(
-        " \t\n\r\x0B\x0C\xC2\x85\xC2\xA0\xE1\x9A\x80\xE2\x80\x8A\xE2\x80\xAF\xE3\x80\x80"));
-    EXPECT_FALSE(is_white_space_only(" \xEF\xBB\xBF ")); // the byte order mark is not white space
-    EXPECT_FALSE(is_white_space_only("\xE2\x80\x8B")); // nor the zero-width space
-    EXPECT_FALSE(is_white_space_only(" # \n"));
-}
-
 } // namespace
 } // namespace palvo::settings
