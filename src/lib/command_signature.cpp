@@ -8,6 +8,10 @@ namespace palvo {
 
 namespace {
 
+using wire::result_of;
+using wire::TypeDescription;
+using wire::TypeRegistry;
+
 template<typename T> struct ResultDescription;
 template<> struct ResultDescription<std::string> {
     static TypeDescription describe(TypeRegistry& r) { return describe_text(r); }

@@ -3,17 +3,17 @@
 #include "db/pool.h"
 #include "lib/command_bodies.h"
 #include "lib/record_types.h"
-#include "lib/type_description.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/argument_reader.h"
-#include "lib/wire/messages.h"
-#include "lib/wire/request.h"
 #include "projects/project_json.h"
 #include "settings/settings_json.h"
 #include "settings/settings_service.h"
 #include "shell/app.h"
 #include "tasks/task_json.h"
 #include "windows/easy_mode_json.h"
+#include "wire/answer.h"
+#include "wire/argument_reader.h"
+#include "wire/messages.h"
+#include "wire/request.h"
+#include "wire/type_description.h"
 
 #include <functional>
 #include <string_view>
@@ -50,7 +50,7 @@ template<typename T> struct PageArg {
     std::string_view name; // declared, snake_case
     std::string_view key; // on the wire, camelCase
     wire::ArgResult<T> (*read)(wire::Request const&, std::string_view key);
-    TypeDescription (*describe)(TypeRegistry&);
+    wire::TypeDescription (*describe)(wire::TypeRegistry&);
     using Value = T;
 };
 

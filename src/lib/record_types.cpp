@@ -4,6 +4,8 @@
 
 namespace palvo {
 
+using namespace wire;
+
 namespace {
 
 constexpr std::string_view tasks_module = "palvo_lib::tasks";
@@ -71,7 +73,7 @@ TypeDescription record(std::vector<FieldRow> rows, ContainerDefault container = 
     out.attributes.emplace(rename_all_on_write, "camelCase");
     out.attributes.emplace(rename_all_on_read, "camelCase");
     if (container == ContainerDefault::Yes)
-        out.attributes.emplace(palvo::container_default, "true");
+        out.attributes.emplace(wire::container_default, "true");
     return out;
 }
 

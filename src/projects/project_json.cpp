@@ -2,10 +2,10 @@
 // field tables of the four argument records.
 #include "projects/project_json.h"
 
-#include "lib/wire/argument_reader.h"
-#include "lib/wire/record_reader.h"
-#include "lib/wire/reply_json.h"
-#include "lib/wire/reply_writer.h"
+#include "wire/argument_reader.h"
+#include "wire/record_reader.h"
+#include "wire/reply_json.h"
+#include "wire/reply_writer.h"
 
 namespace palvo::projects {
 

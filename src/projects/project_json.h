@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/json.h"
-#include "lib/wire/request.h"
 #include "projects/project.h"
+#include "wire/answer.h"
+#include "wire/json.h"
+#include "wire/request.h"
 
 #include <string>
 #include <string_view>

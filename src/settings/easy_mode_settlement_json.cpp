@@ -1,7 +1,7 @@
 // Reading the easy-mode points and settlements from JSON, as field tables.
 #include "settings/easy_mode_settlement_json.h"
 
-#include "lib/wire/record_reader.h"
+#include "wire/record_reader.h"
 
 namespace palvo::settings {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/json.h"
-#include "lib/wire/reply_json.h"
 #include "settings/easy_mode_settlement.h"
 #include "settings/enum_texts.h"
+#include "wire/json.h"
+#include "wire/reply_json.h"
 
 // The JSON forms of the easy-mode points and settlements. The writers are inline so the
 // change events, which sit below this layer, can write the settings payload.

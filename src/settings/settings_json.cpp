@@ -1,9 +1,9 @@
 // Reading a SettingsUpdate: any subset of the seven keys, null as absent, other keys refused.
 #include "settings/settings_json.h"
 
-#include "lib/wire/argument_reader.h"
-#include "lib/wire/record_reader.h"
-#include "lib/wire/reply_writer.h"
+#include "wire/argument_reader.h"
+#include "wire/record_reader.h"
+#include "wire/reply_writer.h"
 
 namespace palvo::settings {
 

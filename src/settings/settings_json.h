@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/json.h"
-#include "lib/wire/request.h"
 #include "settings/easy_mode_settlement_json.h"
 #include "settings/enum_texts.h"
 #include "settings/settings.h"
+#include "wire/answer.h"
+#include "wire/json.h"
+#include "wire/request.h"
 
 #include <string>
 

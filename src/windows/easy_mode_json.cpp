@@ -2,11 +2,11 @@
 // themselves live with the settings records, which store them.
 #include "windows/easy_mode_json.h"
 
-#include "lib/wire/argument_reader.h"
-#include "lib/wire/reply_json.h"
-#include "lib/wire/reply_writer.h"
 #include "settings/easy_mode_settlement_json.h"
 #include "settings/enum_texts.h"
+#include "wire/argument_reader.h"
+#include "wire/reply_json.h"
+#include "wire/reply_writer.h"
 
 namespace palvo::windows {
 

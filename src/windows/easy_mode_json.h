@@ -1,11 +1,11 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/json.h"
-#include "lib/wire/request.h"
 #include "settings/easy_mode_settlement.h"
 #include "windows/easy_mode_snapshot.h"
+#include "wire/answer.h"
+#include "wire/json.h"
+#include "wire/request.h"
 
 #include <string>
 #include <string_view>

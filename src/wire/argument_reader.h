@@ -1,9 +1,9 @@
 #pragma once
 
-#include "lib/wire/answer.h"
-#include "lib/wire/messages.h"
-#include "lib/wire/request.h"
-#include "lib/wire/value_readers.h"
+#include "wire/answer.h"
+#include "wire/messages.h"
+#include "wire/request.h"
+#include "wire/value_readers.h"
 
 #include <cstdint>
 #include <string>

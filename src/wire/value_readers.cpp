@@ -1,5 +1,5 @@
 // Readers of single values: integers of each width, booleans, texts, variant names.
-#include "lib/wire/value_readers.h"
+#include "wire/value_readers.h"
 
 namespace palvo::wire {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/json.h"
+#include "wire/json.h"
 
 #include <string>
 #include <string_view>

@@ -2,9 +2,9 @@
 
 #include "base/error.h"
 #include "base/try.h"
-#include "lib/wire/json.h"
-#include "lib/wire/messages.h"
-#include "lib/wire/value_readers.h"
+#include "wire/json.h"
+#include "wire/messages.h"
+#include "wire/value_readers.h"
 
 #include <array>
 #include <bitset>

@@ -1,8 +1,8 @@
 // The success side of an answer: compact JSON text, or the writing failure's rejection.
-#include "lib/wire/reply_writer.h"
+#include "wire/reply_writer.h"
 
 #include "base/try.h"
-#include "lib/wire/messages.h"
+#include "wire/messages.h"
 
 namespace palvo::wire {
 

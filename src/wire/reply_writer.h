@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/json.h"
+#include "wire/answer.h"
+#include "wire/json.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Every reading text in one place. The page and the tests compare them byte for byte.
-#include "lib/wire/messages.h"
+#include "wire/messages.h"
 
 #include <fmt/format.h>
 

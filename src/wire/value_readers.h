@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "base/try.h"
-#include "lib/wire/json.h"
-#include "lib/wire/messages.h"
+#include "wire/json.h"
+#include "wire/messages.h"
 
 #include <array>
 #include <cstdint>

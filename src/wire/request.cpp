@@ -1,7 +1,7 @@
 // Finding an argument by its key: every key is required, null counts as a value.
-#include "lib/wire/request.h"
+#include "wire/request.h"
 
-#include "lib/wire/messages.h"
+#include "wire/messages.h"
 
 namespace palvo::wire {
 

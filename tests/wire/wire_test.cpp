@@ -1,7 +1,7 @@
 // The wire layer's own rules: body parsing, found texts, name lists, compact output.
-#include "lib/wire/json.h"
-#include "lib/wire/messages.h"
-#include "lib/wire/value_readers.h"
+#include "wire/json.h"
+#include "wire/messages.h"
+#include "wire/value_readers.h"
 
 #include <gtest/gtest.h>
 

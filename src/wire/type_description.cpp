@@ -1,10 +1,10 @@
 // The schema registry and the builders of type descriptions, including the four
 // built-in types (text, list, ordered map and the command outcome Result).
-#include "lib/type_description.h"
+#include "wire/type_description.h"
 
 #include <cctype>
 
-namespace palvo {
+namespace palvo::wire {
 
 namespace {
 
@@ -16,7 +16,7 @@ NamedTypeDescription builtin(std::string_view name, std::vector<std::string> par
     entry.identity = std::string(builtin_module) + "::" + std::string(name);
     entry.name = name;
     entry.module_path = builtin_module;
-    entry.site = { "src/lib/type_description.cpp", 0, 0 };
+    entry.site = { "src/wire/type_description.cpp", 0, 0 };
     entry.generic_parameters = std::move(parameters);
     return entry;
 }
@@ -170,4 +170,4 @@ TypeDescription result_of(TypeRegistry& registry, TypeDescription ok, TypeDescri
     return out;
 }
 
-} // namespace palvo
+} // namespace palvo::wire

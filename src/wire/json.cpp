@@ -1,7 +1,7 @@
 // Parsing argument bodies and writing compact JSON. The parser is the library's own,
 // driven through its event interface so that an integer literal beyond 64 bits keeps
 // its digits: the library alone would turn it into a floating-point approximation.
-#include "lib/wire/json.h"
+#include "wire/json.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 // The plain argument readers: a boolean, an 8-bit integer, a text.
-#include "lib/wire/argument_reader.h"
+#include "wire/argument_reader.h"
 
 namespace palvo::wire {
 

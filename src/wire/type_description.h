@@ -10,7 +10,7 @@
 
 // The schema vocabulary of the exchanged records, from which the page bindings are
 // generated at build time. The running program builds it once and reads it nowhere.
-namespace palvo {
+namespace palvo::wire {
 
 enum class PrimitiveType {
     I32,
@@ -144,4 +144,4 @@ TypeDescription result_of(TypeRegistry&, TypeDescription ok, TypeDescription err
 
 inline constexpr std::string_view result_identity = "palvo_schema::Result";
 
-} // namespace palvo
+} // namespace palvo::wire

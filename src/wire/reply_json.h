@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/wire/json.h"
+#include "wire/json.h"
 
 #include <optional>
 #include <string>
