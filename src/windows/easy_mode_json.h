@@ -6,12 +6,13 @@
 #include "wire/answer.h"
 #include "wire/json.h"
 #include "wire/request.h"
+#include "wire/type_description.h"
 
 #include <string>
 #include <string_view>
 
 // The easy-mode values of the commands: point, size state and visibility mode
-// arguments, the point reply and the controller snapshot.
+// arguments, the point reply and the controller snapshot with its description.
 namespace palvo::windows {
 
 using settings::EasyModePhysicalPoint;
@@ -25,5 +26,7 @@ wire::Answer serialize_point_reply(EasyModePhysicalPoint);
 wire::ArgResult<EasyModePhysicalPoint> read_physical_point_arg(wire::Request const&, std::string_view key);
 wire::ArgResult<EasyModeSizeState> read_size_state_arg(wire::Request const&, std::string_view key);
 wire::ArgResult<EasyModeVisibilityMode> read_visibility_mode_arg(wire::Request const&, std::string_view key);
+
+wire::TypeDescription describe_controller_snapshot(wire::TypeRegistry&);
 
 } // namespace palvo::windows

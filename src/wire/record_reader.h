@@ -4,23 +4,32 @@
 #include "base/try.h"
 #include "wire/json.h"
 #include "wire/messages.h"
+#include "wire/record_description.h"
 #include "wire/value_readers.h"
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 // Reading a record from a JSON object (members by key) or a JSON array (values in
-// declaration order). Each record reader is a small table of fields:
+// declaration order), and describing it for the page bindings. Each record is one
+// small table of fields, each with its reader and its describer:
 //
 //     constexpr wire::Field<CreateTaskInput> fields[] = {
-//         wire::field<&CreateTaskInput::title, wire::read_text>("title", wire::Presence::Required),
+//         wire::field<&CreateTaskInput::title, wire::read_text, wire::describe_text>(
+//             "title", wire::Presence::Required),
 //         ...
 //     };
 //     constexpr wire::RecordShape<CreateTaskInput> shape { "CreateTaskInput", fields };
-//     return wire::read_record(value, shape);
+//     return wire::read_record(value, shape);          // reading
+//     return wire::record_description(registry, shape); // describing
 namespace palvo::wire {
+
+// The most fields a record table holds: reading tracks the seen ones in a bitset.
+inline constexpr std::size_t max_record_fields = 32;
 
 enum class Presence {
     Required, // absent: "missing field"; in an array, a short array ends before it
@@ -37,14 +46,31 @@ template<typename Record> struct Field {
     std::string_view key;
     Presence presence;
     Expected<void> (*read)(Json const&, Record&);
+    Describer describe;
+    FieldFlags flags;
 };
 
 template<typename Record> struct RecordShape {
     std::string_view name;
     std::span<Field<Record> const> fields;
-    UnknownKeys unknown_keys { UnknownKeys::Ignore };
+    UnknownKeys unknown_keys;
     // The field keys, for the unknown-field message (only when keys are rejected).
-    std::span<std::string_view const> keys {};
+    std::span<std::string_view const> keys;
+    ContainerDefault container;
+
+    // From the table itself, so a table too long for the reader fails the build.
+    template<std::size_t N>
+    constexpr RecordShape(std::string_view name, Field<Record> const (&fields)[N],
+        UnknownKeys unknown_keys = UnknownKeys::Ignore, std::span<std::string_view const> keys = {},
+        ContainerDefault container = ContainerDefault::No)
+        : name(name)
+        , fields(fields)
+        , unknown_keys(unknown_keys)
+        , keys(keys)
+        , container(container)
+    {
+        static_assert(N <= max_record_fields, "a record table holds at most max_record_fields fields");
+    }
 };
 
 template<typename T> struct MemberOf;
@@ -52,23 +78,26 @@ template<typename Record, typename Value> struct MemberOf<Value Record::*> {
     using RecordType = Record;
 };
 
-// A field read by Reader into the member, the record's default staying when absent.
-template<auto Member, auto Reader>
+// A field read by Reader into the member, the record's default staying when absent,
+// and described by Description.
+template<auto Member, auto Reader, auto Description>
 constexpr Field<typename MemberOf<decltype(Member)>::RecordType> field(
-    std::string_view key, Presence presence)
+    std::string_view key, Presence presence, FieldFlags flags = FieldFlags::None)
 {
     using Record = typename MemberOf<decltype(Member)>::RecordType;
-    return { key, presence, [](Json const& value, Record& record) -> Expected<void> {
-                record.*Member = TRY(Reader(value));
-                return {};
-            } };
+    return { key, presence,
+        [](Json const& value, Record& record) -> Expected<void> {
+            record.*Member = TRY(Reader(value));
+            return {};
+        },
+        Description, flags };
 }
 
 template<typename Record>
 Expected<Record> read_record_object(Json const& value, RecordShape<Record> const& shape)
 {
     Record record {};
-    std::bitset<32> seen;
+    std::bitset<max_record_fields> seen;
     for (auto const& [key, member] : value.items()) { // byte order of the keys
         std::size_t index = 0;
         while (index < shape.fields.size() && shape.fields[index].key != key)
@@ -114,6 +143,38 @@ template<typename Record> Expected<Record> read_record(Json const& value, Record
     if (value.is_array())
         return read_record_array(value, shape);
     return std::unexpected(Error { invalid_type(found_text(value), expected_struct(shape.name)) });
+}
+
+// The record's description: its fields in table order. A field that takes its default
+// when absent says so, unless the whole record takes its defaults.
+template<typename Record>
+TypeDescription record_description(TypeRegistry& registry, RecordShape<Record> const& shape)
+{
+    std::vector<RecordField> fields;
+    for (auto const& field : shape.fields) {
+        bool own_default = field.presence == Presence::Defaulted && shape.container == ContainerDefault::No;
+        fields.push_back(field_description(registry, field.key, field.describe, field.flags,
+            own_default ? FieldDefault::Yes : FieldDefault::No));
+    }
+    return record_description(std::move(fields), shape.container);
+}
+
+// The module's named type of the record, under the shape's name.
+template<typename Record>
+TypeDescription named_record(
+    TypeRegistry& registry, TypeModule const& module, RecordShape<Record> const& shape)
+{
+    return named_type(
+        registry, module, shape.name, [&shape](TypeRegistry& r) { return record_description(r, shape); });
+}
+
+// The keys the reader accepts, in table order.
+template<typename Record> std::vector<std::string_view> record_keys(RecordShape<Record> const& shape)
+{
+    std::vector<std::string_view> keys;
+    for (auto const& field : shape.fields)
+        keys.push_back(field.key);
+    return keys;
 }
 
 } // namespace palvo::wire
