@@ -3,16 +3,16 @@
 // value back when the back end refuses it; the refusal is shown here as a toast.
 import { useEffect, useState, type ReactNode } from "react"
 import { useTranslation } from "react-i18next"
+import { appVersion } from "@/app/app-version"
 import type { Locale, Theme } from "@/bindings"
-import { appVersion } from "@/app-version"
 import { AppIcon } from "@/components/app-icon"
 import { showErrorToast } from "@/components/error-toast"
 import { Card, CardAction, CardContent, CardDescription, CardHeader, CardTitle } from "@/components/ui/card"
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/components/ui/select"
 import { Slider } from "@/components/ui/slider"
-import { useMyDayComplete } from "@/hooks/use-my-day-complete"
-import { maxEasyModeOpacity, minEasyModeOpacity, normalizeEasyModeOpacity } from "@/store/settings-slice"
 import { useAppStore } from "@/store/app-store"
+import { maxEasyModeOpacity, minEasyModeOpacity, normalizeEasyModeOpacity } from "@/store/settings-slice"
+import { useMyDayComplete } from "@/tasks/use-my-day-complete"
 
 const localeOptions = [
   { value: "en", label: "en" },

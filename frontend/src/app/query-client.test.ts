@@ -1,5 +1,5 @@
 import { expect, it } from "vitest"
-import { createQueryClient } from "@/query-client"
+import { createQueryClient } from "@/app/query-client"
 
 it("neither refetches on focus nor retries, and never waits for a network", () => {
   const client = createQueryClient()
