@@ -75,7 +75,7 @@ describe("useAppSyncEvents", () => {
       emit("palvo/projects-changed")
       emit("palvo/settings-changed", defaultSettings)
     })
-    expect(consoleError.mock.calls.map(([text]) => text)).toEqual([
+    expect(consoleError.mock.calls.map(([text]: unknown[]) => text)).toEqual([
       "Failed to refresh synced tasks",
       "Failed to refresh synced projects",
       "Failed to apply synced settings",
