@@ -4,7 +4,7 @@ import type { ReactNode } from "react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import type { Project } from "@/bindings"
 import { useProjectList } from "@/projects/use-project-list"
-import { createQueryClient } from "@/query-client"
+import { createQueryClient } from "@/app/query-client"
 import { answerCommand, invokeMock, resetFakeShell, shellState } from "@/test/fake-shell"
 
 vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
