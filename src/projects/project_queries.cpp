@@ -81,8 +81,10 @@ std::string_view project_list_statement(Deleted deleted)
 
 db::Result<std::vector<Project>> query_projects(db::Pool& pool, Deleted deleted)
 {
+    auto rows = TRY(pool.fetch_all(db::Query { list_statement(deleted) }));
     std::vector<Project> projects;
-    for (auto const& row : TRY(pool.fetch_all(db::Query { list_statement(deleted) })))
+    projects.reserve(rows.size());
+    for (auto const& row : rows)
         projects.push_back(TRY(project_from_row(row)));
     return projects;
 }
