@@ -1,9 +1,12 @@
-// Reading a SettingsUpdate: any subset of the seven keys, null as absent, other keys refused.
+// The settings written as JSON, and a SettingsUpdate read: any subset of the seven keys,
+// null as absent, other keys refused.
 #include "settings/settings_json.h"
 
 #include "lib/wire/argument_reader.h"
 #include "lib/wire/record_reader.h"
 #include "lib/wire/reply_writer.h"
+#include "settings/easy_mode_settlement_json.h"
+#include "settings/enum_texts.h"
 
 namespace palvo::settings {
 
@@ -34,6 +37,29 @@ constexpr std::string_view update_keys[] = { "locale", "theme", "projectOrder", 
     "easyModeMonitorRecency", "easyModeMonitorSettlements", "easyModeVisibilityMode" };
 
 } // namespace
+
+wire::ReplyJson settings_to_json(Settings const& settings)
+{
+    wire::ReplyJson settlements = wire::ReplyJson::object();
+    for (auto const& [key, settlement] : settings.easy_mode_monitor_settlements) // byte order of the keys
+        settlements[key] = settlement_to_json(settlement);
+
+    wire::ReplyJson out = wire::ReplyJson::object();
+    out["locale"] = std::string(locale_texts.text(settings.locale));
+    out["theme"] = std::string(theme_texts.text(settings.theme));
+    out["projectOrder"] = settings.project_order;
+    out["easyModeOpacity"] = static_cast<unsigned>(settings.easy_mode_opacity);
+    out["easyModeMonitorRecency"] = settings.easy_mode_monitor_recency;
+    out["easyModeMonitorSettlements"] = std::move(settlements);
+    out["easyModeVisibilityMode"]
+        = std::string(visibility_mode_texts.text(settings.easy_mode_visibility_mode));
+    return out;
+}
+
+Expected<std::string> serialize_settings(Settings const& settings)
+{
+    return wire::dump_compact(settings_to_json(settings));
+}
 
 wire::Answer serialize_settings_reply(Settings const& settings)
 {
