@@ -264,3 +264,68 @@ palvoTest("My Day's quick add files a task for today and the counters follow", a
   await writeFile(join(folder, "my-day-light.png"), await driver.screenshot());
   assert.ok((await tableRows(driver)).length >= 1);
 });
+
+palvoTest("ten thousand tasks scroll with only the visible rows in the document", async ({ driver, sandbox }) => {
+  await openApp(driver);
+  await new Promise((resolve, reject) => {
+    const child = spawn("sqlite3", [join(sandbox.dataFolder, "palvo.sqlite3")], { stdio: ["pipe", "ignore", "inherit"] });
+    child.once("exit", (code) => (code === 0 ? resolve() : reject(new Error(`sqlite3 ended with ${code}`))));
+    child.stdin.end(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)\n" +
+        "INSERT INTO tasks (title, priority) SELECT 'Task ' || i, 3 FROM n;\n",
+    );
+  });
+  const listed = await invokeOk(driver, "list_tasks", { filters: { deleted: false } });
+  assert.equal(listed.length, 10_000);
+  await openTasksPage(driver);
+  await waitFor(async () => (await tableRows(driver)).length > 0, "the first rows");
+
+  const layout = () =>
+    driver.executeScript(`
+      const viewport = document.querySelector("[data-slot=task-table-viewport]");
+      const rows = [...viewport.querySelectorAll("tr[data-task-id]")];
+      const spacers = [...viewport.querySelectorAll("[data-slot=task-table-spacer]")];
+      const head = viewport.querySelector("thead").getBoundingClientRect();
+      return {
+        clientHeight: viewport.clientHeight,
+        viewportTop: viewport.getBoundingClientRect().top,
+        headTop: head.top,
+        rendered: rows.length,
+        rowHeights: [...new Set(rows.map((row) => row.getBoundingClientRect().height))],
+        spacerTotal: spacers.reduce((sum, spacer) => sum + spacer.getBoundingClientRect().height, 0),
+        lastId: Number(rows.at(-1).dataset.taskId),
+        bottomGap: viewport.scrollHeight - viewport.scrollTop - viewport.clientHeight,
+      };
+    `);
+  const check = async (where) => {
+    const seen = await layout();
+    assert.ok(seen.rendered <= Math.ceil(seen.clientHeight / 64) + 16 + 1, `${where}: ${seen.rendered} rows rendered`);
+    assert.deepEqual(seen.rowHeights, [64], where);
+    assert.equal(seen.spacerTotal + seen.rendered * 64, 640_000, where);
+    assert.ok(Math.abs(seen.headTop - seen.viewportTop) <= 1, `${where}: the header stays at the top`);
+    return seen;
+  };
+  await check("at the top");
+
+  for (const fraction of [0.37, 1]) {
+    await driver.executeScript(
+      "const v = document.querySelector('[data-slot=task-table-viewport]'); v.scrollTop = (v.scrollHeight - v.clientHeight) * arguments[0]",
+      [fraction],
+    );
+    await nextFrame(driver);
+    await nextFrame(driver);
+    await check(`at ${fraction * 100} %`);
+  }
+  const bottom = await layout();
+  assert.equal(bottom.lastId, listed.at(-1).id);
+  assert.ok(bottom.bottomGap <= 1);
+  const folder = await picturesFolder("task-pages");
+  await writeFile(join(folder, "tasks-long-list.png"), await driver.screenshot());
+
+  // A narrow window scrolls the table sideways over its minimum width.
+  await sizeMainWindow(driver, 640, 700);
+  const sideways = await driver.executeScript(
+    "const v = document.querySelector('[data-slot=task-table-viewport]'); return v.scrollWidth > v.clientWidth",
+  );
+  assert.equal(sideways, true);
+});
