@@ -1,7 +1,7 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { TASKS_CHANGED_EVENT } from "@/bindings"
-import { useAppSyncEvents } from "@/hooks/use-app-sync-events"
+import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import { TaskCollectionContent, TaskCollectionView } from "@/tasks/task-collection-view"
 import { resolveTaskCollectionPreset, type TaskCollectionPreset } from "@/tasks/task-collection-presets"
 import { allTasksFilterState } from "@/tasks/task-filters"
@@ -48,7 +48,7 @@ describe("TaskCollectionView", () => {
     expect(alert.textContent).toContain("database error: locked")
     await act(async () => {})
     expect(screen.queryByRole("alert")).not.toBeNull()
-    expect((screen.getByRole("checkbox", { name: "Read" }) as HTMLElement).getAttribute("aria-checked")).toBe("false")
+    expect(screen.getByRole("checkbox", { name: "Read" }).getAttribute("aria-checked")).toBe("false")
     await act(async () => emit(TASKS_CHANGED_EVENT))
     await waitFor(() => expect(screen.queryByRole("alert")).toBeNull())
   })
@@ -86,16 +86,16 @@ describe("TaskCollectionView", () => {
     answerCommand("list_tasks", () => Promise.resolve([makeTask(1, { title: "Read" }), makeTask(2, { title: "Write" })]))
     await renderPage(<Synced />)
     fireEvent.click(await screen.findByText("Read"))
-    const title = (await screen.findByRole("textbox", { name: "Title" })) as HTMLInputElement
+    const title = await screen.findByRole<HTMLInputElement>("textbox", { name: "Title" })
     fireEvent.change(title, { target: { value: "Read twice" } })
     answerCommand("list_tasks", () => Promise.resolve([makeTask(2, { title: "Write" })]))
     await act(async () => emit(TASKS_CHANGED_EVENT))
     await waitFor(() => expect(rowIds()).toStrictEqual(["2"]))
-    expect((screen.getByRole("textbox", { name: "Title" }) as HTMLInputElement).value).toBe("Read twice")
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Read twice")
     answerCommand("update_task", () => Promise.reject({ code: "not_found", message: "task 1 was not found" }))
     fireEvent.click(screen.getByRole("button", { name: "Save changes" }))
     expect((await screen.findByText("task 1 was not found")).getAttribute("role")).toBe("alert")
-    expect((screen.getByRole("textbox", { name: "Title" }) as HTMLInputElement).value).toBe("Read twice")
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Read twice")
   })
 })
 

@@ -3,7 +3,7 @@
 // toolbar (add, filters, column menu), the completion and list alerts, and the table. Without
 // an editor callback the view hosts one row editor outside the table's rows.
 import { AlertCircleIcon, PlusIcon, Settings2Icon } from "lucide-react"
-import { useCallback, useState } from "react"
+import { useCallback, useLayoutEffect, useRef, useState } from "react"
 import { useTranslation } from "react-i18next"
 import type { Project, Task } from "@/bindings"
 import { Alert, AlertAction, AlertDescription, AlertTitle } from "@/components/ui/alert"
@@ -113,11 +113,13 @@ export function TaskCollectionContent({
 
   // The completion action stays one function while the caller's does its work, so the rows
   // are not rebuilt on every render.
-  const [completionTarget] = useState(() => ({ current: onTaskCompletedChange }))
-  completionTarget.current = onTaskCompletedChange
+  const completionTarget = useRef(onTaskCompletedChange)
+  useLayoutEffect(() => {
+    completionTarget.current = onTaskCompletedChange
+  }, [onTaskCompletedChange])
   const onCompletionChange = useCallback(
     (row: TaskRowView, completed: boolean) => completionTarget.current(row, completed),
-    [completionTarget],
+    [],
   )
 
   const table = useTaskTable({

@@ -30,7 +30,7 @@ describe("TaskEditorSheet", () => {
     fireEvent.click(save)
     expect((await screen.findByRole("alert")).textContent).toBe("task 4 was not found")
     expect(store.getState().open).toBe(true)
-    expect((screen.getByRole("textbox", { name: "Title" }) as HTMLInputElement).value).toBe("Read more")
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Read more")
   })
 
   it("closes once the save and the refetch are in", async () => {
@@ -55,7 +55,7 @@ describe("TaskEditorSheet", () => {
 
   it("refuses a partly filled due field instead of dropping the due date", async () => {
     await openEditorFor(makeTask(4, { title: "Read", dueAt: 1768399200 }))
-    const due = screen.getByLabelText("Due date") as HTMLInputElement
+    const due = screen.getByLabelText<HTMLInputElement>("Due date")
     Object.defineProperty(due, "validity", { value: { badInput: true } })
     fireEvent.change(due, { target: { value: "" } })
     fireEvent.click(screen.getByRole("button", { name: "Save changes" }))

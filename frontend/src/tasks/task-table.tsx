@@ -45,6 +45,8 @@ export function TaskTable({
   const { t } = useTranslation("tasks")
   const viewportRef = useRef<HTMLDivElement>(null)
   const { rows, columns } = table
+  // The virtualiser's functions change under it; this component is not memoised for it.
+  // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: rows.length,
     getScrollElement: () => viewportRef.current,

@@ -2,7 +2,7 @@
 // error, and Retry. The completion error clears itself on the first change of the list's state
 // after it appeared that brings newer data or a settled success.
 import { useQueryClient } from "@tanstack/react-query"
-import { useCallback, useEffect, useRef, useState } from "react"
+import { useCallback, useLayoutEffect, useRef, useState } from "react"
 import type { Task } from "@/bindings"
 import { useCurrentDay } from "@/hooks/use-current-time"
 import { toErrorMessage, toErrorMessageOrNull } from "@/lib/error-message"
@@ -29,16 +29,18 @@ export function useTaskCollection(
   const [completionError, setCompletionError] = useState<CompletionError | null>(null)
 
   const listState = `${list.dataUpdatedAt}|${list.isSuccess}|${list.isFetching}`
+  // The list's state as of the last render, for an error that arrives later.
   const current = useRef({ listState, dataUpdatedAt: list.dataUpdatedAt })
-  current.current = { listState, dataUpdatedAt: list.dataUpdatedAt }
+  useLayoutEffect(() => {
+    current.current = { listState, dataUpdatedAt: list.dataUpdatedAt }
+  }, [listState, list.dataUpdatedAt])
 
-  useEffect(() => {
-    setCompletionError((error) => {
-      if (error === null || error.listState === listState) return error
-      const newer = list.dataUpdatedAt > error.dataUpdatedAt
-      return newer || (list.isSuccess && !list.isFetching) ? null : error
-    })
-  }, [listState, list.dataUpdatedAt, list.isSuccess, list.isFetching])
+  if (
+    completionError !== null &&
+    completionError.listState !== listState &&
+    (list.dataUpdatedAt > completionError.dataUpdatedAt || (list.isSuccess && !list.isFetching))
+  )
+    setCompletionError(null)
 
   const { mutate } = completion
   const setTaskCompleted = useCallback(
@@ -57,7 +59,7 @@ export function useTaskCollection(
   // view's day tick.
   const reload = useCallback(() => {
     setCompletionError(null)
-    return queryClient.invalidateQueries({ queryKey: taskListQueryKey(filterState, instant) })
+    void queryClient.invalidateQueries({ queryKey: taskListQueryKey(filterState, instant) })
   }, [queryClient, filterState, instant])
 
   return {

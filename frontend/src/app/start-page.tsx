@@ -3,11 +3,11 @@
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query"
 import { StrictMode, type ComponentType } from "react"
 import { createRoot } from "react-dom/client"
+import { chooseView, type PageView } from "@/app/view-choice"
 import { forwardConsoleToLog } from "@/shell/console-forwarding"
-import { chooseView, type PageView } from "@/view-choice"
 
 const pageModules: Record<PageView, () => Promise<{ default: ComponentType }>> = {
-  main: () => import("@/app"),
+  main: () => import("@/app/app"),
   "easy-mode": () => import("@/easy-mode/easy-mode-view"),
 }
 

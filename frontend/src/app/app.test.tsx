@@ -1,6 +1,6 @@
 import { act, cleanup, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
-import App from "@/app"
+import App from "@/app/app"
 import { useAppStore } from "@/store/app-store"
 import { answerCommand, emit, invokeMock, resetFakeShell, shellState } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"

@@ -1,9 +1,9 @@
 // The main page's root: connects the page to the back end, then renders the frame.
 import { useEffect, useRef } from "react"
+import { MainShell } from "@/app/main-shell"
+import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import { commands, NAVIGATE_TO_MY_DAY_EVENT } from "@/bindings"
-import { useAppSyncEvents } from "@/hooks/use-app-sync-events"
 import { useBackendEvent } from "@/hooks/use-backend-event"
-import { MainShell } from "@/main-shell"
 import { useLoadSettings } from "@/settings/use-load-settings"
 import { isInShell } from "@/shell/page-api"
 import { useAppStore } from "@/store/app-store"

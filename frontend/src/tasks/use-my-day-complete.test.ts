@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest"
 import type { Task } from "@/bindings"
-import { isMyDayComplete } from "@/hooks/use-my-day-complete"
 import { toUnixSeconds } from "@/lib/dates"
+import { isMyDayComplete } from "@/tasks/use-my-day-complete"
 
 const now = new Date(2026, 0, 14, 12)
 const at = (day: number, hour: number) => toUnixSeconds(new Date(2026, 0, day, hour))

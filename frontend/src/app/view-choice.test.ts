@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest"
-import { chooseView } from "@/view-choice"
+import { chooseView } from "@/app/view-choice"
 
 describe("chooseView", () => {
   it.each([

@@ -1,5 +1,5 @@
-import { expect, it } from "vitest"
-import { createQueryClient } from "@/query-client"
+import { expect, it, vi } from "vitest"
+import { createQueryClient } from "@/app/query-client"
 
 it("neither refetches on focus nor retries, and never waits for a network", () => {
   const client = createQueryClient()
@@ -12,15 +12,7 @@ it("neither refetches on focus nor retries, and never waits for a network", () =
 
 it("keeps a failed query failed instead of retrying it", async () => {
   const client = createQueryClient()
-  let calls = 0
-  await expect(
-    client.fetchQuery({
-      queryKey: ["tasks", "list"],
-      queryFn: () => {
-        calls += 1
-        return Promise.reject(new Error("Unable to load tasks."))
-      },
-    }),
-  ).rejects.toThrow("Unable to load tasks.")
-  expect(calls).toBe(1)
+  const queryFn = vi.fn(() => Promise.reject(new Error("Unable to load tasks.")))
+  await expect(client.fetchQuery({ queryKey: ["tasks", "list"], queryFn })).rejects.toThrow("Unable to load tasks.")
+  expect(queryFn).toHaveBeenCalledTimes(1)
 })

@@ -2,10 +2,10 @@ import { QueryClientProvider } from "@tanstack/react-query"
 import { act, renderHook } from "@testing-library/react"
 import type { ReactNode } from "react"
 import { afterEach, describe, expect, it, vi } from "vitest"
+import { createQueryClient } from "@/app/query-client"
+import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import type { Settings } from "@/bindings"
-import { useAppSyncEvents } from "@/hooks/use-app-sync-events"
 import { currentLanguage, setInterfaceLanguage } from "@/i18n/text-resources"
-import { createQueryClient } from "@/query-client"
 import { useAppStore } from "@/store/app-store"
 import { defaultSettings } from "@/store/settings-slice"
 import { emit, listenMock, resetFakeShell } from "@/test/fake-shell"
@@ -75,7 +75,7 @@ describe("useAppSyncEvents", () => {
       emit("palvo/projects-changed")
       emit("palvo/settings-changed", defaultSettings)
     })
-    expect(consoleError.mock.calls.map(([text]) => text)).toEqual([
+    expect(consoleError.mock.calls.map(([text]: unknown[]) => text)).toEqual([
       "Failed to refresh synced tasks",
       "Failed to refresh synced projects",
       "Failed to apply synced settings",

@@ -1,12 +1,12 @@
 import { useQueryClient } from "@tanstack/react-query"
 import { act, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
-import { createQueryClient } from "@/query-client"
+import { createQueryClient } from "@/app/query-client"
+import { startPage } from "@/app/start-page"
 import { forwardConsoleToLog } from "@/shell/console-forwarding"
-import { startPage } from "@/start-page"
 
 vi.mock("@/shell/console-forwarding", () => ({ forwardConsoleToLog: vi.fn() }))
-vi.mock("@/app", () => ({ default: () => <p>main page</p> }))
+vi.mock("@/app/app", () => ({ default: () => <p>main page</p> }))
 vi.mock("@/easy-mode/easy-mode-view", () => ({
   default: function EasyPage() {
     return <p>easy-mode page {useQueryClient() ? "with its cache" : ""}</p>

@@ -13,9 +13,9 @@ import {
   SidebarMenuItem,
   SidebarSeparator,
 } from "@/components/ui/sidebar"
-import { useMyDayComplete } from "@/hooks/use-my-day-complete"
 import { ProjectsSidebarGroup } from "@/projects/projects-sidebar-group"
 import { AppView } from "@/store/navigation-slice"
+import { useMyDayComplete } from "@/tasks/use-my-day-complete"
 
 type AppSidebarProps = {
   activeView: AppView

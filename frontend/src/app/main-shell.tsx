@@ -3,6 +3,8 @@
 // toast host.
 import { useEffect } from "react"
 import { useTranslation } from "react-i18next"
+import { AppSidebar } from "@/app/app-sidebar"
+import { useShellHeader } from "@/app/main-shell-header"
 import type { Project, ProjectId } from "@/bindings"
 import { AppToaster } from "@/components/app-toaster"
 import { showErrorToast } from "@/components/error-toast"
@@ -11,8 +13,6 @@ import { SidebarInset, SidebarProvider, SidebarTrigger } from "@/components/ui/s
 import { TooltipProvider } from "@/components/ui/tooltip"
 import { StickToTopToggle } from "@/easy-mode/stick-to-top-toggle"
 import { useCurrentMinute } from "@/hooks/use-current-time"
-import { useShellHeader } from "@/main-shell-header"
-import { AppSidebar } from "@/projects/app-sidebar"
 import { ProjectTasksView } from "@/projects/project-tasks-view"
 import { useProjectList } from "@/projects/use-project-list"
 import { SettingsView } from "@/settings/settings-view"
