@@ -173,6 +173,8 @@ palvoTest("the editor saves a row's task and keeps the typing when the save fail
   await retypeFocused(driver, "  Read twice ");
   assert.equal(await driver.elementProperty(save, "disabled"), false);
   const folder = await picturesFolder("task-pages");
+  // The driver's picture is the last frame painted: ask for a fresh one first.
+  await nextFrame(driver);
   await writeFile(join(folder, "editor-open.png"), await driver.screenshot());
   await driver.pressKeys(Keys.enter);
   await waitFor(async () => !(await dialogOpen(driver)), "the editor to close after saving");
@@ -320,6 +322,7 @@ palvoTest("ten thousand tasks scroll with only the visible rows in the document"
   assert.equal(bottom.lastId, listed.at(-1).id);
   assert.ok(bottom.bottomGap <= 1);
   const folder = await picturesFolder("task-pages");
+  await nextFrame(driver);
   await writeFile(join(folder, "tasks-long-list.png"), await driver.screenshot());
 
   // A narrow window scrolls the table sideways over its minimum width.
