@@ -1,7 +1,7 @@
 // Trimming by the Unicode White_Space property over UTF-8; any thread.
 #include "base/white_space.h"
 
-#include "base/utf8_decode.h"
+#include "base/utf8.h"
 
 namespace palvo {
 

@@ -1,6 +1,6 @@
-// The one strict UTF-8 decoder by hand; any thread. Its callers walk a text sequence by
-// sequence: the settings file's checks and the White_Space trim.
-#include "base/utf8_decode.h"
+// UTF-8 decoding by hand: one sequence at a time, strict about overlong forms,
+// surrogates and values above U+10FFFF. Any thread.
+#include "base/utf8.h"
 
 #include <cstdint>
 
@@ -49,6 +49,32 @@ Utf8Sequence decode_utf8_at(std::string_view text, std::size_t at)
         value = (value << 6) | (next & 0x3F);
     }
     return { value, length };
+}
+
+bool is_valid_utf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        auto sequence = decode_utf8_at(text, at);
+        if (!sequence.code_point)
+            return false;
+        at += sequence.length;
+    }
+    return true;
+}
+
+std::string to_utf8_lossy(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        auto sequence = decode_utf8_at(text, at);
+        if (sequence.code_point)
+            out.append(text.substr(at, sequence.length));
+        else
+            out.append("\xEF\xBF\xBD");
+        at += sequence.length;
+    }
+    return out;
 }
 
 } // namespace palvo
