@@ -180,7 +180,7 @@ describe("the task mutations", () => {
     answerCommand("update_task", () => Promise.resolve(makeTask(1)))
     const input = { title: "a", description: null, priority: 3, dueAt: null, completed: false, projectIds: [] }
     await act(() => result.current.save.mutateAsync({ task: makeTask(1), input }))
-    expect(result.current.list.error?.message).toBe("database error: locked")
+    await waitFor(() => expect(result.current.list.error?.message).toBe("database error: locked"))
   })
 
   it("invalidate nothing when they fail", async () => {
