@@ -88,6 +88,8 @@ void WebViewWindow::build(WebViewOptions const& options)
     gtk_container_add(GTK_CONTAINER(m_window.get()), GTK_WIDGET(m_web_view.get()));
     gtk_widget_show(GTK_WIDGET(m_web_view.get()));
     connect_signals();
+    // The native window exists from here on, shown or not: callers ask for it first.
+    gtk_widget_realize(GTK_WIDGET(m_window.get()));
     m_last_scale = scale();
 
     webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());
@@ -552,7 +554,16 @@ Expected<std::vector<Monitor>> WebViewWindow::available_monitors() const
     return list_monitors(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
 }
 
-Expected<Monitor> WebViewWindow::primary_monitor() const
+Expected<NativeHandle> WebViewWindow::native_handle() const
+{
+    TRY(check_alive());
+    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
+    if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window))
+        return std::unexpected(Error { "the window has no X11 window" });
+    return static_cast<NativeHandle>(gdk_x11_window_get_xid(gdk_window));
+}
+
+Expected<std::optional<Monitor>> WebViewWindow::primary_monitor() const
 {
     TRY(check_alive());
     return primary_monitor_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));

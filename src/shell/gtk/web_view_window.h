@@ -82,8 +82,9 @@ public:
     Expected<PhysicalSize> outer_size() const override;
     Expected<double> scale_factor() const override;
 
+    Expected<NativeHandle> native_handle() const override;
     Expected<std::vector<Monitor>> available_monitors() const override;
-    Expected<Monitor> primary_monitor() const override;
+    Expected<std::optional<Monitor>> primary_monitor() const override;
 
     ListenerId add_event_handler(WindowEventHandler) override;
     void remove_event_handler(ListenerId) override;
