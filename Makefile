@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-cpp test-sanitize test-fuzz test-pages test-e2e bench format clean
+.PHONY: all deps build run test check-format test-cpp test-sanitize test-fuzz test-pages test-e2e bench format clean
 
 all: build
 
@@ -21,13 +21,13 @@ run: deps build
 	$(BUILD_DIR)/palvo
 
 test: deps build
-	$(MAKE) test-cpp test-pages test-sanitize test-fuzz test-e2e
+	$(MAKE) check-format test-cpp test-pages test-sanitize test-fuzz test-e2e
 
 test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-pages:
-	cd frontend && npm test
+	cd frontend && npm run lint && npm test && npm run test:dist
 
 $(SANITIZE_DIR)/build.ninja:
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPALVO_SANITIZE=ON \
@@ -51,6 +51,10 @@ bench: build
 
 format:
 	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Fails on any C++ file that `make format` would change.
+check-format:
+	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

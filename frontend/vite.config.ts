@@ -23,7 +23,7 @@ export default defineConfig({
       output: {
         // The module both pages share is named after its sync-events hook.
         chunkFileNames: (chunk) =>
-          chunk.moduleIds.some((id) => id.endsWith("/src/hooks/use-app-sync-events.ts"))
+          chunk.moduleIds.some((id) => id.endsWith("/src/app/use-app-sync-events.ts"))
             ? "assets/use-app-sync-events-[hash].js"
             : "assets/[name]-[hash].js",
       },
@@ -36,5 +36,7 @@ export default defineConfig({
     // Date tests read local time in a zone with daylight saving (2026-03-08 has 23 hours,
     // 2026-11-01 has 25).
     env: { TZ: "America/New_York" },
+    // Page tests render whole views; on a machine busy with builds they take seconds.
+    testTimeout: 20_000,
   },
 })

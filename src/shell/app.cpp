@@ -1,10 +1,11 @@
 // What every shell does alike: event-name checks and the per-user folders.
 #include "shell/app.h"
 
+#include "base/system_error.h"
+
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,12 +79,10 @@ Expected<std::filesystem::path> App::runtime_folder() const
     auto uid = ::getuid();
     std::filesystem::path folder = fmt::format("/tmp/{}-{}", identity().identifier, uid);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::unexpected(
-            Error { fmt::format("failed to create {}: {}", folder.string(), std::strerror(errno)) });
+        return std::unexpected(file_step_error("create", folder.string()));
     struct stat info { };
     if (::lstat(folder.c_str(), &info) != 0)
-        return std::unexpected(
-            Error { fmt::format("failed to read {}: {}", folder.string(), std::strerror(errno)) });
+        return std::unexpected(file_step_error("read", folder.string()));
     if (!S_ISDIR(info.st_mode) || info.st_uid != uid)
         return std::unexpected(
             Error { fmt::format("{} is not a private folder of this user", folder.string()) });

@@ -13,10 +13,11 @@
 
 #include "base/log.h"
 #include "base/try.h"
+#include "base/utf8.h"
 #include "shell/app.h"
 #include "shell/window.h"
 #include "windows/easy_mode_geometry.h"
-#include "windows/log_targets.h"
+#include "windows/log_target.h"
 #include "windows/unicode_text.h"
 
 #include <fmt/format.h>
@@ -238,7 +239,7 @@ Expected<void> apply_rounded_region(shell::App& app, shell::Window& window, doub
 bool skip_easy_mode_attach(shell::App const& app)
 {
     auto value = app.environment(skip_attach_variable);
-    return value && is_valid_utf8(*value) && is_enabled_text(*value);
+    return value && palvo::is_valid_utf8(*value) && is_enabled_text(*value);
 }
 
 Expected<void> attach_easy_mode(shell::App& app, shell::Window& window, EasyModeVisibilityMode mode)

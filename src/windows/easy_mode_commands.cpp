@@ -5,19 +5,22 @@
 
 #include "base/log.h"
 #include "base/try.h"
-#include "events/emitters.h"
 #include "events/event_names.h"
+#include "settings/settings_changed_event.h"
 #include "settings/settings_commands.h"
 #include "settings/settings_service.h"
 #include "shell/app.h"
 #include "windows/easy_mode_controller.h"
 #include "windows/easy_mode_json.h"
 #include "windows/easy_mode_window.h"
-#include "windows/log_targets.h"
+#include "windows/log_target.h"
 
 namespace palvo::windows {
 
 namespace {
+
+// The snapshot event of the commands warns under the application's own target.
+constexpr std::string_view snapshot_log_target = "palvo_lib";
 
 Expected<SettingsService*> shared_settings(shell::App& app)
 {
@@ -158,7 +161,7 @@ Expected<void> emit_easy_mode_snapshot_or_error(shell::App& app, EasyModeControl
 Expected<void> emit_current_settings(shell::App& app, SettingsService& service)
 {
     auto settings = TRY(settings::load_settings_file(service));
-    events::emit_settings_changed(app, settings);
+    settings::emit_settings_changed(app, settings);
     return {};
 }
 

@@ -8,7 +8,7 @@
 #include "shell/app.h"
 #include "shell/window.h"
 #include "shell/window_state_store.h"
-#include "windows/log_targets.h"
+#include "windows/log_target.h"
 
 namespace palvo::windows {
 

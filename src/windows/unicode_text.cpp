@@ -104,17 +104,6 @@ std::string_view trim_unicode_whitespace(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-bool is_valid_utf8(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        auto decoded = decode_at(text, at);
-        if (decoded.length == 0)
-            return false;
-        at += decoded.length;
-    }
-    return true;
-}
-
 std::u16string utf16_of(std::string_view text)
 {
     std::u16string out;

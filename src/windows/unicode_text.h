@@ -11,8 +11,6 @@ namespace palvo::windows {
 // (bytes that are no UTF-8 character count as text).
 std::string_view trim_unicode_whitespace(std::string_view);
 
-bool is_valid_utf8(std::string_view);
-
 // UTF-8 to UTF-16; a byte that starts no valid character becomes U+FFFD.
 std::u16string utf16_of(std::string_view);
 // UTF-16 to UTF-8; none when the text holds a lone surrogate.

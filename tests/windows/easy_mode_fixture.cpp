@@ -3,7 +3,8 @@
 #include "windows/easy_mode_fixture.h"
 
 #include "config/app_configuration.h"
-#include "settings/settings_json.h"
+#include "settings/easy_mode_settlement_json.h"
+#include "settings/enum_texts.h"
 #include "windows/easy_mode_json.h"
 #include "windows/easy_mode_window.h"
 

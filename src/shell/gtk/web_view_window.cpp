@@ -10,6 +10,7 @@
 // which releases this object later. The destructor destroys a window still alive.
 #include "shell/gtk/web_view_window.h"
 
+#include "base/c_ptr.h"
 #include "base/log.h"
 #include "base/run_guarded.h"
 #include "base/try.h"
@@ -665,8 +666,7 @@ void WebViewWindow::set_shape(
     int height = static_cast<int>(std::lround((std::int64_t(rect->bottom) - rect->top) / s));
     double rx = std::min(ellipse_width / s / 2, width / 2.0);
     double ry = std::min(ellipse_height / s / 2, height / 2.0);
-    std::unique_ptr<cairo_region_t, decltype(&cairo_region_destroy)> owned { cairo_region_create(),
-        cairo_region_destroy };
+    CPtr<cairo_region_t, &cairo_region_destroy> owned { cairo_region_create() };
     auto* region = owned.get();
     for (int y = 0; y < height; ++y) {
         double dy = y + 0.5 < ry ? ry - (y + 0.5) : (y + 0.5 > height - ry ? (y + 0.5) - (height - ry) : 0);

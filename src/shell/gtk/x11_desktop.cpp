@@ -4,6 +4,7 @@
 // listed on every pointer move of a drag.
 #include "shell/gtk/x11_desktop.h"
 
+#include "base/c_ptr.h"
 #include "shell/gtk/edid.h"
 #include "shell/gtk/web_view_window.h"
 
@@ -11,7 +12,6 @@
 #include <X11/extensions/Xrandr.h>
 #include <gdk/gdkx.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,15 +20,9 @@ namespace palvo::shell::gtk {
 
 namespace {
 
-struct ScreenResourcesFree {
-    void operator()(XRRScreenResources* resources) const { XRRFreeScreenResources(resources); }
-};
-struct OutputInfoFree {
-    void operator()(XRROutputInfo* info) const { XRRFreeOutputInfo(info); }
-};
-struct XFree {
-    void operator()(unsigned char* data) const { ::XFree(data); }
-};
+using ScreenResourcesPtr = CPtr<XRRScreenResources, &XRRFreeScreenResources>;
+using OutputInfoPtr = CPtr<XRROutputInfo, &XRRFreeOutputInfo>;
+using XDataPtr = CPtr<unsigned char, &XFree>;
 
 std::string ascii_of(std::u16string const& text)
 {
@@ -55,7 +49,7 @@ std::optional<std::vector<std::uint8_t>> edid_of(Display* display, RROutput outp
             &format, &items, &after, &raw)
         != Success)
         return std::nullopt;
-    std::unique_ptr<unsigned char, XFree> data { raw };
+    XDataPtr data { raw };
     if (!data || format != 8)
         return std::nullopt;
     return std::vector<std::uint8_t>(data.get(), data.get() + items);
@@ -68,13 +62,11 @@ std::optional<DisplayDevice> output_device(std::string const& name)
     if (!gdk_display || !GDK_IS_X11_DISPLAY(gdk_display))
         return std::nullopt;
     auto* display = gdk_x11_display_get_xdisplay(gdk_display);
-    std::unique_ptr<XRRScreenResources, ScreenResourcesFree> resources { XRRGetScreenResourcesCurrent(
-        display, DefaultRootWindow(display)) };
+    ScreenResourcesPtr resources { XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display)) };
     if (!resources)
         return std::nullopt;
     for (int i = 0; i < resources->noutput; ++i) {
-        std::unique_ptr<XRROutputInfo, OutputInfoFree> info { XRRGetOutputInfo(
-            display, resources.get(), resources->outputs[i]) };
+        OutputInfoPtr info { XRRGetOutputInfo(display, resources.get(), resources->outputs[i]) };
         if (!info || std::string(info->name, static_cast<std::size_t>(info->nameLen)) != name)
             continue;
         auto edid = edid_of(display, resources->outputs[i]);
