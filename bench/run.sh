@@ -46,6 +46,14 @@ if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- \
     status=1
 fi
 
+echo
+echo "== easy mode: a drag step against get_settings, through the easy-mode page"
+if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- node bench/page/easy_mode_bench.mjs "$(realpath "$palvo")" \
+    2>"$work/easy_mode.log" | grep -v '^SpiRegistry daemon is running'; then
+    cat "$work/easy_mode.log" >&2
+    status=1
+fi
+
 # Every benchmark program of the build but the baseline window, in name order.
 mapfile -t programs < <(find "$build/bench" -type f -executable -not -path '*/CMakeFiles/*' \
     -not -name "$(basename "$baseline")" -printf '%f\t%p\n' | sort | cut -f2)

@@ -88,7 +88,8 @@ palvoTest("the page's console reaches Palvo.log with the webview target", async 
   // The start-up line names where in the page's own code it was sent from.
   const [, location] = log.match(pageLine("INFO", "Palvo frontend diagnostics initialized"));
   assert.match(location, /^\/assets\/index-[\w-]+\.js:\d+:\d+$/);
-  assert.equal(log.match(new RegExp(pageLine("INFO", "Palvo frontend diagnostics initialized").source, "gm")).length, 1);
+  // One line per page: the main window's and the easy-mode window's.
+  assert.equal(log.match(new RegExp(pageLine("INFO", "Palvo frontend diagnostics initialized").source, "gm")).length, 2);
 });
 
 palvoTest("pictures of the light and the dark shell", async ({ driver }) => {

@@ -7,6 +7,7 @@ import { join } from "node:path";
 
 import {
   artifactsFolder,
+  easyModePage,
   invokeOk,
   mainPage,
   palvoTest,
@@ -100,10 +101,8 @@ palvoTest("the top frame is never navigated off the app's origin", async ({ driv
     ["https://example.com/popup"],
   );
   assert.equal(opened, true, "window.open gave no window");
-  assert.deepEqual(
-    (await driver.windows()).map((window) => window.url),
-    [mainPage],
-  );
+  // Only palvo's own two windows: the main one and the easy-mode one.
+  assert.deepEqual((await driver.windows()).map((window) => window.url).sort(), [mainPage, easyModePage].sort());
 });
 
 // Adds an iframe set up by the script (which gets the frame as `frame`) and

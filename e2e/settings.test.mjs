@@ -117,6 +117,7 @@ palvoTest("a French system with no settings file ends in English", { launch: fal
   await waitFor(async () => /\bSettings\b/.test(await bodyText(driver)), "the English sidebar");
   assert.match(await bodyText(driver), /My Day/);
   assert.doesNotMatch(await bodyText(driver), /Paramètres|Ma journée/);
-  // Loading the settings created nothing.
-  assert.equal(await readText(join(sandbox.configFolder, "settings.yaml")), null);
+  // The start stores only the easy-mode window's placement: the other keys keep their defaults.
+  const file = await readText(join(sandbox.configFolder, "settings.yaml"));
+  assert.match(file, /^locale: en\ntheme: system\nproject_order: \[\]\neasy_mode_opacity: 100\neasy_mode_monitor_recency:\n- /);
 });

@@ -10,6 +10,7 @@
 #include "projects/project_commands.h"
 #include "settings/settings_commands.h"
 #include "tasks/task_commands.h"
+#include "windows/easy_mode_commands.h"
 #include "windows/main_window_commands.h"
 
 namespace palvo {
@@ -20,6 +21,16 @@ CommandBodies production_bodies()
     bodies.greet = greet;
     bodies.show_main_window = windows::show_main_window;
     bodies.show_my_day_window = windows::show_my_day_window;
+    bodies.show_easy_mode_window = windows::show_easy_mode_window;
+    bodies.get_easy_mode_snapshot = windows::get_easy_mode_snapshot;
+    bodies.set_easy_mode_visibility_mode = windows::set_easy_mode_visibility_mode;
+    bodies.begin_easy_mode_drag = windows::begin_easy_mode_drag;
+    bodies.move_easy_mode_window_for_drag = windows::move_easy_mode_window_for_drag;
+    bodies.settle_easy_mode_window = windows::settle_easy_mode_window;
+    bodies.settle_easy_mode_window_for_drag = windows::settle_easy_mode_window_for_drag;
+    bodies.collapse_easy_mode_window = windows::collapse_easy_mode_window;
+    bodies.set_easy_mode_size_state = windows::set_easy_mode_size_state;
+    bodies.restore_easy_mode_window = windows::restore_easy_mode_window;
     bodies.get_settings = settings::get_settings;
     bodies.update_settings = settings::update_settings;
     bodies.set_easy_mode_opacity = settings::set_easy_mode_opacity;

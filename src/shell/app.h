@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/locked.h"
 #include "shell/app_identity.h"
+#include "shell/desktop.h"
 #include "shell/tray.h"
 #include "shell/window.h"
 #include "shell/window_definition.h"
@@ -40,6 +41,8 @@ public:
     // UI thread only. Puts the icon and its menu in the notification area; one icon per
     // identifier. A shell without a tray fails with "this shell has no tray".
     virtual Expected<void> create_tray(TrayDefinition);
+    // UI thread only. The desktop's native calls; a shell without them finds nothing.
+    virtual Desktop& desktop() { return no_desktop(); }
 
     // Broadcasts a named event with a JSON payload to every page of every window.
     Expected<void> emit(std::string_view event, std::string payload_json);
@@ -52,6 +55,9 @@ public:
     Expected<std::filesystem::path> roaming_data_folder() const;
     // Where the single-instance lock and socket live (created 0700 when needed).
     Expected<std::filesystem::path> runtime_folder() const;
+
+    // The process environment's value of the variable, if it has one.
+    std::optional<std::string> environment(char const* name) const { return environment_variable(name); }
 
     // Shared state, one value per type; registered once, never replaced.
     template<typename T> void manage(std::shared_ptr<T> value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,9 @@ constexpr bool contains(PhysicalRect const& rect, std::int64_t x, std::int64_t y
 
 // One connected monitor, in physical screen pixels.
 struct Monitor {
-    std::string_view name() const { return device_name; }
-    std::string device_name;
+    std::optional<std::string> name; // the output's name, when the system gives one
     PhysicalRect bounds;
-    PhysicalRect work_area;
+    PhysicalRect work_area; // the monitor minus panels and docks
     double scale_factor { 1.0 };
     bool operator==(Monitor const&) const = default;
 };

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/error.h"
+#include "shell/desktop.h"
 #include "shell/geometry.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +67,13 @@ public:
     virtual Expected<PhysicalSize> outer_size() const = 0;
     virtual Expected<double> scale_factor() const = 0;
 
+    // The native window, from the window's creation on (before it is ever shown).
+    virtual Expected<NativeHandle> native_handle() const = 0;
+
+    // Every connected monitor; an empty list when none is.
     virtual Expected<std::vector<Monitor>> available_monitors() const = 0;
-    virtual Expected<Monitor> primary_monitor() const = 0;
+    // None when the system names no primary monitor.
+    virtual Expected<std::optional<Monitor>> primary_monitor() const = 0;
 
     // The handler sees every event of this window until it is removed or the window dies.
     virtual ListenerId add_event_handler(WindowEventHandler) = 0;

@@ -1,10 +1,11 @@
 // The windows' part of start-up, in its fixed order: the tray comes first so that
-// Quit is reachable whatever follows.
+// Quit is reachable whatever follows. UI thread only.
 #include "windows/setup_windows.h"
 
 #include "base/try.h"
 #include "shell/app.h"
 #include "shell/window.h"
+#include "windows/easy_mode_commands.h"
 #include "windows/main_window.h"
 #include "windows/tray.h"
 
@@ -27,7 +28,9 @@ Expected<void> setup_windows(shell::App& app)
     auto* main = TRY(main_window_for_setup(app));
     main->add_event_handler(
         [main](shell::WindowEvent const& event) { hide_main_window_on_close(*main, event); });
-    // The easy-mode window is shown here, once it exists.
+    // Builds, places, shows and announces the easy-mode window; a malformed
+    // "settings.yaml" or a failed announcement ends the start here.
+    TRY(show_easy_mode_window(app));
     TRY(main_window_for_setup(app));
     // The display-change hook is installed on the main window here, once it exists.
     return {};

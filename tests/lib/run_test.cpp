@@ -43,7 +43,7 @@ TEST_F(RunConfig, OrdersThePluginsSingleInstanceFirst)
     EXPECT_EQ(config.windows[0].label, "main");
 }
 
-TEST_F(RunConfig, StartsWithAHiddenMainWindowAndTheDiagnosticsLine)
+TEST_F(RunConfig, StartsWithAHiddenMainWindowTheEasyModeWindowAndTheDiagnosticsLine)
 {
     FakeShell shell { palvo::build_shell_config({}) };
     use_fresh_folders(shell);
@@ -52,15 +52,21 @@ TEST_F(RunConfig, StartsWithAHiddenMainWindowAndTheDiagnosticsLine)
     auto* main = shell.window("main");
     ASSERT_NE(main, nullptr);
     EXPECT_FALSE(main->record().visible);
-    EXPECT_EQ(shell.window("easy-mode"), nullptr);
+    ASSERT_NE(shell.window("easy-mode"), nullptr);
+    EXPECT_TRUE(shell.window("easy-mode")->record().visible);
     EXPECT_NE(shell.app().state<palvo::settings::SettingsService>(), nullptr);
-    EXPECT_FALSE(std::filesystem::exists(m_dir / "config/ca.brenic.palvo/settings.yaml"));
+    // Showing the easy-mode window stores its placement.
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "config/ca.brenic.palvo/settings.yaml"));
 
+    // The fake desktop has no desktop window: the attachment falls back, twice (show, then again).
     auto log = read_file(m_dir / "data/ca.brenic.palvo/logs/Palvo.log");
-    std::regex line {
-        R"(^\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[palvo_lib\]\[INFO\] Palvo backend diagnostics initialized\n$)"
-    };
-    EXPECT_TRUE(std::regex_match(log, line)) << log;
+    std::string stamp = R"(\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\])";
+    std::string fallback = stamp
+        + R"(\[palvo_lib::windows\]\[WARN\] Failed to attach Easy mode to desktop; falling back to )"
+          R"(stuck-to-top: desktop Progman window not found\n)";
+    std::regex lines { "^" + stamp + R"(\[palvo_lib\]\[INFO\] Palvo backend diagnostics initialized\n)"
+        + fallback + fallback + "$" };
+    EXPECT_TRUE(std::regex_match(log, lines)) << log;
 }
 
 TEST_F(RunConfig, GrantsThePageLogCommandAndRefusesTheOpener)
@@ -92,9 +98,13 @@ TEST_F(RunConfig, AnswersTheApplicationCommandsThatHaveBodies)
     using palvo::shell::fake::resolved;
     EXPECT_EQ(shell.invoke("greet", R"({"name":"Ada"})"), resolved(R"("Hello, Ada! Welcome to Palvo.")"));
     EXPECT_EQ(shell.invoke("get_settings"),
-        resolved(R"({"locale":"en","theme":"system","projectOrder":[],"easyModeOpacity":100,)"
-                 R"("easyModeMonitorRecency":[],"easyModeMonitorSettlements":{},)"
-                 R"("easyModeVisibilityMode":"desktop-attached"})"));
+        resolved(
+            R"({"locale":"en","theme":"system","projectOrder":[],"easyModeOpacity":100,)"
+            R"("easyModeMonitorRecency":["monitor-work-area-x0-y0-size-1920x1040-scale-1000-primary-1"],)"
+            R"("easyModeMonitorSettlements":{"monitor-work-area-x0-y0-size-1920x1040-scale-1000-primary-1":)"
+            R"({"clippedEdge":null,"logicalPosition":{"x":0,"y":0},)"
+            R"("monitorKey":"monitor-work-area-x0-y0-size-1920x1040-scale-1000-primary-1",)"
+            R"("sizeState":"expanded"}},"easyModeVisibilityMode":"desktop-attached"})"));
     EXPECT_EQ(shell.invoke("update_settings", R"({"input":{"theme":"dark"}})").resolved, true);
     EXPECT_NE(
         read_file(m_dir / "config/ca.brenic.palvo/settings.yaml").find("theme: dark"), std::string::npos);

@@ -27,7 +27,9 @@ protected:
         shell->app().set_environment("XDG_DATA_HOME", (dir / "data").string());
         shell->app().set_environment("XDG_CONFIG_HOME", (dir / "config").string());
         shell->app().set_environment("XDG_RUNTIME_DIR", dir.path().string());
-        return shell->start();
+        auto started = shell->start();
+        shell->app().clear_emitted(); // the easy-mode snapshot of the start
+        return started;
     }
 
     std::string log_text() const { return read_file(dir / "data/ca.brenic.palvo/logs/Palvo.log"); }
@@ -64,7 +66,7 @@ TEST_F(WindowsStep, ASecondLaunchRevealsTheHiddenMainWindowIgnoringItsArguments)
     EXPECT_TRUE(main.visible);
     EXPECT_FALSE(main.minimized);
     EXPECT_TRUE(main.focused);
-    EXPECT_EQ(shell->app().windows().size(), 1u);
+    EXPECT_EQ(shell->app().windows().size(), 2u); // main and easy-mode
 }
 
 TEST_F(WindowsStep, ASecondLaunchThatCannotRevealOnlyWarns)

@@ -35,12 +35,42 @@ TEST_F(SetupWindows, FailsWithTheShellsTextWhenTheTrayCannotBeMade)
     EXPECT_EQ(shell->tray("main"), nullptr);
 }
 
-TEST_F(SetupWindows, LeavesTheMainWindowHidden)
+TEST_F(SetupWindows, LeavesTheMainWindowHiddenAndShowsTheEasyModeWindow)
 {
     start();
 
     EXPECT_FALSE(main().record().visible);
-    EXPECT_EQ(app().windows().size(), 1u);
+    EXPECT_EQ(app().windows().size(), 2u);
+    auto const* easy = shell->window("easy-mode");
+    ASSERT_NE(easy, nullptr);
+    EXPECT_TRUE(easy->record().visible);
+    EXPECT_FALSE(easy->record().focused);
+}
+
+TEST_F(SetupWindows, AMalformedSettingsFileEndsTheStep)
+{
+    auto file = config_home / "ca.brenic.palvo/settings.yaml";
+    std::filesystem::create_directories(file.parent_path());
+    palvo::testing::write_file(file, "theme: [\n");
+
+    auto started = start_with(palvo::config::app_configuration().windows, palvo::windows::setup_windows);
+
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().message.rfind("failed to parse " + file.string() + ": ", 0), 0u)
+        << started.error().message;
+    EXPECT_EQ(palvo::testing::read_file(file), "theme: [\n");
+}
+
+TEST_F(SetupWindows, AFailedSnapshotAnnouncementEndsTheStep)
+{
+    auto started = start_with(palvo::config::app_configuration().windows, [](palvo::shell::App& app) {
+        static_cast<palvo::shell::fake::FakeApp&>(app).fail(
+            "emit palvo/easy-mode/controller-snapshot", "no pages");
+        return palvo::windows::setup_windows(app);
+    });
+
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().message, "no pages");
 }
 
 } // namespace

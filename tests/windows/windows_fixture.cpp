@@ -2,6 +2,7 @@
 #include "windows/windows_fixture.h"
 
 #include "config/app_configuration.h"
+#include "settings/settings_service.h"
 #include "shell/window_state_store.h"
 #include "windows/setup_windows.h"
 
@@ -28,8 +29,14 @@ Expected<void> WindowsTest::start_with(std::vector<shell::WindowDefinition> wind
     config.setup = std::move(setup);
     shell = std::make_unique<shell::fake::FakeShell>(std::move(config));
     app().set_environment("XDG_CONFIG_HOME", config_home.path().string());
+    // A desktop with its desktop window, so the easy-mode window attaches without a fallback.
+    auto progman = app().fake_desktop().add_window("Progman");
+    app().fake_desktop().add_window("SHELLDLL_DefView", progman);
+    // The setup step registers the settings service before the windows step runs.
+    app().manage(std::make_shared<settings::SettingsService>(config_home / "ca.brenic.palvo/settings.yaml"));
     auto started = shell->start();
     app().clear_journal();
+    app().clear_emitted();
     return started;
 }
 

@@ -21,7 +21,7 @@ class WindowsTest : public ::testing::Test {
 protected:
     // A stored ".window-state.json" text, when given, is in place before the start.
     void start(std::optional<std::string> stored_state = std::nullopt);
-    // The set-up's result; the journal is cleared after the start.
+    // The set-up's result; the journal and the events are cleared after the start.
     Expected<void> start_with(std::vector<shell::WindowDefinition> windows, shell::SetupHook setup);
 
     shell::fake::FakeApp& app() { return shell->app(); }

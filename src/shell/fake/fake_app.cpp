@@ -16,7 +16,7 @@ namespace {
 std::vector<Monitor> default_monitors()
 {
     return { Monitor {
-        .device_name = "FAKE-1",
+        .name = "FAKE-1",
         .bounds = { { 0, 0 }, { 1920, 1080 } },
         .work_area = { { 0, 0 }, { 1920, 1040 } },
         .scale_factor = 1.0,
@@ -62,6 +62,13 @@ FakeWindow* FakeApp::fake_window(std::string_view label)
     return found == m_windows.end() ? nullptr : found->get();
 }
 
+FakeWindow* FakeApp::fake_window_by_handle(NativeHandle handle)
+{
+    auto found
+        = std::ranges::find_if(m_windows, [&](auto const& window) { return window->handle() == handle; });
+    return found == m_windows.end() ? nullptr : found->get();
+}
+
 std::vector<Window*> FakeApp::windows()
 {
     std::vector<Window*> all;
@@ -77,7 +84,8 @@ Expected<Window*> FakeApp::create_window(WindowDefinition const& definition)
     if (fake_window(definition.label))
         return std::unexpected(
             Error { fmt::format("a window labelled `{}` already exists", definition.label) });
-    auto& window = *m_windows.emplace_back(std::make_unique<FakeWindow>(*this, definition));
+    auto& window = *m_windows.emplace_back(
+        std::make_unique<FakeWindow>(*this, definition, m_desktop.add_fake_window()));
     for (auto const& plugin : m_plugins)
         plugin->on_window_created(window);
     return &window;
@@ -172,6 +180,21 @@ std::optional<std::string> FakeApp::environment_variable(char const* name) const
 void FakeApp::set_monitors(std::vector<Monitor> monitors)
 {
     m_monitors.with_lock([&](auto& current) { current = std::move(monitors); });
+    set_primary_monitor(0);
+}
+
+void FakeApp::set_primary_monitor(std::optional<std::size_t> index)
+{
+    m_primary.with_lock([&](auto& primary) { primary = index; });
+}
+
+std::optional<Monitor> FakeApp::primary_monitor() const
+{
+    auto index = m_primary.with_lock([](auto const& primary) { return primary; });
+    auto monitors = this->monitors();
+    if (!index || *index >= monitors.size())
+        return std::nullopt;
+    return monitors[*index];
 }
 
 std::vector<Monitor> FakeApp::monitors() const
@@ -202,6 +225,16 @@ void FakeApp::clear_journal()
 std::vector<EmittedEvent> FakeApp::emitted() const
 {
     return m_emitted.with_lock([](auto const& emitted) { return emitted; });
+}
+
+void FakeApp::clear_emitted()
+{
+    m_emitted.with_lock([](auto& emitted) { emitted.clear(); });
+}
+
+void FakeApp::on_emit(std::function<void(EmittedEvent const&)> observer)
+{
+    m_on_emit = std::move(observer);
 }
 
 std::optional<int> FakeApp::exit_status() const
@@ -237,9 +270,10 @@ Expected<void> FakeApp::emit_impl(std::string_view event, std::string payload_js
 {
     auto labelled = fmt::format("emit {}", event);
     TRY(record_call(fmt::format("{} {}", labelled, payload_json), { labelled, "emit" }));
-    m_emitted.with_lock([&](auto& emitted) {
-        emitted.push_back({ std::string(event), std::move(payload_json) });
-    });
+    EmittedEvent emitted_event { std::string(event), std::move(payload_json) };
+    m_emitted.with_lock([&](auto& emitted) { emitted.push_back(emitted_event); });
+    if (m_on_emit)
+        m_on_emit(emitted_event);
     return {};
 }
 

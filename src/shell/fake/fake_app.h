@@ -2,6 +2,7 @@
 
 #include "base/locked.h"
 #include "shell/app.h"
+#include "shell/fake/fake_desktop.h"
 #include "shell/fake/fake_tray.h"
 #include "shell/fake/fake_window.h"
 #include "shell/fake/ui_queue.h"
@@ -52,8 +53,12 @@ public:
     // Runs every plugin's on_exit (once) and records the status; off the UI thread it is posted.
     void exit(int status) override;
 
+    Desktop& desktop() override { return m_desktop; }
+    FakeDesktop& fake_desktop() { return m_desktop; }
+
     std::vector<Plugin*> plugins() const;
     FakeWindow* fake_window(std::string_view label);
+    FakeWindow* fake_window_by_handle(NativeHandle);
     // The tray icon with this identifier; nullptr until the program created it.
     FakeTray const* tray(std::string_view id = "main") const;
     // A close request on the window: runs its handlers and closes it unless one prevented it.
@@ -69,9 +74,13 @@ public:
     void set_environment(std::string name, std::string value);
     void unset_environment(std::string const& name);
 
-    // Default: one 1920 x 1080 monitor "FAKE-1" at (0, 0), work area 1920 x 1040, scale 1.
+    // Default: one 1920 x 1080 monitor "FAKE-1" at (0, 0), work area 1920 x 1040, scale 1,
+    // the primary one. Setting the monitors makes the first one primary.
     void set_monitors(std::vector<Monitor>);
     std::vector<Monitor> monitors() const;
+    // The primary monitor by its index in the list; none (or an index past the end) names none.
+    void set_primary_monitor(std::optional<std::size_t> index);
+    std::optional<Monitor> primary_monitor() const;
 
     // The operation fails with this text until healed.
     void fail(std::string operation, std::string text);
@@ -80,6 +89,9 @@ public:
     std::vector<std::string> journal() const;
     void clear_journal();
     std::vector<EmittedEvent> emitted() const;
+    void clear_emitted();
+    // Called with every event as it goes out (what a page would see at that moment).
+    void on_emit(std::function<void(EmittedEvent const&)>);
     std::optional<int> exit_status() const;
 
     // For the fake windows: journal the entry, then answer the first failure switch set.
@@ -98,10 +110,13 @@ private:
     UiQueue m_queue;
     Locked<std::map<std::string, std::string>> m_environment;
     Locked<std::vector<Monitor>> m_monitors;
+    Locked<std::optional<std::size_t>> m_primary { std::size_t { 0 } };
     Locked<std::map<std::string, std::string, std::less<>>> m_failures;
     Locked<std::vector<std::string>> m_journal;
     Locked<std::vector<EmittedEvent>> m_emitted;
+    std::function<void(EmittedEvent const&)> m_on_emit;
     std::optional<int> m_exit_status;
+    FakeDesktop m_desktop { *this };
     std::vector<std::unique_ptr<FakeWindow>> m_windows;
     std::vector<std::unique_ptr<FakeTray>> m_trays;
     // Last, so that plugins (and the threads they own) end before the windows and the queue.

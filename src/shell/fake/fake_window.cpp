@@ -33,9 +33,10 @@ char const* text(bool value)
 
 } // namespace
 
-FakeWindow::FakeWindow(FakeApp& app, WindowDefinition const& definition)
+FakeWindow::FakeWindow(FakeApp& app, WindowDefinition const& definition, NativeHandle handle)
     : m_app(app)
     , m_definition(definition)
+    , m_handle(handle)
 {
     auto monitors = m_app.monitors();
     PhysicalRect work { { 0, 0 }, { 1920, 1040 } };
@@ -237,18 +238,19 @@ Expected<double> FakeWindow::scale_factor() const
     return queried("scale_factor", m_record.scale_factor);
 }
 
+Expected<NativeHandle> FakeWindow::native_handle() const
+{
+    return queried("native_handle", m_handle);
+}
+
 Expected<std::vector<Monitor>> FakeWindow::available_monitors() const
 {
     return queried("available_monitors", m_app.monitors());
 }
 
-Expected<Monitor> FakeWindow::primary_monitor() const
+Expected<std::optional<Monitor>> FakeWindow::primary_monitor() const
 {
-    TRY(query("primary_monitor"));
-    auto monitors = m_app.monitors();
-    if (monitors.empty())
-        return std::unexpected(Error { "no monitor is connected" });
-    return monitors.front();
+    return queried("primary_monitor", m_app.primary_monitor());
 }
 
 ListenerId FakeWindow::add_event_handler(WindowEventHandler handler)
@@ -261,6 +263,13 @@ ListenerId FakeWindow::add_event_handler(WindowEventHandler handler)
 void FakeWindow::remove_event_handler(ListenerId id)
 {
     std::erase_if(m_handlers, [&](auto const& entry) { return entry.first == id; });
+}
+
+void FakeWindow::place_natively(PhysicalPosition position, PhysicalSize size, bool show)
+{
+    place(position, size);
+    if (show)
+        m_record.visible = true;
 }
 
 void FakeWindow::simulate_move(PhysicalPosition position)

@@ -34,11 +34,13 @@ struct WindowRecord {
 // calls are the user and the window manager, and fire events but are not journaled.
 class FakeWindow final : public Window {
 public:
-    FakeWindow(FakeApp&, WindowDefinition const&);
+    FakeWindow(FakeApp&, WindowDefinition const&, NativeHandle);
 
     std::string const& label() const override { return m_definition.label; }
     WindowDefinition const& definition() const { return m_definition; }
     WindowRecord const& record() const { return m_record; }
+    NativeHandle handle() const { return m_handle; }
+    std::size_t handler_count() const { return m_handlers.size(); }
 
     Expected<void> show() override;
     Expected<void> hide() override;
@@ -65,8 +67,9 @@ public:
     Expected<PhysicalSize> outer_size() const override;
     Expected<double> scale_factor() const override;
 
+    Expected<NativeHandle> native_handle() const override;
     Expected<std::vector<Monitor>> available_monitors() const override;
-    Expected<Monitor> primary_monitor() const override;
+    Expected<std::optional<Monitor>> primary_monitor() const override;
 
     ListenerId add_event_handler(WindowEventHandler) override;
     void remove_event_handler(ListenerId) override;
@@ -82,6 +85,9 @@ public:
     bool simulate_close_request();
     // Fires Destroyed; the app calls it just before it drops the window.
     void destroyed();
+
+    // The desktop's calls: moves and sizes the window, and shows it without the focus.
+    void place_natively(PhysicalPosition, PhysicalSize, bool show);
 
     // Sets what decorations add to the inner size (default none).
     void set_frame(PhysicalSize frame) { m_record.frame = frame; }
@@ -101,6 +107,7 @@ private:
 
     FakeApp& m_app;
     WindowDefinition m_definition;
+    NativeHandle m_handle;
     WindowRecord m_record;
     PhysicalRect m_normal_rect; // the geometry maximize gives back
     ListenerId m_next_listener { 1 };

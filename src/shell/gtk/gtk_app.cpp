@@ -80,6 +80,12 @@ GtkApp::GtkApp(AppConfig config)
     , m_developer_extras(environment_flag("PALVO_DEVTOOLS"))
     , m_loop(g_main_loop_new(nullptr, FALSE))
     , m_channel(*this, m_config)
+    , m_desktop([this](NativeHandle handle) -> WebViewWindow* {
+        for (auto const& window : m_windows)
+            if (!window->destroyed() && window->native_handle().value_or(0) == handle)
+                return window.get();
+        return nullptr;
+    })
 {
     set_default_icon(m_config.default_icon_rgba, m_config.default_icon_size);
 }

@@ -7,6 +7,7 @@
 #include "shell/gtk/command_channel.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/web_view_window.h"
+#include "shell/gtk/x11_desktop.h"
 
 #include <glib.h>
 #include <webkit2/webkit2.h>
@@ -38,6 +39,7 @@ public:
     Expected<Window*> create_window(WindowDefinition const&) override;
     // Its image goes to "<runtime folder>/<identifier>-tray/<id>.png".
     Expected<void> create_tray(TrayDefinition) override;
+    Desktop& desktop() override { return m_desktop; }
 
     void exit(int status) override;
 
@@ -72,6 +74,7 @@ private:
     CommandChannel m_channel;
     std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
     std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
+    X11Desktop m_desktop;
     std::optional<int> m_exit_status;
 };
 

@@ -18,7 +18,7 @@ PhysicalRect physical_rect(GdkRectangle const& rect, int scale)
 
 } // namespace
 
-Monitor describe_monitor(GdkMonitor* monitor, int index)
+Monitor describe_monitor(GdkMonitor* monitor)
 {
     int scale = std::max(gdk_monitor_get_scale_factor(monitor), 1);
     GdkRectangle geometry {};
@@ -27,7 +27,7 @@ Monitor describe_monitor(GdkMonitor* monitor, int index)
     gdk_monitor_get_workarea(monitor, &work_area);
     char const* model = gdk_monitor_get_model(monitor);
     return Monitor {
-        .device_name = model && *model ? std::string(model) : fmt::format("monitor-{}", index),
+        .name = model && *model ? std::optional<std::string>(model) : std::nullopt,
         .bounds = physical_rect(geometry, scale),
         .work_area = physical_rect(work_area, scale),
         .scale_factor = static_cast<double>(scale),
@@ -40,21 +40,16 @@ std::vector<Monitor> list_monitors(GdkDisplay* display)
     int count = gdk_display_get_n_monitors(display);
     for (int i = 0; i < count; ++i) {
         if (auto* monitor = gdk_display_get_monitor(display, i))
-            monitors.push_back(describe_monitor(monitor, i));
+            monitors.push_back(describe_monitor(monitor));
     }
     return monitors;
 }
 
-Expected<Monitor> primary_monitor_of(GdkDisplay* display)
+std::optional<Monitor> primary_monitor_of(GdkDisplay* display)
 {
-    int count = gdk_display_get_n_monitors(display);
-    auto* primary = gdk_display_get_primary_monitor(display);
-    for (int i = 0; i < count; ++i) {
-        auto* monitor = gdk_display_get_monitor(display, i);
-        if (monitor && (monitor == primary || !primary))
-            return describe_monitor(monitor, i);
-    }
-    return std::unexpected(Error { "no monitor found" });
+    if (auto* primary = gdk_display_get_primary_monitor(display))
+        return describe_monitor(primary);
+    return std::nullopt;
 }
 
 } // namespace palvo::shell::gtk

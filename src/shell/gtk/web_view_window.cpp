@@ -10,6 +10,7 @@
 // which releases this object later. The destructor destroys a window still alive.
 #include "shell/gtk/web_view_window.h"
 
+#include "base/c_ptr.h"
 #include "base/log.h"
 #include "base/run_guarded.h"
 #include "base/try.h"
@@ -20,6 +21,8 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -88,6 +91,8 @@ void WebViewWindow::build(WebViewOptions const& options)
     gtk_container_add(GTK_CONTAINER(m_window.get()), GTK_WIDGET(m_web_view.get()));
     gtk_widget_show(GTK_WIDGET(m_web_view.get()));
     connect_signals();
+    // The native window exists from here on, shown or not: callers ask for it first.
+    gtk_widget_realize(GTK_WIDGET(m_window.get()));
     m_last_scale = scale();
 
     webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());
@@ -552,10 +557,125 @@ Expected<std::vector<Monitor>> WebViewWindow::available_monitors() const
     return list_monitors(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
 }
 
-Expected<Monitor> WebViewWindow::primary_monitor() const
+Expected<NativeHandle> WebViewWindow::native_handle() const
+{
+    TRY(check_alive());
+    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
+    if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window))
+        return std::unexpected(Error { "the window has no X11 window" });
+    return static_cast<NativeHandle>(gdk_x11_window_get_xid(gdk_window));
+}
+
+Expected<std::optional<Monitor>> WebViewWindow::primary_monitor() const
 {
     TRY(check_alive());
     return primary_monitor_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+}
+
+std::optional<NativeRect> WebViewWindow::native_rect() const
+{
+    if (m_destroyed)
+        return std::nullopt;
+    int s = scale();
+    auto* widget = GTK_WIDGET(m_window.get());
+    auto* gdk_window = gtk_widget_get_window(widget);
+    GdkRectangle frame {};
+    if (gdk_window && gtk_widget_get_mapped(widget)) {
+        gdk_window_get_frame_extents(gdk_window, &frame);
+    } else { // not on the screen yet: where GTK will put it
+        gtk_window_get_position(m_window.get(), &frame.x, &frame.y);
+        gtk_window_get_size(m_window.get(), &frame.width, &frame.height);
+    }
+    auto scaled = [&](std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value * s, INT32_MIN, INT32_MAX));
+    };
+    return NativeRect { scaled(frame.x), scaled(frame.y), scaled(std::int64_t(frame.x) + frame.width),
+        scaled(std::int64_t(frame.y) + frame.height) };
+}
+
+PhysicalSize WebViewWindow::client_size() const
+{
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(m_window.get(), &width, &height);
+    return physical_size(width, height, scale());
+}
+
+PhysicalPosition WebViewWindow::client_origin() const
+{
+    int x = 0;
+    int y = 0;
+    if (auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get())))
+        gdk_window_get_origin(gdk_window, &x, &y);
+    int s = scale();
+    return { x * s, y * s };
+}
+
+void WebViewWindow::place_natively(
+    std::optional<PhysicalPosition> position, std::optional<PhysicalSize> size, bool raise, bool show)
+{
+    if (m_destroyed)
+        return;
+    int s = scale();
+    if (position) {
+        gtk_window_move(m_window.get(), to_logical(position->x, s), to_logical(position->y, s));
+        m_position_when_hidden.reset();
+    }
+    if (size) {
+        int width = std::max(to_logical(size->width, s), 1);
+        int height = std::max(to_logical(size->height, s), 1);
+        // A fixed-size window keeps its size request: it has to follow, down to the 8 x 72 tab.
+        if (!m_definition.resizable)
+            gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
+        gtk_window_resize(m_window.get(), width, height);
+    }
+    if (show)
+        show_without_focus();
+    if (raise)
+        if (auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get())))
+            gdk_window_raise(gdk_window);
+}
+
+bool WebViewWindow::show_without_focus()
+{
+    if (m_destroyed)
+        return false;
+    auto* window = m_window.get();
+    bool was_visible = gtk_widget_get_visible(GTK_WIDGET(window));
+    if (!was_visible) {
+        gtk_window_set_focus_on_map(window, FALSE);
+        (void)show();
+        gtk_window_set_focus_on_map(window, m_definition.focus);
+    }
+    return was_visible;
+}
+
+void WebViewWindow::set_shape(
+    std::optional<NativeRect> rect, std::int32_t ellipse_width, std::int32_t ellipse_height)
+{
+    if (m_destroyed)
+        return;
+    auto* widget = GTK_WIDGET(m_window.get());
+    if (!rect) {
+        gtk_widget_shape_combine_region(widget, nullptr);
+        return;
+    }
+    // The rounded rectangle in GDK's logical pixels, one run of pixels per row.
+    double s = scale();
+    int width = static_cast<int>(std::lround((std::int64_t(rect->right) - rect->left) / s));
+    int height = static_cast<int>(std::lround((std::int64_t(rect->bottom) - rect->top) / s));
+    double rx = std::min(ellipse_width / s / 2, width / 2.0);
+    double ry = std::min(ellipse_height / s / 2, height / 2.0);
+    CPtr<cairo_region_t, &cairo_region_destroy> owned { cairo_region_create() };
+    auto* region = owned.get();
+    for (int y = 0; y < height; ++y) {
+        double dy = y + 0.5 < ry ? ry - (y + 0.5) : (y + 0.5 > height - ry ? (y + 0.5) - (height - ry) : 0);
+        double inset = ry > 0 && dy > 0 ? rx - rx * std::sqrt(std::max(0.0, 1 - (dy / ry) * (dy / ry))) : 0;
+        int left = static_cast<int>(std::lround(inset));
+        cairo_rectangle_int_t row { left, y, std::max(width - 2 * left, 0), 1 };
+        cairo_region_union_rectangle(region, &row);
+    }
+    gtk_widget_shape_combine_region(widget, region);
 }
 
 ListenerId WebViewWindow::add_event_handler(WindowEventHandler handler)

@@ -82,11 +82,25 @@ public:
     Expected<PhysicalSize> outer_size() const override;
     Expected<double> scale_factor() const override;
 
+    Expected<NativeHandle> native_handle() const override;
     Expected<std::vector<Monitor>> available_monitors() const override;
-    Expected<Monitor> primary_monitor() const override;
+    Expected<std::optional<Monitor>> primary_monitor() const override;
 
     ListenerId add_event_handler(WindowEventHandler) override;
     void remove_event_handler(ListenerId) override;
+
+    // The desktop's calls on this window, in physical pixels.
+    // The outer rectangle in root coordinates (the frame extents once mapped).
+    std::optional<NativeRect> native_rect() const;
+    PhysicalSize client_size() const;
+    PhysicalPosition client_origin() const;
+    // Moves and sizes the fixed-size window through GTK (its size request follows),
+    // raises it, and shows it without taking the focus, as asked.
+    void place_natively(std::optional<PhysicalPosition>, std::optional<PhysicalSize>, bool raise, bool show);
+    // Maps the window without giving it the focus; whether it was visible before.
+    bool show_without_focus();
+    // A rounded-rectangle shape (physical pixels), or none to clear the shape.
+    void set_shape(std::optional<NativeRect> rect, std::int32_t ellipse_width, std::int32_t ellipse_height);
 
 private:
     WebViewWindow(WebViewHost& host, WindowDefinition definition);

@@ -210,9 +210,10 @@ int main()
                     [&] {
                         auto monitors = first->available_monitors();
                         auto primary = first->primary_monitor();
-                        return monitors && monitors->size() == 1 && primary && *primary == monitors->front()
-                            && primary->bounds == PhysicalRect { { 0, 0 }, { 1280, 800 } }
-                        && primary->scale_factor == 1.0;
+                        return monitors && monitors->size() == 1 && primary && *primary
+                            && **primary == monitors->front()
+                            && (*primary)->bounds == PhysicalRect { { 0, 0 }, { 1280, 800 } }
+                        && (*primary)->scale_factor == 1.0;
                     } },
                 { "a second window is created once per label",
                     [&] {

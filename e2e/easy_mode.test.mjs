@@ -1,0 +1,126 @@
+// The easy-mode window as a user meets it: it appears at start in the work area's
+// corner without the focus, docks, collapses to a tab and opens again, follows a
+// drag, remembers its place per monitor, and stays on top when the desktop has no
+// desktop window to attach to.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { mkdir, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { promisify } from "node:util";
+
+import { visibleWindow } from "./lib/desktop.mjs";
+import { artifactsFolder, easyModePage, invokeOk, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
+
+const run = promisify(execFile);
+const title = "Palvo Easy";
+
+// The work area the window manager announces (the screen minus its margins and panels).
+async function workArea() {
+  const { stdout } = await run("xprop", ["-root", "_NET_WORKAREA"]);
+  const [x, y, width, height] = stdout.split("=")[1].split(",").map((part) => Number(part.trim()));
+  return { x, y, width, height };
+}
+
+async function windowAt(expected, description) {
+  return waitFor(async () => {
+    const window = await visibleWindow(title);
+    if (!window) return undefined;
+    const matches = Object.entries(expected).every(([key, value]) => window[key] === value);
+    return matches ? window : undefined;
+  }, `${description}: ${JSON.stringify(expected)}`);
+}
+
+async function toEasyModePage(driver) {
+  await driver.switchToWindowWhere((url) => url === easyModePage, "showing the easy-mode page");
+  await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the page");
+}
+
+async function picture(driver, name) {
+  const folder = join(artifactsFolder, "easy-mode");
+  await mkdir(folder, { recursive: true });
+  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
+}
+
+palvoTest("the easy-mode window appears at the work area's corner, on top and without the focus", async ({ driver }) => {
+  const area = await workArea();
+  const window = await windowAt({ x: area.x, y: area.y, width: 360, height: 640 }, "the easy-mode window");
+
+  const windows = await driver.windows();
+  assert.ok(windows.some(({ url }) => url === easyModePage), JSON.stringify(windows));
+  const { stdout: state } = await run("xprop", ["-id", window.id, "_NET_WM_STATE"]);
+  assert.match(state, /_NET_WM_STATE_ABOVE/);
+  const { stdout: active } = await run("xdotool", ["getactivewindow"]).catch(() => ({ stdout: "" }));
+  assert.notEqual(active.trim(), window.id);
+
+  await toEasyModePage(driver);
+  await picture(driver, "window");
+});
+
+palvoTest("settle, collapse, restore and drag move the window and remember it per monitor", async ({ driver, sandbox }) => {
+  const area = await workArea();
+  await windowAt({ x: area.x, y: area.y }, "the window at start");
+  await toEasyModePage(driver);
+
+  const settled = await invokeOk(driver, "settle_easy_mode_window", { windowPosition: { x: area.x + 10, y: area.y + 100 } });
+  assert.equal(settled.clippedEdge, "left");
+  assert.equal(settled.sizeState, "expanded");
+  await windowAt({ x: area.x, y: area.y + 100, width: 360, height: 640 }, "docked left");
+
+  const collapsed = await invokeOk(driver, "collapse_easy_mode_window");
+  assert.equal(collapsed.sizeState, "collapsed");
+  await windowAt({ x: area.x, y: area.y + 100, width: 8, height: 72 }, "the left tab");
+  await picture(driver, "tab");
+
+  const restored = await invokeOk(driver, "restore_easy_mode_window");
+  assert.equal(restored.sizeState, "expanded");
+  await windowAt({ x: area.x, y: area.y + 100, width: 360, height: 640 }, "opened again");
+
+  const offset = await invokeOk(driver, "begin_easy_mode_drag", { cursorPosition: { x: area.x + 50, y: area.y + 150 } });
+  assert.deepEqual(offset, { x: 50, y: 50 });
+  const moving = await invokeOk(driver, "move_easy_mode_window_for_drag", {
+    cursorPosition: { x: area.x + 600, y: area.y + 150 },
+    pointerOffset: offset,
+  });
+  assert.equal(moving.clippedEdge, null);
+  await windowAt({ x: area.x + 550, y: area.y + 100 }, "following the drag");
+  const dropped = await invokeOk(driver, "settle_easy_mode_window_for_drag", {
+    cursorPosition: { x: area.x + 600, y: area.y + 60 },
+    pointerOffset: offset,
+  });
+  assert.equal(dropped.clippedEdge, "top");
+  await windowAt({ x: area.x + 550, y: area.y }, "docked top");
+
+  const key = dropped.activeMonitorKey;
+  assert.match(key, /^monitor-/);
+  const file = await readText(join(sandbox.configFolder, "settings.yaml"));
+  assert.ok(file.includes(`easy_mode_monitor_recency:\n- ${key}\n`), file);
+  assert.ok(file.includes(`  ${key}:\n    clipped_edge: top\n    logical_position:\n      x: 550\n      y: 0\n`), file);
+});
+
+palvoTest("desktop-attached falls back to stuck-to-top with the reason", async ({ driver, sandbox }) => {
+  await windowAt({}, "the easy-mode window");
+  await toEasyModePage(driver);
+
+  const snapshot = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "desktop-attached" });
+
+  assert.deepEqual(
+    { ...snapshot, activeMonitorKey: undefined },
+    {
+      activeMonitorKey: undefined,
+      clippedEdge: snapshot.clippedEdge,
+      configuredVisibilityMode: "desktop-attached",
+      effectiveVisibilityMode: "stuck-to-top",
+      isDesktopAttachmentFallback: true,
+      lastError: "desktop Progman window not found",
+      sizeState: "expanded",
+    },
+  );
+  const log = await readText(sandbox.logFile);
+  assert.match(
+    log,
+    /\[palvo_lib::windows\]\[WARN\] Failed to attach Easy mode to desktop; falling back to stuck-to-top: desktop Progman window not found/,
+  );
+  const window = await visibleWindow(title);
+  const { stdout: state } = await run("xprop", ["-id", window.id, "_NET_WM_STATE"]);
+  assert.match(state, /_NET_WM_STATE_ABOVE/);
+});

@@ -1,0 +1,221 @@
+// The desktop calls on X11, answered for Palvo's own top-level windows through GTK,
+// and the display devices read from RandR. UI thread only. The outputs are read with
+// XRRGetScreenResourcesCurrent, which never probes the hardware: the monitors are
+// listed on every pointer move of a drag.
+#include "shell/gtk/x11_desktop.h"
+
+#include "base/c_ptr.h"
+#include "shell/gtk/edid.h"
+#include "shell/gtk/web_view_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
+#include <gdk/gdkx.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace palvo::shell::gtk {
+
+namespace {
+
+using ScreenResourcesPtr = CPtr<XRRScreenResources, &XRRFreeScreenResources>;
+using OutputInfoPtr = CPtr<XRROutputInfo, &XRRFreeOutputInfo>;
+using XDataPtr = CPtr<unsigned char, &XFree>;
+
+std::string ascii_of(std::u16string const& text)
+{
+    std::string out;
+    for (char16_t unit : text) {
+        if (unit == 0)
+            break;
+        out.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+    }
+    return out;
+}
+
+std::optional<std::vector<std::uint8_t>> edid_of(Display* display, RROutput output)
+{
+    Atom edid_atom = XInternAtom(display, "EDID", True);
+    if (edid_atom == None)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* raw = nullptr;
+    if (XRRGetOutputProperty(display, output, edid_atom, 0, 128, False, False, AnyPropertyType, &type,
+            &format, &items, &after, &raw)
+        != Success)
+        return std::nullopt;
+    XDataPtr data { raw };
+    if (!data || format != 8)
+        return std::nullopt;
+    return std::vector<std::uint8_t>(data.get(), data.get() + items);
+}
+
+// The EDID id of the output of this name, and whether it is connected and driven.
+std::optional<DisplayDevice> output_device(std::string const& name)
+{
+    auto* gdk_display = gdk_display_get_default();
+    if (!gdk_display || !GDK_IS_X11_DISPLAY(gdk_display))
+        return std::nullopt;
+    auto* display = gdk_x11_display_get_xdisplay(gdk_display);
+    ScreenResourcesPtr resources { XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display)) };
+    if (!resources)
+        return std::nullopt;
+    for (int i = 0; i < resources->noutput; ++i) {
+        OutputInfoPtr info { XRRGetOutputInfo(display, resources.get(), resources->outputs[i]) };
+        if (!info || std::string(info->name, static_cast<std::size_t>(info->nameLen)) != name)
+            continue;
+        auto edid = edid_of(display, resources->outputs[i]);
+        auto id = edid ? edid_hardware_id(*edid) : std::nullopt;
+        DisplayDevice device;
+        for (std::size_t k = 0; id && k < id->size() && k < device.device_id.size(); ++k)
+            device.device_id[k] = static_cast<char16_t>(static_cast<unsigned char>((*id)[k]));
+        if (info->connection == RR_Connected && info->crtc != None)
+            device.state_flags = display_device_active;
+        return device;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+X11Desktop::X11Desktop(FindWindow find)
+    : m_find(std::move(find))
+{ }
+
+std::optional<NativeRect> X11Desktop::window_rect(NativeHandle handle)
+{
+    auto* window = m_find(handle);
+    return window ? window->native_rect() : std::nullopt;
+}
+
+std::optional<NativeRect> X11Desktop::client_rect(NativeHandle handle)
+{
+    auto* window = m_find(handle);
+    if (!window)
+        return std::nullopt;
+    auto size = window->client_size();
+    return NativeRect { 0, 0, static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height) };
+}
+
+std::optional<NativePoint> X11Desktop::client_to_screen(NativeHandle handle, NativePoint point)
+{
+    auto* window = m_find(handle);
+    if (!window)
+        return std::nullopt;
+    auto origin = window->client_origin();
+    return NativePoint { origin.x + point.x, origin.y + point.y };
+}
+
+NativeHandle X11Desktop::find_window(std::string_view)
+{
+    return 0; // no desktop window on X11 yet
+}
+
+NativeHandle X11Desktop::find_window_ex(NativeHandle, NativeHandle, std::string_view)
+{
+    return 0;
+}
+
+bool X11Desktop::send_message_timeout(
+    NativeHandle, std::uint32_t, std::uint64_t, std::int64_t, std::uint32_t, std::uint32_t)
+{
+    return false;
+}
+
+std::uint64_t X11Desktop::window_style(NativeHandle handle)
+{
+    if (!m_find(handle))
+        return 0;
+    auto [style, added] = m_styles.try_emplace(handle, window_style_popup);
+    return style->second;
+}
+
+std::uint64_t X11Desktop::set_window_style(NativeHandle handle, std::uint64_t style)
+{
+    auto previous = window_style(handle);
+    if (m_find(handle))
+        m_styles[handle] = style;
+    return previous;
+}
+
+NativeHandle X11Desktop::parent(NativeHandle)
+{
+    return 0;
+}
+
+NativeHandle X11Desktop::set_parent(NativeHandle, NativeHandle)
+{
+    return 0; // a top-level window stays one: to none this changes nothing
+}
+
+bool X11Desktop::set_window_position(NativeHandle handle, NativeHandle insert_after, std::int32_t x,
+    std::int32_t y, std::int32_t width, std::int32_t height, std::uint32_t flags)
+{
+    auto* window = m_find(handle);
+    if (!window)
+        return false;
+    std::optional<PhysicalPosition> position;
+    if (!(flags & position_no_move))
+        position = PhysicalPosition { x, y };
+    std::optional<PhysicalSize> size;
+    if (!(flags & position_no_size))
+        size = PhysicalSize { static_cast<std::uint32_t>(std::max(width, 1)),
+            static_cast<std::uint32_t>(std::max(height, 1)) };
+    bool raise = !(flags & position_no_z_order) && insert_after == insert_at_top;
+    // Without activation either way: GTK maps it without the focus, and a frame change
+    // needs nothing on X11.
+    window->place_natively(position, size, raise, (flags & position_show_window) != 0);
+    return true;
+}
+
+bool X11Desktop::show_window(NativeHandle handle, int)
+{
+    auto* window = m_find(handle);
+    return window && window->show_without_focus();
+}
+
+NativeRegion X11Desktop::create_round_rect_region(std::int32_t left, std::int32_t top, std::int32_t right,
+    std::int32_t bottom, std::int32_t ellipse_width, std::int32_t ellipse_height)
+{
+    auto region = m_next_region++;
+    m_regions[region] = Region { { left, top, right, bottom }, ellipse_width, ellipse_height };
+    return region;
+}
+
+bool X11Desktop::set_window_region(NativeHandle handle, NativeRegion region, bool)
+{
+    auto* window = m_find(handle);
+    if (!window)
+        return false;
+    if (region == 0) {
+        window->set_shape(std::nullopt, 0, 0);
+        return true;
+    }
+    auto found = m_regions.find(region);
+    if (found == m_regions.end())
+        return false;
+    window->set_shape(found->second.rect, found->second.ellipse_width, found->second.ellipse_height);
+    m_regions.erase(found); // the window's now
+    return true;
+}
+
+bool X11Desktop::delete_object(NativeRegion region)
+{
+    return m_regions.erase(region) > 0;
+}
+
+std::optional<DisplayDevice> X11Desktop::enum_display_devices(
+    std::u16string const& device_name, std::uint32_t index, std::uint32_t)
+{
+    // One device per output: index 1 ends the enumeration.
+    if (index != 0)
+        return std::nullopt;
+    return output_device(ascii_of(device_name));
+}
+
+} // namespace palvo::shell::gtk

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "shell/desktop.h"
+
+#include <functional>
+#include <map>
+
+namespace palvo::shell::gtk {
+
+class WebViewWindow;
+
+// UI thread only. The desktop calls on X11 for the application's own top-level
+// windows. There is no desktop window to attach to: finding one answers none, and
+// the only parent is none. Styles are words recorded per window (WS_POPUP when it is
+// built); display devices are the RandR outputs, one per output name, identified by
+// their EDID.
+class X11Desktop final : public Desktop {
+public:
+    using FindWindow = std::function<WebViewWindow*(NativeHandle)>;
+    explicit X11Desktop(FindWindow);
+
+    std::optional<NativeRect> window_rect(NativeHandle) override;
+    std::optional<NativeRect> client_rect(NativeHandle) override;
+    std::optional<NativePoint> client_to_screen(NativeHandle, NativePoint) override;
+    NativeHandle find_window(std::string_view class_name) override;
+    NativeHandle find_window_ex(
+        NativeHandle parent, NativeHandle child_after, std::string_view class_name) override;
+    bool send_message_timeout(NativeHandle, std::uint32_t message, std::uint64_t wparam, std::int64_t lparam,
+        std::uint32_t flags, std::uint32_t timeout_ms) override;
+    std::uint64_t window_style(NativeHandle) override;
+    std::uint64_t set_window_style(NativeHandle, std::uint64_t style) override;
+    NativeHandle parent(NativeHandle) override;
+    NativeHandle set_parent(NativeHandle, NativeHandle parent) override;
+    bool set_window_position(NativeHandle, NativeHandle insert_after, std::int32_t x, std::int32_t y,
+        std::int32_t width, std::int32_t height, std::uint32_t flags) override;
+    bool show_window(NativeHandle, int command) override;
+    NativeRegion create_round_rect_region(std::int32_t left, std::int32_t top, std::int32_t right,
+        std::int32_t bottom, std::int32_t ellipse_width, std::int32_t ellipse_height) override;
+    bool set_window_region(NativeHandle, NativeRegion, bool redraw) override;
+    bool delete_object(NativeRegion) override;
+    std::optional<DisplayDevice> enum_display_devices(
+        std::u16string const& device_name, std::uint32_t index, std::uint32_t flags) override;
+
+private:
+    struct Region {
+        NativeRect rect;
+        std::int32_t ellipse_width;
+        std::int32_t ellipse_height;
+    };
+
+    FindWindow m_find;
+    std::map<NativeHandle, std::uint64_t> m_styles;
+    std::map<NativeRegion, Region> m_regions;
+    NativeRegion m_next_region { 1 };
+};
+
+} // namespace palvo::shell::gtk

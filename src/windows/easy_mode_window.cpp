@@ -1,0 +1,40 @@
+// The easy-mode window: it does not exist until the first command or the set-up needs
+// it, and is then reused for the rest of the run. UI thread only.
+#include "windows/easy_mode_window.h"
+
+#include "base/try.h"
+#include "config/app_configuration.h"
+#include "shell/app.h"
+#include "shell/window.h"
+#include "shell/window_definition.h"
+
+#include <algorithm>
+
+namespace palvo::windows {
+
+Expected<shell::Window*> ensure_easy_mode_window(shell::App& app)
+{
+    return ensure_easy_mode_window(app, config::app_configuration().windows);
+}
+
+Expected<shell::Window*> ensure_easy_mode_window(
+    shell::App& app, std::span<shell::WindowDefinition const> definitions)
+{
+    if (auto* window = app.window(easy_mode_window_label))
+        return window;
+    auto definition = std::ranges::find_if(
+        definitions, [](auto const& candidate) { return candidate.label == easy_mode_window_label; });
+    if (definition == definitions.end())
+        return std::unexpected(Error { "Easy mode window config not found" });
+    auto* window = TRY(app.create_window(*definition));
+    window->add_event_handler(
+        [&app, window](shell::WindowEvent const& event) { on_easy_mode_window_event(app, *window, event); });
+    return window;
+}
+
+void on_easy_mode_window_event(shell::App&, shell::Window&, shell::WindowEvent const&)
+{
+    // Scale changes will re-apply the placement here once the recovery exists.
+}
+
+} // namespace palvo::windows
