@@ -46,6 +46,9 @@ std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::
         if (count == 0)
             break;
         content.append(buffer, static_cast<std::size_t>(count));
+        // A device such as /dev/zero never ends.
+        if (content.size() > max_settings_file_bytes)
+            return std::unexpected(EFBIG);
     }
     return content;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/atomic_file.h"
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -12,8 +13,12 @@
 // Failures are errno values; the service decides which path each one names.
 namespace palvo::settings {
 
+// The largest settings file that is read; a hand-written one is a few kilobytes.
+inline constexpr std::size_t max_settings_file_bytes = 16 * 1024 * 1024;
+
 // The whole content of a file; nullopt when it or a folder on its path does not
-// exist (ENOENT, ENOTDIR). A folder at the path fails with EISDIR.
+// exist (ENOENT, ENOTDIR). A folder at the path fails with EISDIR, a file larger
+// than max_settings_file_bytes with EFBIG.
 std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const&);
 
 // Where a save of the file lands: the path itself, or where its symbolic links

@@ -185,8 +185,32 @@ INSTANTIATE_TEST_SUITE_P(Settings, UnusableSettingsFile,
         UnusableCase { "SyntaxError", "theme: 'dark\n",
             "found unexpected end of stream at line 2 column 1, while scanning a quoted scalar at line 1 "
             "column 8",
-            true }),
+            true },
+        UnusableCase { "NestedDeepest", std::string(128, '[') + std::string(128, ']'),
+            "invalid type: sequence, expected struct SettingsFile at line 1 column 1", true },
+        UnusableCase { "NestedTooDeep", "theme: " + std::string(128, '[') + std::string(128, ']'),
+            "nesting deeper than 128 levels at line 1 column 135", true },
+        UnusableCase {
+            "TooLarge", std::string(16 * 1024 * 1024 + 1, ' '), "File too large (os error 27)", false }),
     [](auto const& info) { return info.param.name; });
+
+TEST_F(SettingsServiceTest, AFileOfTheLargestSizeStillReads)
+{
+    write_by_hand("theme: dark\n" + std::string(16 * 1024 * 1024 - 12, '\n'));
+    auto loaded = m_service.load();
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+    EXPECT_EQ(loaded->theme, Theme::Dark);
+}
+
+TEST_F(SettingsServiceTest, ALinkToAnEndlessDeviceIsReadOnlyUpToTheLimit)
+{
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_symlink("/dev/zero", file());
+    auto loaded = m_service.load();
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_EQ(
+        loaded.error().message(), "failed to access " + file().string() + ": File too large (os error 27)");
+}
 
 TEST_F(SettingsServiceTest, AFolderAtTheFilePathIsAnAccessError)
 {
