@@ -217,12 +217,13 @@ void WebViewWindow::connect_signals()
             return decided;
         }),
         this);
-    // window.close() and the automation's close request end the window without asking.
+    // window.close() and the automation's close request count as the close button:
+    // the window's handlers decide (the main window hides).
     g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
         run_guarded(log_target, [&] {
             auto* window = static_cast<WebViewWindow*>(self);
             if (!window->m_destroyed)
-                gtk_widget_destroy(GTK_WIDGET(window->m_window.get()));
+                window->on_delete();
         });
     }),
         this);
