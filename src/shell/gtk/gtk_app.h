@@ -56,6 +56,7 @@ protected:
 
 private:
     void on_ready();
+    void on_session_end();
     void ensure_web_context();
     void finish_exit(int status);
     void send_to_pages(std::string const& script);
@@ -75,6 +76,7 @@ private:
     CommandChannel m_channel;
     std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
     std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
+    std::vector<guint> m_signal_sources;
     std::optional<int> m_exit_status;
 };
 
