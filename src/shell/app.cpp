@@ -53,6 +53,11 @@ Expected<void> App::create_tray(TrayDefinition)
     return std::unexpected(Error { "this shell has no tray" });
 }
 
+bool App::has_tray_host() const
+{
+    return false;
+}
+
 Expected<std::filesystem::path> App::local_data_folder() const
 {
     if (auto folder = absolute_folder(environment_variable("XDG_DATA_HOME")))

@@ -40,6 +40,9 @@ public:
     // UI thread only. Puts the icon and its menu in the notification area; one icon per
     // identifier. A shell without a tray fails with "this shell has no tray".
     virtual Expected<void> create_tray(TrayDefinition);
+    // UI thread only. Whether a tray host shows the icons made by create_tray: with
+    // none, the tray's menu is out of the user's reach. False before any icon exists.
+    virtual bool has_tray_host() const;
 
     // Broadcasts a named event with a JSON payload to every page of every window.
     Expected<void> emit(std::string_view event, std::string payload_json);

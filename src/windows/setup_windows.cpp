@@ -26,7 +26,7 @@ Expected<void> setup_windows(shell::App& app)
     TRY(build_tray(app));
     auto* main = TRY(main_window_for_setup(app));
     main->add_event_handler(
-        [main](shell::WindowEvent const& event) { hide_main_window_on_close(*main, event); });
+        [&app, main](shell::WindowEvent const& event) { hide_main_window_on_close(app, *main, event); });
     // The easy-mode window is shown here, once it exists.
     TRY(main_window_for_setup(app));
     // The display-change hook is installed on the main window here, once it exists.

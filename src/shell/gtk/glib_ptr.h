@@ -16,9 +16,13 @@ struct GBytesUnref {
 struct GErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };
+struct GVariantUnref {
+    void operator()(GVariant* variant) const { g_variant_unref(variant); }
+};
 
 using GCharPtr = std::unique_ptr<char, GFreeDeleter>;
 using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
 using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
 
 } // namespace palvo::shell::gtk

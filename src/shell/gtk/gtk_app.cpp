@@ -166,7 +166,14 @@ Expected<void> GtkApp::create_tray(TrayDefinition definition)
     auto tray
         = TRY(AppIndicatorTray::create(std::move(definition), runtime / (identity().identifier + "-tray")));
     m_trays.push_back(std::move(tray));
+    if (!m_tray_host)
+        m_tray_host = std::make_unique<StatusNotifierHostWatch>();
     return {};
+}
+
+bool GtkApp::has_tray_host() const
+{
+    return m_tray_host && m_tray_host->host_present();
 }
 
 void GtkApp::ensure_web_context()

@@ -5,6 +5,7 @@
 #include "shell/gtk/app_indicator_tray.h"
 #include "shell/gtk/command_channel.h"
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/status_notifier_host_watch.h"
 #include "shell/gtk/web_view_window.h"
 
 #include <glib.h>
@@ -41,6 +42,7 @@ public:
     Expected<Window*> create_window(WindowDefinition const&) override;
     // Its image goes to "<runtime folder>/<identifier>-tray/<id>.png".
     Expected<void> create_tray(TrayDefinition) override;
+    bool has_tray_host() const override;
 
     void exit(int status) override;
 
@@ -76,6 +78,7 @@ private:
     CommandChannel m_channel;
     std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
     std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
+    std::unique_ptr<StatusNotifierHostWatch> m_tray_host; // with the first tray icon
     std::vector<guint> m_signal_sources;
     std::optional<int> m_exit_status;
 };
