@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/run_guarded.h"
 #include "base/try.h"
+#include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/monitors.h"
@@ -226,6 +227,15 @@ void WebViewWindow::connect_signals()
                 window->on_delete();
         });
     }),
+        this);
+    // No browsing entries in an app page; text fields keep their editing menu.
+    g_signal_connect(view, "context-menu",
+        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                        gpointer) -> gboolean {
+            bool show = false;
+            run_guarded(log_target, [&] { show = keep_app_entries(menu); });
+            return !show; // TRUE: no menu at all
+        }),
         this);
     g_signal_connect(view, "web-process-terminated",
         G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
