@@ -43,7 +43,7 @@ test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 test-pages:
-	cd frontend && npm test
+	cd frontend && npm run lint && npm test && npm run test:dist
 
 $(SANITIZE_DIR)/build.ninja:
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPALVO_SANITIZE=ON \

@@ -23,7 +23,7 @@ export default defineConfig({
       output: {
         // The module both pages share is named after its sync-events hook.
         chunkFileNames: (chunk) =>
-          chunk.moduleIds.some((id) => id.endsWith("/src/hooks/use-app-sync-events.ts"))
+          chunk.moduleIds.some((id) => id.endsWith("/src/app/use-app-sync-events.ts"))
             ? "assets/use-app-sync-events-[hash].js"
             : "assets/[name]-[hash].js",
       },

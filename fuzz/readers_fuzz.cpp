@@ -1,12 +1,12 @@
 // Feeds any bytes, as an argument body, to every record and value reader. A reader
 // may refuse, but never crash, hang or give an empty message. (A message may span
 // lines: it quotes the value as sent, which may hold a line feed.)
-#include "lib/wire/request.h"
-#include "lib/wire/value_readers.h"
 #include "projects/project_json.h"
 #include "settings/easy_mode_settlement_json.h"
 #include "settings/settings_json.h"
 #include "tasks/task_json.h"
+#include "wire/request.h"
+#include "wire/value_readers.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,11 +4,11 @@
 #include "db/pool.h"
 #include "lib/dispatcher.h"
 #include "lib/greet.h"
-#include "lib/wire/json.h"
 #include "settings/settings_service.h"
 #include "shell/invocation.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "wire/json.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "lib/command_bodies.h"
 #include "lib/command_signature.h"
-#include "lib/type_description.h"
+#include "wire/type_description.h"
 
 #include <functional>
 #include <map>
@@ -23,7 +23,7 @@ namespace palvo {
 struct CommandRegistry {
     std::function<bool(shell::Invocation&)> handle_invoke; // the shell's invoke handler
     std::vector<CommandSignature> command_signatures;
-    TypeRegistry types;
+    wire::TypeRegistry types;
     std::map<std::string, nlohmann::json> constants;
 };
 

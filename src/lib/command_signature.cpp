@@ -8,15 +8,52 @@ namespace palvo {
 
 namespace {
 
+using wire::result_of;
+using wire::TypeDescription;
+using wire::TypeRegistry;
+
+// The describer of each success and error type of the command bodies.
+template<typename T> struct Describe;
+template<> struct Describe<void> {
+    static TypeDescription describe(TypeRegistry&) { return wire::unit_type(); }
+};
+template<> struct Describe<std::string> {
+    static TypeDescription describe(TypeRegistry& r) { return wire::describe_text(r); }
+};
+template<> struct Describe<tasks::Task> {
+    static TypeDescription describe(TypeRegistry& r) { return tasks::describe_task(r); }
+};
+template<> struct Describe<tasks::TaskCommandError> {
+    static TypeDescription describe(TypeRegistry& r) { return tasks::describe_task_command_error(r); }
+};
+template<> struct Describe<projects::Project> {
+    static TypeDescription describe(TypeRegistry& r) { return projects::describe_project(r); }
+};
+template<> struct Describe<projects::ProjectCommandError> {
+    static TypeDescription describe(TypeRegistry& r) { return projects::describe_project_command_error(r); }
+};
+template<> struct Describe<settings::Settings> {
+    static TypeDescription describe(TypeRegistry& r) { return settings::describe_settings(r); }
+};
+template<> struct Describe<settings::EasyModePhysicalPoint> {
+    static TypeDescription describe(TypeRegistry& r) { return settings::describe_physical_point(r); }
+};
+template<> struct Describe<windows::EasyModeControllerSnapshot> {
+    static TypeDescription describe(TypeRegistry& r) { return windows::describe_controller_snapshot(r); }
+};
+template<typename T> struct Describe<std::vector<T>> {
+    static TypeDescription describe(TypeRegistry& r) { return wire::list_of(r, Describe<T>::describe(r)); }
+};
+
 template<typename T> struct ResultDescription;
 template<> struct ResultDescription<std::string> {
-    static TypeDescription describe(TypeRegistry& r) { return describe_text(r); }
+    static TypeDescription describe(TypeRegistry& r) { return wire::describe_text(r); }
 };
 template<typename T> struct ResultDescription<Expected<T>> {
     static TypeDescription describe(TypeRegistry& r)
     {
         auto ok = Describe<T>::describe(r);
-        return result_of(r, std::move(ok), describe_text(r));
+        return result_of(r, std::move(ok), wire::describe_text(r));
     }
 };
 template<typename T, typename E> struct ResultDescription<std::expected<T, E>> {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lib/type_description.h"
+#include "wire/type_description.h"
 
 #include <optional>
 #include <string>
@@ -13,14 +13,14 @@ namespace palvo {
 struct CommandSignature {
     bool asynchronous { false };
     std::string name;
-    std::vector<std::pair<std::string, TypeDescription>> parameters; // page arguments only
-    TypeDescription result;
+    std::vector<std::pair<std::string, wire::TypeDescription>> parameters; // page arguments only
+    wire::TypeDescription result;
     std::string documentation;
     std::optional<std::string> deprecation;
 };
 
 // The 29 signatures in registry order; describing them fills the registry.
-std::vector<CommandSignature> command_signatures(TypeRegistry&);
+std::vector<CommandSignature> command_signatures(wire::TypeRegistry&);
 
 // The wire key of each page argument of a command, in read order.
 std::vector<std::string> command_argument_keys(std::string_view command);

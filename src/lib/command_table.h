@@ -2,18 +2,18 @@
 
 #include "db/pool.h"
 #include "lib/command_bodies.h"
-#include "lib/record_types.h"
-#include "lib/type_description.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/argument_reader.h"
-#include "lib/wire/messages.h"
-#include "lib/wire/request.h"
 #include "projects/project_json.h"
 #include "settings/settings_json.h"
 #include "settings/settings_service.h"
 #include "shell/app.h"
 #include "tasks/task_json.h"
 #include "windows/easy_mode_json.h"
+#include "wire/answer.h"
+#include "wire/argument_reader.h"
+#include "wire/messages.h"
+#include "wire/record_description.h"
+#include "wire/request.h"
+#include "wire/type_description.h"
 
 #include <functional>
 #include <string_view>
@@ -50,7 +50,7 @@ template<typename T> struct PageArg {
     std::string_view name; // declared, snake_case
     std::string_view key; // on the wire, camelCase
     wire::ArgResult<T> (*read)(wire::Request const&, std::string_view key);
-    TypeDescription (*describe)(TypeRegistry&);
+    wire::TypeDescription (*describe)(wire::TypeRegistry&);
     using Value = T;
 };
 
@@ -99,38 +99,40 @@ inline constexpr AppParam app { "app" };
 inline constexpr StateParam<db::Pool> database { "database" };
 inline constexpr StateParam<settings::SettingsService> settings_service { "settings" };
 
-inline constexpr PageArg<std::string> name { "name", "name", wire::read_text_arg, describe_text };
+inline constexpr PageArg<std::string> name { "name", "name", wire::read_text_arg, wire::describe_text };
 inline constexpr PageArg<settings::EasyModeVisibilityMode> visibility_mode { "visibility_mode",
-    "visibilityMode", windows::read_visibility_mode_arg, describe_visibility_mode };
+    "visibilityMode", windows::read_visibility_mode_arg, settings::describe_visibility_mode };
 inline constexpr PageArg<settings::EasyModePhysicalPoint> cursor_position { "cursor_position",
-    "cursorPosition", windows::read_physical_point_arg, describe_physical_point };
+    "cursorPosition", windows::read_physical_point_arg, settings::describe_physical_point };
 inline constexpr PageArg<settings::EasyModePhysicalPoint> pointer_offset { "pointer_offset", "pointerOffset",
-    windows::read_physical_point_arg, describe_physical_point };
+    windows::read_physical_point_arg, settings::describe_physical_point };
 inline constexpr PageArg<settings::EasyModePhysicalPoint> window_position { "window_position",
-    "windowPosition", windows::read_physical_point_arg, describe_physical_point };
+    "windowPosition", windows::read_physical_point_arg, settings::describe_physical_point };
 inline constexpr PageArg<settings::EasyModeSizeState> size_state { "size_state", "sizeState",
-    windows::read_size_state_arg, describe_size_state };
-inline constexpr PageArg<std::uint8_t> opacity { "opacity", "opacity", wire::read_u8_arg, describe_u8 };
+    windows::read_size_state_arg, settings::describe_size_state };
+inline constexpr PageArg<std::uint8_t> opacity { "opacity", "opacity", wire::read_u8_arg, wire::describe_u8 };
 inline constexpr PageArg<settings::SettingsUpdate> settings_update { "input", "input",
-    settings::read_settings_update_arg, describe_settings_update };
-inline constexpr PageArg<tasks::TaskId> task_id { "id", "id", tasks::read_task_id_arg, describe_task_id };
+    settings::read_settings_update_arg, settings::describe_settings_update };
+inline constexpr PageArg<tasks::TaskId> task_id { "id", "id", tasks::read_task_id_arg,
+    tasks::describe_task_id };
 inline constexpr PageArg<tasks::CreateTaskInput> create_task_input { "input", "input",
-    tasks::read_create_task_input_arg, describe_create_task_input };
+    tasks::read_create_task_input_arg, tasks::describe_create_task_input };
 inline constexpr PageArg<tasks::UpdateTaskInput> update_task_input { "input", "input",
-    tasks::read_update_task_input_arg, describe_update_task_input };
-inline constexpr PageArg<bool> completed { "completed", "completed", wire::read_bool_arg, describe_boolean };
+    tasks::read_update_task_input_arg, tasks::describe_update_task_input };
+inline constexpr PageArg<bool> completed { "completed", "completed", wire::read_bool_arg,
+    wire::describe_bool };
 inline constexpr PageArg<tasks::TaskFilters> filters { "filters", "filters", tasks::read_task_filters_arg,
-    describe_task_filters };
+    tasks::describe_task_filters };
 inline constexpr PageArg<projects::ProjectId> project_id { "id", "id", projects::read_project_id_arg,
-    describe_project_id };
+    tasks::describe_project_id };
 inline constexpr PageArg<projects::CreateProjectInput> create_project_input { "input", "input",
-    projects::read_create_project_input_arg, describe_create_project_input };
+    projects::read_create_project_input_arg, projects::describe_create_project_input };
 inline constexpr PageArg<projects::UpdateProjectInput> update_project_input { "input", "input",
-    projects::read_update_project_input_arg, describe_update_project_input };
+    projects::read_update_project_input_arg, projects::describe_update_project_input };
 inline constexpr PageArg<projects::ListProjectsInput> list_projects_input { "input", "input",
-    projects::read_list_projects_input_arg, describe_list_projects_input };
+    projects::read_list_projects_input_arg, projects::describe_list_projects_input };
 inline constexpr PageArg<projects::ReorderProjectsInput> reorder_projects_input { "input", "input",
-    projects::read_reorder_projects_input_arg, describe_reorder_projects_input };
+    projects::read_reorder_projects_input_arg, projects::describe_reorder_projects_input };
 
 } // namespace command_params
 

@@ -9,8 +9,8 @@
 #include "lib/async_runtime.h"
 #include "lib/command_table.h"
 #include "lib/reply_forms.h"
-#include "lib/wire/reply_writer.h"
 #include "shell/invocation.h"
+#include "wire/reply_writer.h"
 
 #include <type_traits>
 

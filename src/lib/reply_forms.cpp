@@ -1,11 +1,11 @@
 // Routes each success type to its record's reply writer.
 #include "lib/reply_forms.h"
 
-#include "lib/wire/reply_writer.h"
 #include "projects/project_json.h"
 #include "settings/settings_json.h"
 #include "tasks/task_json.h"
 #include "windows/easy_mode_json.h"
+#include "wire/reply_writer.h"
 
 namespace palvo {
 

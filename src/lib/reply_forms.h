@@ -1,10 +1,10 @@
 #pragma once
 
-#include "lib/wire/answer.h"
 #include "projects/project.h"
 #include "settings/settings.h"
 #include "tasks/task.h"
 #include "windows/easy_mode_snapshot.h"
+#include "wire/answer.h"
 
 #include <string>
 #include <vector>

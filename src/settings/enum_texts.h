@@ -1,7 +1,7 @@
 #pragma once
 
-#include "lib/wire/value_readers.h"
 #include "settings/settings.h"
+#include "wire/value_readers.h"
 
 // The texts of the preference and easy-mode enumerations, the same in JSON and in the
 // settings file, compared exactly.

@@ -6,11 +6,11 @@
 #include "settings/settings_file_reader.h"
 
 #include "base/try.h"
-#include "lib/wire/messages.h"
 #include "settings/enum_texts.h"
 #include "settings/settings_file.h"
 #include "settings/yaml_document.h"
 #include "settings/yaml_scalar.h"
+#include "wire/messages.h"
 
 #include <array>
 #include <limits>

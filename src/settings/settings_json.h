@@ -1,12 +1,14 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/json.h"
-#include "lib/wire/request.h"
 #include "settings/easy_mode_settlement_json.h"
 #include "settings/enum_texts.h"
 #include "settings/settings.h"
+#include "wire/answer.h"
+#include "wire/json.h"
+#include "wire/record_reader.h"
+#include "wire/request.h"
+#include "wire/type_description.h"
 
 #include <string>
 
@@ -40,7 +42,14 @@ inline Expected<std::string> serialize_settings(Settings const& settings)
 
 wire::Answer serialize_settings_reply(Settings const&);
 
+// The field table that reads a SettingsUpdate and describes it.
+extern wire::RecordShape<SettingsUpdate> const settings_update_shape;
+
 Expected<SettingsUpdate> deserialize_settings_update(wire::Json const&);
 wire::ArgResult<SettingsUpdate> read_settings_update_arg(wire::Request const&, std::string_view key);
+
+wire::TypeDescription describe_visibility_mode(wire::TypeRegistry&);
+wire::TypeDescription describe_settings(wire::TypeRegistry&);
+wire::TypeDescription describe_settings_update(wire::TypeRegistry&);
 
 } // namespace palvo::settings

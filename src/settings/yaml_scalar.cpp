@@ -2,7 +2,7 @@
 // value is) and the writer (when a text must be quoted to stay a text).
 #include "settings/yaml_scalar.h"
 
-#include "lib/wire/messages.h"
+#include "wire/messages.h"
 
 #include <fmt/format.h>
 

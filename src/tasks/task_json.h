@@ -1,16 +1,19 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/json.h"
-#include "lib/wire/request.h"
 #include "tasks/task.h"
+#include "wire/answer.h"
+#include "wire/json.h"
+#include "wire/record_reader.h"
+#include "wire/request.h"
+#include "wire/type_description.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The JSON forms of the task records: what the pages send and what they receive.
+// The JSON forms of the task records, what the pages send and what they receive, and
+// their descriptions for the page bindings.
 namespace palvo::tasks {
 
 std::string_view task_error_code_text(TaskCommandErrorCode);
@@ -25,6 +28,11 @@ wire::Answer serialize_task_list_reply(std::vector<Task>);
 wire::ReplyJson task_command_error_to_json(TaskCommandError const&);
 wire::Rejection to_rejection(TaskCommandError const&);
 
+// The field tables that read the argument records and describe them.
+extern wire::RecordShape<TaskFilters> const task_filters_shape;
+extern wire::RecordShape<CreateTaskInput> const create_task_input_shape;
+extern wire::RecordShape<UpdateTaskInput> const update_task_input_shape;
+
 Expected<TaskFilters> deserialize_task_filters(wire::Json const&);
 Expected<CreateTaskInput> deserialize_create_task_input(wire::Json const&);
 Expected<UpdateTaskInput> deserialize_update_task_input(wire::Json const&);
@@ -33,5 +41,13 @@ wire::ArgResult<TaskId> read_task_id_arg(wire::Request const&, std::string_view 
 wire::ArgResult<TaskFilters> read_task_filters_arg(wire::Request const&, std::string_view key);
 wire::ArgResult<CreateTaskInput> read_create_task_input_arg(wire::Request const&, std::string_view key);
 wire::ArgResult<UpdateTaskInput> read_update_task_input_arg(wire::Request const&, std::string_view key);
+
+wire::TypeDescription describe_task_id(wire::TypeRegistry&);
+wire::TypeDescription describe_project_id(wire::TypeRegistry&);
+wire::TypeDescription describe_task(wire::TypeRegistry&);
+wire::TypeDescription describe_task_filters(wire::TypeRegistry&);
+wire::TypeDescription describe_create_task_input(wire::TypeRegistry&);
+wire::TypeDescription describe_update_task_input(wire::TypeRegistry&);
+wire::TypeDescription describe_task_command_error(wire::TypeRegistry&);
 
 } // namespace palvo::tasks

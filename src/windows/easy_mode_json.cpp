@@ -1,14 +1,37 @@
-// The easy-mode command values on the wire; the point and settlement readers
-// themselves live with the settings records, which store them.
+// The easy-mode command values on the wire and the description of the controller
+// snapshot; the point and settlement readers themselves live with the settings
+// records, which store them.
 #include "windows/easy_mode_json.h"
 
-#include "lib/wire/argument_reader.h"
-#include "lib/wire/reply_json.h"
-#include "lib/wire/reply_writer.h"
 #include "settings/easy_mode_settlement_json.h"
 #include "settings/enum_texts.h"
+#include "settings/settings_json.h"
+#include "wire/argument_reader.h"
+#include "wire/record_description.h"
+#include "wire/reply_json.h"
+#include "wire/reply_writer.h"
 
 namespace palvo::windows {
+
+namespace {
+
+using wire::describe_nullable;
+
+constexpr wire::TypeModule controller_module { "palvo_lib::windows::easy_mode_controller",
+    "src/windows/easy_mode_controller" };
+
+// Written only: described beside its writer, controller_snapshot_to_json.
+constexpr wire::FieldRow snapshot_rows[] = {
+    { "activeMonitorKey", describe_nullable<wire::describe_text> },
+    { "clippedEdge", describe_nullable<settings::describe_edge> },
+    { "configuredVisibilityMode", settings::describe_visibility_mode },
+    { "effectiveVisibilityMode", settings::describe_visibility_mode },
+    { "isDesktopAttachmentFallback", wire::describe_bool },
+    { "lastError", describe_nullable<wire::describe_text> },
+    { "sizeState", settings::describe_size_state },
+};
+
+} // namespace
 
 wire::ReplyJson controller_snapshot_to_json(EasyModeControllerSnapshot const& snapshot)
 {
@@ -55,6 +78,11 @@ wire::ArgResult<EasyModeVisibilityMode> read_visibility_mode_arg(
     wire::Request const& request, std::string_view key)
 {
     return wire::read_argument<wire::read_enum<settings::visibility_mode_texts>>(request, key);
+}
+
+wire::TypeDescription describe_controller_snapshot(wire::TypeRegistry& r)
+{
+    return wire::named_record(r, controller_module, "EasyModeControllerSnapshot", snapshot_rows);
 }
 
 } // namespace palvo::windows

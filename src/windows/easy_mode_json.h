@@ -1,17 +1,18 @@
 #pragma once
 
 #include "base/error.h"
-#include "lib/wire/answer.h"
-#include "lib/wire/json.h"
-#include "lib/wire/request.h"
 #include "settings/easy_mode_settlement.h"
 #include "windows/easy_mode_snapshot.h"
+#include "wire/answer.h"
+#include "wire/json.h"
+#include "wire/request.h"
+#include "wire/type_description.h"
 
 #include <string>
 #include <string_view>
 
 // The easy-mode values of the commands: point, size state and visibility mode
-// arguments, the point reply and the controller snapshot.
+// arguments, the point reply and the controller snapshot with its description.
 namespace palvo::windows {
 
 using settings::EasyModePhysicalPoint;
@@ -25,5 +26,7 @@ wire::Answer serialize_point_reply(EasyModePhysicalPoint);
 wire::ArgResult<EasyModePhysicalPoint> read_physical_point_arg(wire::Request const&, std::string_view key);
 wire::ArgResult<EasyModeSizeState> read_size_state_arg(wire::Request const&, std::string_view key);
 wire::ArgResult<EasyModeVisibilityMode> read_visibility_mode_arg(wire::Request const&, std::string_view key);
+
+wire::TypeDescription describe_controller_snapshot(wire::TypeRegistry&);
 
 } // namespace palvo::windows

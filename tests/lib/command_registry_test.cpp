@@ -8,6 +8,11 @@
 namespace palvo::testing {
 namespace {
 
+using wire::camel_case;
+using wire::result_identity;
+using wire::snake_case;
+using wire::TypeDescription;
+
 std::vector<std::string> const command_names
     = { "greet", "show_main_window", "show_my_day_window", "show_easy_mode_window", "get_easy_mode_snapshot",
           "set_easy_mode_visibility_mode", "begin_easy_mode_drag", "move_easy_mode_window_for_drag",

@@ -12,6 +12,8 @@
 
 namespace palvo::tools {
 
+using namespace wire;
+
 namespace {
 
 std::string render_type(TypeDescription const& type, TypeRegistry const& registry);

@@ -1,8 +1,8 @@
 // The easy-mode page: a placeholder until the Easy mode work builds it. It already follows the
 // back end's change events and hosts its toasts like the finished page will.
+import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import { AppIcon } from "@/components/app-icon"
 import { AppToaster } from "@/components/app-toaster"
-import { useAppSyncEvents } from "@/hooks/use-app-sync-events"
 
 export default function EasyModeView() {
   useAppSyncEvents()

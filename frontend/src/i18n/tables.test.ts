@@ -6,10 +6,10 @@ import { textResources } from "@/i18n/text-resources"
 
 function leaves(tree: object, prefix = ""): Map<string, string> {
   const found = new Map<string, string>()
-  for (const [key, value] of Object.entries(tree)) {
+  for (const [key, value] of Object.entries(tree as Record<string, unknown>)) {
     const path = prefix === "" ? key : `${prefix}.${key}`
     if (typeof value === "string") found.set(path, value)
-    else for (const [leaf, text] of leaves(value, path)) found.set(leaf, text)
+    else for (const [leaf, text] of leaves(value as object, path)) found.set(leaf, text)
   }
   return found
 }

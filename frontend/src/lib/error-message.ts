@@ -12,7 +12,7 @@ export function toErrorMessage(error: unknown, fallback: string): string {
   if (typeof error === "string") return trimmedOr(error, fallback)
   if (error instanceof Error) return trimmedOr(error.message, fallback)
   if (typeof error === "object" && error !== null && "message" in error) {
-    const { message } = error as { message: unknown }
+    const { message } = error
     return typeof message === "string" ? trimmedOr(message, fallback) : fallback
   }
   return fallback

@@ -28,7 +28,7 @@ describe("applyTheme", () => {
 
   it("follows the system with one listener while the theme is system, and stops after light", () => {
     let subscribed = 0
-    const realMatchMedia = window.matchMedia
+    const realMatchMedia = window.matchMedia.bind(window)
     const spy = vi.spyOn(window, "matchMedia").mockImplementation((query) => {
       const list = realMatchMedia(query)
       const add = list.addEventListener.bind(list)

@@ -1,11 +1,32 @@
-// The keys of the project queries. Every project query's key begins with "projects"; the
-// active-project list carries the caller's error fallback as its last element.
-import type { QueryClient } from "@tanstack/react-query"
+// The keys of the project queries, each paired with its fetch. Every project query's key begins
+// with "projects"; the active-project list carries the caller's error fallback as its last element.
+import { queryOptions, type QueryClient } from "@tanstack/react-query"
+import { commands, type Project } from "@/bindings"
+import { toError } from "@/lib/error-message"
 
 export const projectQueryKeys = {
   all: ["projects"] as const,
   lists: () => [...projectQueryKeys.all, "list"] as const,
   list: (fallback: string) => [...projectQueryKeys.lists(), fallback] as const,
+}
+
+async function fetchActiveProjects(fallback: string): Promise<Project[]> {
+  const result = await commands.listProjects({ deleted: false }).catch((error: unknown) => {
+    throw toError(error, fallback)
+  })
+  if (result.status === "error") throw toError(result.error, fallback)
+  return result.data
+}
+
+export const projectQueries = {
+  // The active projects, fresh for a minute; a failure is an Error carrying the back end's
+  // text, or the fallback when it is blank.
+  list: (fallback: string) =>
+    queryOptions({
+      queryKey: projectQueryKeys.list(fallback),
+      queryFn: () => fetchActiveProjects(fallback),
+      staleTime: 60_000,
+    }),
 }
 
 export function invalidateProjectQueries(queryClient: QueryClient): Promise<void> {

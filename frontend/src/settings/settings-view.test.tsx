@@ -42,7 +42,7 @@ async function choose(control: string, option: string) {
 }
 
 function shownValue(control: string): string {
-  return document.querySelector(`[data-settings-control="${control}"] [data-slot="select-value"]`)!.textContent!
+  return document.querySelector(`[data-settings-control="${control}"] [data-slot="select-value"]`)!.textContent
 }
 
 describe("SettingsView", () => {

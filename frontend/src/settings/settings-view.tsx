@@ -1,18 +1,18 @@
 // The settings page: language, theme and Easy mode opacity, and an About card with the
 // version. Every change goes through the app store, which shows it at once and puts the old
 // value back when the back end refuses it; the refusal is shown here as a toast.
-import { useEffect, useState, type ReactNode } from "react"
+import { useState, type ReactNode } from "react"
 import { useTranslation } from "react-i18next"
+import { appVersion } from "@/app/app-version"
 import type { Locale, Theme } from "@/bindings"
-import { appVersion } from "@/app-version"
 import { AppIcon } from "@/components/app-icon"
 import { showErrorToast } from "@/components/error-toast"
 import { Card, CardAction, CardContent, CardDescription, CardHeader, CardTitle } from "@/components/ui/card"
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/components/ui/select"
 import { Slider } from "@/components/ui/slider"
-import { useMyDayComplete } from "@/hooks/use-my-day-complete"
-import { maxEasyModeOpacity, minEasyModeOpacity, normalizeEasyModeOpacity } from "@/store/settings-slice"
 import { useAppStore } from "@/store/app-store"
+import { maxEasyModeOpacity, minEasyModeOpacity, normalizeEasyModeOpacity } from "@/store/settings-slice"
+import { useMyDayComplete } from "@/tasks/use-my-day-complete"
 
 const localeOptions = [
   { value: "en", label: "en" },
@@ -92,7 +92,13 @@ function OpacityField() {
   const setEasyModeOpacity = useAppStore((s) => s.setEasyModeOpacity)
   const report = useSaveReporting()
   const [shown, setShown] = useState(stored)
-  useEffect(() => setShown(stored), [stored])
+  // A new stored value (a refusal put the old one back, another window changed it) replaces
+  // the shown one; adjusted while rendering rather than in an effect after it.
+  const [shownStored, setShownStored] = useState(stored)
+  if (shownStored !== stored) {
+    setShownStored(stored)
+    setShown(stored)
+  }
 
   const percent = new Intl.NumberFormat(i18n.language, { style: "percent", maximumFractionDigits: 0 }).format(
     shown / 100,
@@ -167,7 +173,7 @@ type SettingSelectProps<V extends string> = {
 // A select of fixed options; choosing the one already shown does nothing.
 function SettingSelect<V extends string>({ control, label, items, value, onChoose }: SettingSelectProps<V>) {
   return (
-    <Select items={items} value={value} onValueChange={(next) => next && next !== value && onChoose(next as V)}>
+    <Select items={items} value={value} onValueChange={(next) => next && next !== value && onChoose(next)}>
       <SelectTrigger data-settings-control={control} aria-label={label} className="min-w-40">
         <SelectValue />
       </SelectTrigger>

@@ -10,6 +10,8 @@ vi.mock("@/shell/page-api", async (original) => ({
 }))
 
 const methods = ["log", "debug", "info", "warn", "error"] as const
+// Kept only to be put back after each test, never called.
+// eslint-disable-next-line @typescript-eslint/unbound-method
 const originals = Object.fromEntries(methods.map((method) => [method, console[method]]))
 const shown: Record<string, unknown[][]> = {}
 

@@ -21,15 +21,15 @@ export function forwardConsoleToLog(): void {
   if (forwarding || !isInShell()) return
   forwarding = true
   for (const [method, level] of forwardedMethods) {
-    const original = console[method]
+    const original = console[method].bind(console)
     console[method] = function forwardedConsoleMethod(...args: unknown[]) {
       // The stack's first frame is this wrapper; the next one with a location is the caller.
       const location = callerLocation(new Error().stack)
       if (args.length === 0) {
-        original.call(console)
+        original()
         return
       }
-      original.call(console, args[0])
+      original(args[0])
       send(level, messageText(args[0]), location)
     }
   }

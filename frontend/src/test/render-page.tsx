@@ -3,7 +3,7 @@
 import { QueryClientProvider } from "@tanstack/react-query"
 import { act, render } from "@testing-library/react"
 import type { ReactElement, ReactNode } from "react"
-import { createQueryClient } from "@/query-client"
+import { createQueryClient } from "@/app/query-client"
 
 export async function renderPage(page: ReactElement) {
   const queryClient = createQueryClient()

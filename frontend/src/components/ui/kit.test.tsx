@@ -68,7 +68,7 @@ describe("the multi-select combobox", () => {
         items={items}
         defaultValue={[items[1]]}
         itemToStringLabel={(item: Item) => item.name}
-        onValueChange={(value) => onValueChange(value as Item[])}
+        onValueChange={(value) => onValueChange(value)}
       >
         <ComboboxChips>
           <ComboboxValue>
@@ -106,7 +106,7 @@ describe("the multi-select combobox", () => {
 
 describe("the menus", () => {
   it("open the same items from a button and from a right click", async () => {
-    const chosen = vi.fn()
+    const chosen = vi.fn<(menu: string) => void>()
     render(
       <>
         <DropdownMenu>

@@ -1,0 +1,34 @@
+// The main page's root: connects the page to the back end, then renders the frame.
+import { useEffect, useRef } from "react"
+import { MainShell } from "@/app/main-shell"
+import { useAppSyncEvents } from "@/app/use-app-sync-events"
+import { commands, NAVIGATE_TO_MY_DAY_EVENT } from "@/bindings"
+import { useBackendEvent } from "@/hooks/use-backend-event"
+import { useLoadSettings } from "@/settings/use-load-settings"
+import { isInShell } from "@/shell/page-api"
+import { useAppStore } from "@/store/app-store"
+import { AppView } from "@/store/navigation-slice"
+
+// The main window stays hidden until its page asks for it: once, after the first render, and
+// only inside the shell. A failure only reaches the console (and with it the log).
+function useShowMainWindowOnce(): void {
+  const asked = useRef(false)
+  useEffect(() => {
+    if (asked.current || !isInShell()) return
+    asked.current = true
+    commands.showMainWindow().then(
+      (result) => {
+        if (result.status === "error") console.error("Failed to show main window", result.error)
+      },
+      (error: unknown) => console.error("Failed to show main window", error),
+    )
+  }, [])
+}
+
+export default function App() {
+  useLoadSettings()
+  useAppSyncEvents()
+  useShowMainWindowOnce()
+  useBackendEvent(NAVIGATE_TO_MY_DAY_EVENT, () => useAppStore.getState().navigateToView(AppView.MyDay))
+  return <MainShell />
+}

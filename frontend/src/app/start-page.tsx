@@ -1,0 +1,28 @@
+// Starts a page: forwards the console to the log, marks the document for its view, loads only
+// that page's module and renders it in strict mode inside the page's query cache.
+import { QueryClientProvider, type QueryClient } from "@tanstack/react-query"
+import { StrictMode, type ComponentType } from "react"
+import { createRoot } from "react-dom/client"
+import { chooseView, type PageView } from "@/app/view-choice"
+import { forwardConsoleToLog } from "@/shell/console-forwarding"
+
+const pageModules: Record<PageView, () => Promise<{ default: ComponentType }>> = {
+  main: () => import("@/app/app"),
+  "easy-mode": () => import("@/easy-mode/easy-mode-view"),
+}
+
+export async function startPage(search: string, rootElement: HTMLElement, queryClient: QueryClient): Promise<void> {
+  forwardConsoleToLog()
+  const view = chooseView(search)
+  if (view === "easy-mode") document.documentElement.setAttribute("data-palvo-view", "easy-mode")
+  else document.documentElement.removeAttribute("data-palvo-view")
+
+  const { default: Page } = await pageModules[view]()
+  createRoot(rootElement).render(
+    <StrictMode>
+      <QueryClientProvider client={queryClient}>
+        <Page />
+      </QueryClientProvider>
+    </StrictMode>,
+  )
+}

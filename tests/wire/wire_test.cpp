@@ -1,0 +1,71 @@
+// The wire layer's own rules: body parsing, found texts, name lists, compact output.
+#include "wire/json.h"
+#include "wire/messages.h"
+#include "wire/value_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace palvo::wire {
+namespace {
+
+TEST(ParseBody, KeepsTheDigitsOfAnIntegerBeyond64Bits)
+{
+    auto body = parse_body(R"({"a":18446744073709551616,"b":-18446744073709551617,"c":1e2})");
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(is_big_integer((*body)["a"]));
+    EXPECT_EQ(big_integer_digits((*body)["a"]), "18446744073709551616");
+    EXPECT_EQ(big_integer_digits((*body)["b"]), "-18446744073709551617");
+    EXPECT_TRUE((*body)["c"].is_number_float());
+}
+
+TEST(ParseBody, RefusesWhatIsNotJsonOrNestsTooDeep)
+{
+    EXPECT_FALSE(parse_body("{"));
+    EXPECT_FALSE(parse_body("1e400"));
+    EXPECT_FALSE(parse_body("\"\xff\""));
+    EXPECT_FALSE(parse_body(std::string(max_body_depth + 1, '[') + std::string(max_body_depth + 1, ']')));
+    EXPECT_TRUE(parse_body(std::string(max_body_depth, '[') + std::string(max_body_depth, ']')));
+    EXPECT_EQ(parse_body("null"), Json(nullptr));
+}
+
+TEST(FoundText, DescribesEachKindOfValue)
+{
+    EXPECT_EQ(found_text(Json::parse("null")), "null");
+    EXPECT_EQ(found_text(Json::parse("false")), "boolean `false`");
+    EXPECT_EQ(found_text(Json::parse("-12")), "integer `-12`");
+    EXPECT_EQ(found_text(Json::parse("18446744073709551615")), "integer `18446744073709551615`");
+    EXPECT_EQ(found_text(Json::parse("5.0")), "floating point `5.0`");
+    EXPECT_EQ(found_text(Json::parse("0.1")), "floating point `0.1`");
+    EXPECT_EQ(found_text(Json::parse("-2.5e-3")), "floating point `-0.0025`");
+    EXPECT_EQ(found_text(Json::parse("[]")), "sequence");
+    EXPECT_EQ(found_text(Json::parse("{}")), "map");
+    EXPECT_EQ(found_text(Json::parse(R"("tab\there \"q\" \\")")), R"(string "tab\there \"q\" \\")");
+    EXPECT_EQ(found_text(Json::parse(R"("\u0000\u001f\u007f\u0085é")")), R"(string "\0\u{1f}\u{7f}\u{85}é")");
+    EXPECT_EQ(found_float(std::numeric_limits<double>::infinity()), "floating point `inf`");
+}
+
+TEST(NameList, JoinsOneTwoOrMoreNames)
+{
+    std::string_view names[] = { "a", "b", "c" };
+    EXPECT_EQ(name_list(std::span(names, 1)), "`a`");
+    EXPECT_EQ(name_list(std::span(names, 2)), "`a` or `b`");
+    EXPECT_EQ(name_list(names), "one of `a`, `b`, `c`");
+    EXPECT_EQ(unknown_field("z", names), "unknown field `z`, expected one of `a`, `b`, `c`");
+    EXPECT_EQ(expected_struct_with("ReorderProjectsInput", 1), "struct ReorderProjectsInput with 1 element");
+}
+
+TEST(DumpCompact, WritesInvalidUtf8AsReplacementCharacters)
+{
+    ReplyJson value = ReplyJson::object();
+    value["title"] = std::string("a\xff"
+                                 "b");
+    value["n"] = 1;
+    EXPECT_EQ(dump_compact(value),
+        std::string("{\"title\":\"a\xef\xbf\xbd"
+                    "b\",\"n\":1}"));
+}
+
+} // namespace
+} // namespace palvo::wire
