@@ -3,8 +3,8 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps page-deps build build-app run test test-cpp test-sanitize test-fuzz test-pages test-e2e bench \
-	format clean
+.PHONY: all deps page-deps build build-app run test check-format test-cpp test-sanitize test-fuzz test-pages \
+	test-e2e bench format clean
 
 all: build
 
@@ -37,7 +37,7 @@ run: deps build-app
 	$(BUILD_DIR)/palvo
 
 test: deps build
-	$(MAKE) test-cpp test-pages test-sanitize test-fuzz test-e2e
+	$(MAKE) check-format test-cpp test-pages test-sanitize test-fuzz test-e2e
 
 test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -67,6 +67,10 @@ bench: build
 
 format:
 	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# Fails on any C++ file that `make format` would change.
+check-format:
+	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

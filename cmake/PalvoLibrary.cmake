@@ -1,7 +1,11 @@
 # palvo_library(<target> [DEPS <targets...>])
-# One static library per source folder, from every .cpp in that folder.
+# One static library per source folder, from every .cpp in that folder. Each is noted
+# with its folder for the layers check (cmake/PalvoLayers.cmake).
 function(palvo_library target)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY PALVO_LIBRARIES ${target})
+    set_property(GLOBAL PROPERTY PALVO_LIBRARY_FOLDER_${target} "${folder}")
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     if(sources)
         add_library(${target} STATIC ${sources})

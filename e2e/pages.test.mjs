@@ -4,7 +4,8 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
-import { artifactsFolder, invokeOk, mainPage, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
+import { nextFrame, openMainPage, sizeMainWindow } from "./lib/page.mjs";
+import { artifactsFolder, invokeOk, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
 
 // A log line written by a page: "[date][time][webview:<location>][LEVEL] message".
 function pageLine(level, message) {
@@ -13,14 +14,6 @@ function pageLine(level, message) {
 }
 
 const showFailedLine = pageLine("ERROR", "Failed to show main window");
-
-async function openMainPage(driver) {
-  await driver.switchToWindowWhere((url) => url === mainPage, `showing ${mainPage}`);
-  await waitFor(
-    () => driver.executeScript("return document.querySelector('h1') !== null"),
-    "the main page to mount",
-  );
-}
 
 const isVisible = (driver) => driver.executeScript("return document.visibilityState === 'visible'");
 
@@ -35,24 +28,8 @@ async function waitForMainWindow(driver, sandbox) {
   }, "the main window to be shown");
 }
 
-// Sizes the main window through the driver (which also maps it) and waits for the page to be
-// laid out at that width.
-async function sizeMainWindow(driver, width, height) {
-  // The window manager may still be placing the window when the first request
-  // arrives, so the size is asked for again until the page reports it.
-  let asked = 0;
-  await waitFor(async () => {
-    if (asked++ % 10 === 0) await driver.setWindowRect({ width, height });
-    return driver.executeScript("return document.visibilityState === 'visible' && innerWidth === arguments[0]", [width]);
-  }, `the main page to be ${width} px wide and visible`);
-}
-
 const sidebarState = (driver) =>
   driver.executeScript("return document.querySelector('[data-slot=sidebar]')?.getAttribute('data-state') ?? null");
-
-// Resolves after the page has painted what the last script changed.
-const nextFrame = (driver) =>
-  driver.executeAsyncScript("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()))");
 
 async function picturesFolder() {
   const folder = join(artifactsFolder, "pages");

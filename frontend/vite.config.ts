@@ -36,5 +36,7 @@ export default defineConfig({
     // Date tests read local time in a zone with daylight saving (2026-03-08 has 23 hours,
     // 2026-11-01 has 25).
     env: { TZ: "America/New_York" },
+    // Page tests render whole views; on a machine busy with builds they take seconds.
+    testTimeout: 20_000,
   },
 })

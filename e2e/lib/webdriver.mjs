@@ -8,6 +8,21 @@ import { setTimeout as sleep } from "node:timers/promises";
 
 const driverBinary = process.env.PALVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 
+// The W3C key codes the tests press.
+export const Keys = Object.freeze({
+  backspace: "\uE003",
+  tab: "\uE004",
+  enter: "\uE007",
+  escape: "\uE00C",
+  space: "\uE00D",
+  end: "\uE010",
+  home: "\uE011",
+  arrowDown: "\uE015",
+  control: "\uE009",
+});
+
+const elementKey = "element-6066-11e4-a52e-4f735466cecf";
+
 export class WebDriverError extends Error {
   constructor(command, value) {
     super(`${command}: ${value?.error ?? "error"}: ${value?.message ?? JSON.stringify(value)}`);
@@ -163,6 +178,87 @@ export class WebDriver {
   // The script gets a callback as its last argument and calls it with the result.
   executeAsyncScript(script, args = []) {
     return this.#session("POST", "/execute/async", { script, args });
+  }
+
+  // Elements by CSS selector: the first (failing with "no such element") or all.
+  async findElement(selector) {
+    const value = await this.#session("POST", "/element", { using: "css selector", value: selector });
+    return value[elementKey];
+  }
+
+  async findElements(selector) {
+    const values = await this.#session("POST", "/elements", { using: "css selector", value: selector });
+    return values.map((value) => value[elementKey]);
+  }
+
+  async findElementIn(elementId, selector) {
+    const value = await this.#session("POST", `/element/${elementId}/element`, { using: "css selector", value: selector });
+    return value[elementKey];
+  }
+
+  // A real click at the element's centre, after scrolling it into view.
+  elementClick(elementId) {
+    return this.#session("POST", `/element/${elementId}/click`, {});
+  }
+
+  // Focuses the element and types the text; Keys values press those keys.
+  elementSendKeys(elementId, text) {
+    return this.#session("POST", `/element/${elementId}/value`, { text });
+  }
+
+  elementClear(elementId) {
+    return this.#session("POST", `/element/${elementId}/clear`, {});
+  }
+
+  elementText(elementId) {
+    return this.#session("GET", `/element/${elementId}/text`);
+  }
+
+  elementProperty(elementId, name) {
+    return this.#session("GET", `/element/${elementId}/property/${name}`);
+  }
+
+  elementAttribute(elementId, name) {
+    return this.#session("GET", `/element/${elementId}/attribute/${name}`);
+  }
+
+  activeElement() {
+    return this.#session("GET", "/element/active").then((value) => value[elementKey]);
+  }
+
+  // Input sources as the W3C Actions form them: [{ type: "key", id, actions: [...] }, ...].
+  performActions(actions) {
+    return this.#session("POST", "/actions", { actions });
+  }
+
+  releaseActions() {
+    return this.#session("DELETE", "/actions");
+  }
+
+  // Presses and releases each key in turn, at whatever has the focus.
+  pressKeys(...keys) {
+    const actions = keys.flatMap((key) => [
+      { type: "keyDown", value: key },
+      { type: "keyUp", value: key },
+    ]);
+    return this.performActions([{ type: "key", id: "keyboard", actions }]);
+  }
+
+  // A pointer click at a point of the viewport, or relative to an element's centre.
+  clickAt({ x = 0, y = 0, elementId } = {}) {
+    const origin = elementId ? { [elementKey]: elementId } : "viewport";
+    return this.performActions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
   }
 
   // PNG bytes of the current window. WebKit never paints a hidden window, so a

@@ -15,6 +15,19 @@ struct Error {
     { }
 };
 
-template<typename T> using Expected = std::expected<T, Error>;
+// std::expected<T, Error> that may not be dropped unread (libstdc++ 12's is not
+// [[nodiscard]], and an alias cannot carry the attribute). Everything else is
+// std::expected's own: the constructors, the assignments, has_value(), TRY.
+template<typename T> class [[nodiscard]] Expected : public std::expected<T, Error> {
+public:
+    using Base = std::expected<T, Error>;
+    using Base::Base;
+    using Base::operator=;
+
+    Expected() = default;
+    Expected(Base base)
+        : Base(std::move(base))
+    { }
+};
 
 } // namespace palvo

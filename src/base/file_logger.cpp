@@ -8,6 +8,7 @@
 #include "base/file_logger.h"
 
 #include "base/private_folder.h"
+#include "base/system_error.h"
 #include "base/try.h"
 
 #include <fmt/format.h>
@@ -29,11 +30,6 @@ namespace palvo {
 namespace {
 
 constexpr std::string_view log_extension = ".log";
-
-std::string os_text(int error)
-{
-    return std::error_code(error, std::system_category()).message();
-}
 
 std::tm utc_fields(std::chrono::system_clock::time_point time)
 {
@@ -77,7 +73,7 @@ Expected<void> create_log_folder(std::filesystem::path const& folder)
 {
     if (auto made = make_private_folders(folder); !made)
         return std::unexpected(Error { fmt::format(
-            "failed to create log folder {}: {}", folder.string(), os_text(made.error().errnum)) });
+            "failed to create log folder {}: {}", folder.string(), errno_message(made.error().errnum)) });
     return {};
 }
 
@@ -143,8 +139,8 @@ Expected<void> FileLogger::open_current(FileState& state) const
     UniqueFd file { ::open(m_current_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) };
     struct stat info { };
     if (!file || ::fstat(file.get(), &info) != 0)
-        return std::unexpected(
-            Error { fmt::format("failed to open log file {}: {}", m_current_file.string(), os_text(errno)) });
+        return std::unexpected(Error {
+            fmt::format("failed to open log file {}: {}", m_current_file.string(), errno_message(errno)) });
     state.file = std::move(file);
     state.size = static_cast<std::uint64_t>(info.st_size);
     return {};
@@ -160,7 +156,7 @@ Expected<void> FileLogger::rotate(FileState& state) const
         if (errno == ENOENT) // removed behind our back: nothing to keep
             return open_current(state);
         return std::unexpected(Error {
-            fmt::format("failed to rotate log file {}: {}", m_current_file.string(), os_text(errno)) });
+            fmt::format("failed to rotate log file {}: {}", m_current_file.string(), errno_message(errno)) });
     }
 
     // One fewer than kept: the file about to be rotated takes the last place.
@@ -170,12 +166,12 @@ Expected<void> FileLogger::rotate(FileState& state) const
     if (::lstat(rotated.c_str(), &info) == 0) {
         auto set_aside = rotated.string() + ".bak";
         if (::rename(rotated.c_str(), set_aside.c_str()) != 0)
-            return std::unexpected(Error { fmt::format(
-                "failed to rename log file {} to {}: {}", rotated.string(), set_aside, os_text(errno)) });
+            return std::unexpected(Error { fmt::format("failed to rename log file {} to {}: {}",
+                rotated.string(), set_aside, errno_message(errno)) });
     }
     if (::rename(m_current_file.c_str(), rotated.c_str()) != 0)
         return std::unexpected(Error { fmt::format("failed to rename log file {} to {}: {}",
-            m_current_file.string(), rotated.string(), os_text(errno)) });
+            m_current_file.string(), rotated.string(), errno_message(errno)) });
     return open_current(state);
 }
 
@@ -207,7 +203,7 @@ Expected<void> FileLogger::prune(std::size_t keep) const
     for (std::size_t i = 0; i < files.size() - keep; ++i) {
         if (::unlink(files[i].path.c_str()) != 0 && errno != ENOENT)
             return std::unexpected(Error { fmt::format(
-                "failed to delete old log file {}: {}", files[i].path.string(), os_text(errno)) });
+                "failed to delete old log file {}: {}", files[i].path.string(), errno_message(errno)) });
     }
     return {};
 }
@@ -219,8 +215,8 @@ Expected<void> FileLogger::append(FileState& state, std::string_view line) const
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return std::unexpected(Error {
-                fmt::format("failed to write log file {}: {}", m_current_file.string(), os_text(errno)) });
+            return std::unexpected(Error { fmt::format(
+                "failed to write log file {}: {}", m_current_file.string(), errno_message(errno)) });
         }
         state.size += static_cast<std::uint64_t>(written);
         line.remove_prefix(static_cast<std::size_t>(written));

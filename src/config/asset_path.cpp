@@ -1,7 +1,7 @@
 // Turns a request's path into the key of the embedded file it names.
 #include "config/asset_path.h"
 
-#include "config/utf8_lossy.h"
+#include "base/utf8.h"
 
 #include <optional>
 
@@ -45,7 +45,7 @@ std::string requested_asset_path(std::string_view path_and_query)
     auto path = path_and_query.substr(0, path_and_query.find_first_of("?#"));
     if (path.ends_with('/'))
         path.remove_suffix(1);
-    auto decoded = to_valid_utf8(percent_decode(path));
+    auto decoded = to_utf8_lossy(percent_decode(path));
     if (decoded.empty())
         return "index.html";
     if (decoded.starts_with('/'))

@@ -5,9 +5,10 @@
 #include "config/asset_server.h"
 
 #include "base/log.h"
+#include "base/utf8.h"
 #include "config/asset_path.h"
 #include "config/content_type.h"
-#include "config/utf8_lossy.h"
+#include "config/log_target.h"
 
 #include <fmt/format.h>
 
@@ -16,7 +17,6 @@
 namespace palvo::config {
 
 namespace {
-constexpr std::string_view log_target = "palvo_config";
 
 struct Found {
     std::string key;
@@ -62,7 +62,7 @@ shell::AssetResponse serve_asset(FrontendAssetTable const& table, std::string_vi
             .access_control_allow_origin = std::string(shell::app_origin) };
     }
     if (found->key.ends_with(".html"))
-        found->body = to_valid_utf8(found->body);
+        found->body = to_utf8_lossy(found->body);
     auto content_type = asset_content_type(found->body, path);
     return { .status = 200,
         .content_type = std::string(content_type),

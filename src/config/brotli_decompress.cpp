@@ -3,6 +3,8 @@
 // path (several times quicker here than draining it through small chunks).
 #include "config/brotli_decompress.h"
 
+#include "base/c_ptr.h"
+
 #include <brotli/decode.h>
 #include <fmt/format.h>
 
@@ -12,10 +14,7 @@
 namespace palvo::config {
 
 namespace {
-struct DecoderDeleter {
-    void operator()(BrotliDecoderState* state) const { BrotliDecoderDestroyInstance(state); }
-};
-using DecoderPtr = std::unique_ptr<BrotliDecoderState, DecoderDeleter>;
+using DecoderPtr = CPtr<BrotliDecoderState, &BrotliDecoderDestroyInstance>;
 
 Error failure(std::string_view why)
 {

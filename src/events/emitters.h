@@ -1,6 +1,9 @@
 #pragma once
 
-#include "settings/settings.h"
+#include "base/error.h"
+
+#include <string>
+#include <string_view>
 
 namespace palvo::shell {
 class App;
@@ -11,6 +14,10 @@ namespace palvo::events {
 
 void emit_tasks_changed(shell::App&);
 void emit_projects_changed(shell::App&);
-void emit_settings_changed(shell::App&, settings::Settings const&);
+
+// Emits `event` with its JSON payload. A payload that could not be written, or an
+// emission the shell refuses, is logged as "{failure}: {reason}" and dropped.
+void emit_or_warn(
+    shell::App&, std::string_view event, Expected<std::string> payload, std::string_view failure);
 
 } // namespace palvo::events

@@ -3,6 +3,7 @@
 #include "lib/async_runtime.h"
 
 #include "base/run_guarded.h"
+#include "lib/log_target.h"
 
 #include <asio/post.hpp>
 #include <asio/thread_pool.hpp>
@@ -30,7 +31,7 @@ AsyncRuntime::~AsyncRuntime()
 
 void AsyncRuntime::post(std::move_only_function<void()> task)
 {
-    asio::post(m_pool->threads, [task = std::move(task)]() mutable { run_guarded("palvo_lib", task); });
+    asio::post(m_pool->threads, [task = std::move(task)]() mutable { run_guarded(log_target, task); });
 }
 
 AsyncRuntime& ensure_runtime()

@@ -3,6 +3,7 @@
 #include "db/pool.h"
 #include "lib/command_bodies.h"
 #include "projects/project_json.h"
+#include "settings/easy_mode_settlement_json.h"
 #include "settings/settings_json.h"
 #include "settings/settings_service.h"
 #include "shell/app.h"

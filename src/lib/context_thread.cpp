@@ -2,10 +2,10 @@
 #include "lib/context_thread.h"
 
 #include "base/run_guarded.h"
+#include "base/system_error.h"
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <pthread.h>
 
 namespace palvo {
@@ -32,8 +32,7 @@ void* run_job(void* data)
 
 Error thread_error(int code)
 {
-    return Error { fmt::format(
-        "unable to create thread with 8MiB stack: {} (os error {})", std::strerror(code), code) };
+    return Error { fmt::format("unable to create thread with 8MiB stack: {}", os_error_text(code)) };
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "base/run_guarded.h"
 #include "lib/async_runtime.h"
 #include "lib/command_table.h"
+#include "lib/log_target.h"
 #include "lib/reply_forms.h"
 #include "shell/invocation.h"
 #include "wire/reply_writer.h"
@@ -17,8 +18,6 @@
 namespace palvo {
 
 namespace {
-
-constexpr std::string_view log_target = "palvo_lib";
 
 template<typename Result> wire::Answer to_answer(Result&& result)
 {

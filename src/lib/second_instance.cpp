@@ -2,6 +2,7 @@
 #include "lib/second_instance.h"
 
 #include "base/log.h"
+#include "lib/log_target.h"
 #include "windows/main_window.h"
 
 namespace palvo {
@@ -9,7 +10,7 @@ namespace palvo {
 void on_second_instance(shell::App& app, std::vector<std::string> const&, std::string const&)
 {
     if (auto revealed = windows::reveal_main_window(app); !revealed)
-        log::warn("palvo_lib", "Failed to show main window after single-instance request: {}",
+        log::warn(log_target, "Failed to show main window after single-instance request: {}",
             revealed.error().message);
 }
 

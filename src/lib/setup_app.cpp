@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/try.h"
 #include "db/open_database.h"
+#include "lib/log_target.h"
 #include "settings/init_settings_service.h"
 #include "windows/setup_windows.h"
 
@@ -13,7 +14,7 @@ namespace palvo {
 
 Expected<void> run_setup_steps(shell::App& app, std::span<SetupStep const> steps)
 {
-    log::info("palvo_lib", "Palvo backend diagnostics initialized");
+    log::info(log_target, "Palvo backend diagnostics initialized");
     for (auto const& step : steps)
         TRY(step(app));
     return {};

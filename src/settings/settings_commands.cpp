@@ -3,7 +3,7 @@
 #include "settings/settings_commands.h"
 
 #include "base/try.h"
-#include "events/emitters.h"
+#include "settings/settings_changed_event.h"
 #include "settings/settings_service.h"
 
 namespace palvo::settings {
@@ -26,7 +26,7 @@ Expected<Settings> get_settings(SettingsService& service)
 Expected<Settings> update_settings(shell::App& app, SettingsUpdate update, SettingsService& service)
 {
     auto settings = TRY(update_settings_file(service, std::move(update)));
-    events::emit_settings_changed(app, settings);
+    emit_settings_changed(app, settings);
     return settings;
 }
 

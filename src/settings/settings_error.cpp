@@ -1,8 +1,8 @@
 // The two settings failures and their texts; a path that is not UTF-8 shows U+FFFD.
 #include "settings/settings_error.h"
 
-#include "settings/os_error.h"
-#include "settings/utf8_text.h"
+#include "base/system_error.h"
+#include "base/utf8.h"
 
 #include <fmt/format.h>
 

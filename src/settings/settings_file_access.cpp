@@ -4,11 +4,11 @@
 
 #include "base/private_folder.h"
 #include "base/try.h"
+#include "base/utf8.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 #include "settings/settings_file_writer.h"
 #include "settings/settings_update.h"
-#include "settings/utf8_text.h"
 
 namespace palvo::settings {
 

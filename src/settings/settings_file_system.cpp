@@ -4,8 +4,9 @@
 #include "settings/settings_file_system.h"
 
 #include "base/log.h"
+#include "base/system_error.h"
 #include "base/unique_fd.h"
-#include "settings/os_error.h"
+#include "settings/log_target.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -15,8 +16,6 @@
 namespace palvo::settings {
 
 namespace {
-
-constexpr std::string_view log_target = "palvo_lib::settings";
 
 std::unexpected<int> last_error()
 {

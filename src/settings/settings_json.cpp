@@ -1,7 +1,9 @@
-// Reading a SettingsUpdate (any subset of the seven keys, null as absent, other keys
-// refused), and the descriptions of the preference records and enumerations.
+// The settings written as JSON, a SettingsUpdate read (any subset of the seven keys, null
+// as absent, other keys refused), and the descriptions of the preference records.
 #include "settings/settings_json.h"
 
+#include "settings/easy_mode_settlement_json.h"
+#include "settings/enum_texts.h"
 #include "wire/argument_reader.h"
 #include "wire/record_description.h"
 #include "wire/record_reader.h"
@@ -73,6 +75,29 @@ constexpr wire::FieldRow settings_rows[] = {
 };
 
 } // namespace
+
+wire::ReplyJson settings_to_json(Settings const& settings)
+{
+    wire::ReplyJson settlements = wire::ReplyJson::object();
+    for (auto const& [key, settlement] : settings.easy_mode_monitor_settlements) // byte order of the keys
+        settlements[key] = settlement_to_json(settlement);
+
+    wire::ReplyJson out = wire::ReplyJson::object();
+    out["locale"] = std::string(locale_texts.text(settings.locale));
+    out["theme"] = std::string(theme_texts.text(settings.theme));
+    out["projectOrder"] = settings.project_order;
+    out["easyModeOpacity"] = static_cast<unsigned>(settings.easy_mode_opacity);
+    out["easyModeMonitorRecency"] = settings.easy_mode_monitor_recency;
+    out["easyModeMonitorSettlements"] = std::move(settlements);
+    out["easyModeVisibilityMode"]
+        = std::string(visibility_mode_texts.text(settings.easy_mode_visibility_mode));
+    return out;
+}
+
+Expected<std::string> serialize_settings(Settings const& settings)
+{
+    return wire::dump_compact(settings_to_json(settings));
+}
 
 wire::Answer serialize_settings_reply(Settings const& settings)
 {

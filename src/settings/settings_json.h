@@ -1,8 +1,6 @@
 #pragma once
 
 #include "base/error.h"
-#include "settings/easy_mode_settlement_json.h"
-#include "settings/enum_texts.h"
 #include "settings/settings.h"
 #include "wire/answer.h"
 #include "wire/json.h"
@@ -12,33 +10,13 @@
 
 #include <string>
 
-// The JSON forms of the preferences. The writers are inline so the change events,
-// which sit below this layer, can write the settings payload.
+// The JSON forms of the preferences.
 namespace palvo::settings {
 
-inline wire::ReplyJson settings_to_json(Settings const& settings)
-{
-    wire::ReplyJson settlements = wire::ReplyJson::object();
-    for (auto const& [key, settlement] : settings.easy_mode_monitor_settlements) // byte order of the keys
-        settlements[key] = settlement_to_json(settlement);
-
-    wire::ReplyJson out = wire::ReplyJson::object();
-    out["locale"] = std::string(locale_texts.text(settings.locale));
-    out["theme"] = std::string(theme_texts.text(settings.theme));
-    out["projectOrder"] = settings.project_order;
-    out["easyModeOpacity"] = static_cast<unsigned>(settings.easy_mode_opacity);
-    out["easyModeMonitorRecency"] = settings.easy_mode_monitor_recency;
-    out["easyModeMonitorSettlements"] = std::move(settlements);
-    out["easyModeVisibilityMode"]
-        = std::string(visibility_mode_texts.text(settings.easy_mode_visibility_mode));
-    return out;
-}
+wire::ReplyJson settings_to_json(Settings const&);
 
 // The compact JSON object of the settings: the reply and the change event's payload.
-inline Expected<std::string> serialize_settings(Settings const& settings)
-{
-    return wire::dump_compact(settings_to_json(settings));
-}
+Expected<std::string> serialize_settings(Settings const&);
 
 wire::Answer serialize_settings_reply(Settings const&);
 

@@ -3,13 +3,13 @@
 #include "shell/atomic_file.h"
 
 #include "base/private_folder.h"
+#include "base/system_error.h"
 #include "base/unique_fd.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +17,6 @@
 namespace palvo::shell {
 
 namespace {
-
-Error system_error(FileStepFailure const& failure)
-{
-    return Error { fmt::format(
-        "failed to {} {}: {}", failure.step, failure.path.string(), std::strerror(failure.errnum)) };
-}
 
 std::unexpected<FileStepFailure> failed(std::string_view step, std::filesystem::path path)
 {
@@ -74,7 +68,7 @@ Expected<void> create_private_folders(std::filesystem::path const& folder)
     auto const& failure = made.error();
     if (failure.errnum == ENOTDIR && failure.path == folder)
         return std::unexpected(Error { fmt::format("failed to create {}: not a folder", folder.string()) });
-    return std::unexpected(system_error(failure));
+    return std::unexpected(file_step_error(failure));
 }
 
 std::expected<void, FileStepFailure> replace_file_content(
@@ -110,10 +104,10 @@ std::expected<void, int> sync_folder(std::filesystem::path const& folder)
 Expected<void> write_file_atomically(std::filesystem::path const& file, std::string_view content, mode_t mode)
 {
     if (auto replaced = replace_file_content(file, content, mode); !replaced)
-        return std::unexpected(system_error(replaced.error()));
+        return std::unexpected(file_step_error(replaced.error()));
     auto folder = file.parent_path();
     if (auto synced = sync_folder(folder); !synced)
-        return std::unexpected(system_error({ "flush", folder, synced.error() }));
+        return std::unexpected(file_step_error({ "flush", folder, synced.error() }));
     return {};
 }
 

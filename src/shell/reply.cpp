@@ -42,6 +42,7 @@ void Reply::abandon()
 {
     if (!m_sink)
         return;
+    // Logged under the command layer's target, where the call went unanswered.
     log::error("palvo_lib", "a command call ended without an answer");
     reject_text("internal error: no answer");
 }

@@ -1,9 +1,8 @@
 // The single-instance guard. The first instance of a user holds an flock on
 // `<runtime>/<id>-sim.lock` for its whole life and listens on `<runtime>/<id>-sic.sock`.
-// A later launch finds the lock taken, connects, sends one frame
-//     u32 data id 1542 | u32 payload length | payload "cwd|arg0|arg1...\0"
-// (host byte order: both ends are on this machine), waits for the one-byte answer
-// that the first instance writes once its callback has run, and ends with status 0.
+// A later launch finds the lock taken, connects, sends one hand-over frame
+// (shell/hand_over_frame.h), waits for the one-byte answer that the first instance
+// writes once its callback has run, and ends with status 0.
 // Lock taken but nobody listening: the launch runs as a normal instance without a
 // listener. The kernel drops the lock of a killed instance; its stale socket file is
 // unlinked by the next first instance.
@@ -11,8 +10,11 @@
 
 #include "base/log.h"
 #include "base/run_guarded.h"
+#include "base/system_error.h"
 #include "base/try.h"
+#include "base/utf8.h"
 #include "shell/app.h"
+#include "shell/log_target.h"
 
 #include <fmt/format.h>
 
@@ -40,58 +42,8 @@ namespace palvo::shell {
 
 namespace {
 
-constexpr std::string_view log_target = "palvo_shell";
 // A peer that sends its frame slower than this is dropped, so it cannot hold up the next launch.
 constexpr auto frame_deadline = std::chrono::seconds(2);
-
-Error system_error(std::string_view what, std::string const& path)
-{
-    return Error { fmt::format("failed to {} {}: {}", what, path, std::strerror(errno)) };
-}
-
-// Appends U+FFFD for each maximal invalid subsequence, as decoders commonly do.
-std::string decode_utf8_lossy(std::string_view bytes)
-{
-    constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            out += char(lead);
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        std::size_t valid = 1; // bytes of the sequence that are right so far
-        while (length != 0 && valid < length && i + valid < bytes.size()) {
-            auto next = static_cast<unsigned char>(bytes[i + valid]);
-            bool fits = valid == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-            if (!fits)
-                break;
-            ++valid;
-        }
-        if (length != 0 && valid == length)
-            out.append(bytes.substr(i, length));
-        else
-            out.append(replacement);
-        i += valid;
-    }
-    return out;
-}
 
 std::string current_folder_text()
 {
@@ -102,7 +54,7 @@ std::string current_folder_text()
         buffer.resize(buffer.size() * 2);
     }
     std::string folder = buffer.data();
-    return decode_utf8_lossy(folder) == folder ? folder : std::string {};
+    return is_valid_utf8(folder) ? folder : std::string {};
 }
 
 std::vector<std::string> command_line()
@@ -162,16 +114,6 @@ bool send_all(int fd, std::string_view data)
     return true;
 }
 
-std::string frame(std::uint32_t data_id, std::string_view payload)
-{
-    std::string bytes(8, '\0');
-    auto length = static_cast<std::uint32_t>(payload.size());
-    std::memcpy(bytes.data(), &data_id, 4);
-    std::memcpy(bytes.data() + 4, &length, 4);
-    bytes.append(payload);
-    return bytes;
-}
-
 // The second launch's side: returns once the first instance answered or hung up.
 void hand_over(int connection)
 {
@@ -209,40 +151,6 @@ void end_process_now(int status)
     std::fflush(stdout);
     std::fflush(stderr);
     ::_exit(status);
-}
-
-std::string hand_over_payload(std::string_view cwd, std::vector<std::string> const& args)
-{
-    std::string payload(cwd);
-    payload += '|';
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (i > 0)
-            payload += '|';
-        payload += args[i];
-    }
-    payload += '\0';
-    return payload;
-}
-
-HandOver parse_hand_over(std::string_view payload)
-{
-    payload = payload.substr(0, payload.find('\0'));
-    auto text = decode_utf8_lossy(payload);
-    HandOver result;
-    std::size_t start = 0;
-    bool first = true;
-    for (;;) {
-        auto bar = text.find('|', start);
-        auto piece = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        if (first)
-            result.cwd = std::move(piece);
-        else
-            result.args.push_back(std::move(piece));
-        first = false;
-        if (bar == std::string::npos)
-            return result;
-        start = bar + 1;
-    }
 }
 
 // What the plugin and its listener thread share: the sockets, the stop flag, and
@@ -377,7 +285,7 @@ void listen_for_hand_overs(
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
-            log::error(log_target, "single-instance listener stopped: {}", std::strerror(errno));
+            log::error(log_target, "single-instance listener stopped: {}", errno_message(errno));
             return;
         }
         if (fds[1].revents != 0)
@@ -398,15 +306,15 @@ Expected<UniqueFd> bind_listener(std::string const& path)
     if (!address)
         return std::unexpected(Error { fmt::format("socket path too long: {}", path) });
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
-        return std::unexpected(system_error("remove the stale socket", path));
+        return std::unexpected(file_step_error("remove the stale socket", path));
     UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
     if (!socket)
-        return std::unexpected(system_error("create a socket for", path));
+        return std::unexpected(file_step_error("create a socket for", path));
     if (::bind(socket.get(), reinterpret_cast<sockaddr const*>(&address->address), sizeof(address->address))
         != 0)
-        return std::unexpected(system_error("bind", path));
+        return std::unexpected(file_step_error("bind", path));
     if (::chmod(path.c_str(), 0600) != 0 || ::listen(socket.get(), 16) != 0) {
-        auto error = system_error("listen on", path);
+        auto error = file_step_error("listen on", path);
         ::unlink(path.c_str());
         return std::unexpected(error);
     }
@@ -434,14 +342,14 @@ Expected<void> SingleInstancePlugin::initialize(App& app)
 
     UniqueFd lock { ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600) };
     if (!lock)
-        return std::unexpected(system_error("open", lock_path));
+        return std::unexpected(file_step_error("open", lock_path));
     int locked;
     do
         locked = ::flock(lock.get(), LOCK_EX | LOCK_NB);
     while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         if (errno != EWOULDBLOCK)
-            return std::unexpected(system_error("lock", lock_path));
+            return std::unexpected(file_step_error("lock", lock_path));
         auto connection = connect_to(socket_path);
         if (!connection)
             return {}; // another instance holds the lock but does not listen: run on our own
@@ -455,7 +363,7 @@ Expected<void> SingleInstancePlugin::initialize(App& app)
     channel->socket = std::move(socket);
     channel->wake = UniqueFd { ::eventfd(0, EFD_CLOEXEC) };
     if (!channel->wake) {
-        auto error = system_error("create an event for", socket_path);
+        auto error = file_step_error("create an event for", socket_path);
         ::unlink(socket_path.c_str());
         return std::unexpected(error);
     }

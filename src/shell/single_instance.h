@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/unique_fd.h"
+#include "shell/hand_over_frame.h"
 #include "shell/plugin.h"
 
 #include <cstdint>
@@ -23,23 +24,6 @@ using SecondInstanceCallback = std::function<void(App&, std::vector<std::string>
 // Ends the process; the default flushes standard output and error and calls _exit.
 using EndProcess = std::function<void(int status)>;
 void end_process_now(int status);
-
-// The hand-over frame: data id, payload length (its NUL included), payload.
-inline constexpr std::uint32_t hand_over_data_id = 1542;
-inline constexpr std::uint32_t hand_over_max_payload = 64 * 1024;
-
-struct HandOver {
-    std::string cwd;
-    std::vector<std::string> args;
-    bool operator==(HandOver const&) const = default;
-};
-
-// "cwd|arg0|arg1...\0" from the folder and the arguments; no escaping.
-std::string hand_over_payload(std::string_view cwd, std::vector<std::string> const& args);
-
-// Reads a payload up to its first NUL as UTF-8 (invalid sequences become U+FFFD) and
-// splits it at every "|": the first piece is the working folder, the others the arguments.
-HandOver parse_hand_over(std::string_view payload);
 
 // UI thread only, except the listener thread it owns. At most one instance per user:
 // the first holds `<runtime>/<identifier>-sim.lock` and listens on

@@ -15,6 +15,7 @@
 #include "base/try.h"
 #include "shell/app.h"
 #include "shell/atomic_file.h"
+#include "shell/log_target.h"
 #include "shell/window.h"
 
 #include <algorithm>
@@ -126,7 +127,7 @@ void WindowStateStore::track(Window& window)
     if (std::ranges::find(m_not_restored, window.label()) != m_not_restored.end())
         return;
     if (auto restored = restore(window, m_tracked); !restored)
-        log::warn("palvo_shell", "Failed to restore the state of window {}: {}", window.label(),
+        log::warn(log_target, "Failed to restore the state of window {}: {}", window.label(),
             restored.error().message);
 }
 

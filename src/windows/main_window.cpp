@@ -9,7 +9,7 @@
 #include "shell/window.h"
 #include "shell/window_state_store.h"
 #include "windows/exit.h"
-#include "windows/log_targets.h"
+#include "windows/log_target.h"
 
 namespace palvo::windows {
 

@@ -7,12 +7,14 @@
 #include "shell/app.h"
 #include "shell/tray.h"
 #include "windows/exit.h"
-#include "windows/log_targets.h"
+#include "windows/log_target.h"
 #include "windows/main_window.h"
 
 namespace palvo::windows {
 
 namespace {
+
+constexpr std::string_view tray_log_target = "palvo_lib::windows::tray";
 
 shell::TrayMenuEntry item(std::string_view id, std::string text)
 {

@@ -13,20 +13,12 @@ using Emitted = std::vector<std::pair<std::string, std::string>>;
 TEST(ChangeEvents, BroadcastTheirNamesAndPayloads)
 {
     TestApp app;
-    settings::Settings changed;
-    changed.theme = settings::Theme::Light;
-    changed.project_order = { 2 };
 
     events::emit_tasks_changed(app);
     events::emit_projects_changed(app);
-    events::emit_settings_changed(app, changed);
 
-    EXPECT_EQ(app.emitted(),
-        (Emitted { { "palvo/tasks-changed", "null" }, { "palvo/projects-changed", "null" },
-            { "palvo/settings-changed",
-                R"({"locale":"en","theme":"light","projectOrder":[2],"easyModeOpacity":100,)"
-                R"("easyModeMonitorRecency":[],"easyModeMonitorSettlements":{},)"
-                R"("easyModeVisibilityMode":"desktop-attached"})" } }));
+    EXPECT_EQ(
+        app.emitted(), (Emitted { { "palvo/tasks-changed", "null" }, { "palvo/projects-changed", "null" } }));
 }
 
 TEST(ChangeEvents, ARefusedEmissionOnlyWarns)
@@ -37,7 +29,6 @@ TEST(ChangeEvents, ARefusedEmissionOnlyWarns)
 
     events::emit_tasks_changed(app);
     events::emit_projects_changed(app);
-    events::emit_settings_changed(app, settings::Settings {});
 
     EXPECT_TRUE(app.emitted().empty());
     EXPECT_EQ(captured.records(),
@@ -46,9 +37,21 @@ TEST(ChangeEvents, ARefusedEmissionOnlyWarns)
                 "Failed to emit tasks change event: the shell is closing" },
             { log::Level::Warn, "palvo_lib::events",
                 "Failed to emit projects change event: the shell is closing" },
-            { log::Level::Warn, "palvo_lib::events",
-                "Failed to emit settings change event: the shell is closing" },
         }));
+}
+
+TEST(ChangeEvents, APayloadThatCouldNotBeWrittenOnlyWarns)
+{
+    LogCapture captured;
+    TestApp app;
+
+    events::emit_or_warn(
+        app, "palvo/tasks-changed", std::unexpected(Error { "invalid UTF-8" }), "Failed to emit");
+
+    EXPECT_TRUE(app.emitted().empty());
+    EXPECT_EQ(captured.records(),
+        (std::vector<LogRecord> {
+            { log::Level::Warn, "palvo_lib::events", "Failed to emit: invalid UTF-8" } }));
 }
 
 } // namespace

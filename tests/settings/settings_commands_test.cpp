@@ -65,6 +65,10 @@ TEST_F(SettingsCommandsTest, UpdateSettingsStoresThenEmitsThenAnswers)
 
     EXPECT_EQ(m_events_when_written, 0u);
     EXPECT_EQ(event_names(), std::vector<std::string> { "palvo/settings-changed" });
+    EXPECT_EQ(m_app.emitted().front().payload_json,
+        R"({"locale":"en","theme":"dark","projectOrder":[3,1],"easyModeOpacity":100,)"
+        R"("easyModeMonitorRecency":[],"easyModeMonitorSettlements":{},)"
+        R"("easyModeVisibilityMode":"desktop-attached"})");
     EXPECT_EQ(m_service.load().value(), *settings);
 }
 

@@ -27,47 +27,7 @@ namespace {
 using namespace palvo::shell;
 using palvo::UniqueFd;
 using palvo::testing::TempDir;
-
-struct ParseCase {
-    std::string name;
-    std::string payload;
-    HandOver expected;
-};
-
-void PrintTo(ParseCase const& parse, std::ostream* out)
-{
-    *out << parse.name;
-}
-
-class ParseHandOver : public testing::TestWithParam<ParseCase> { };
-
-TEST_P(ParseHandOver, SplitsTheDecodedPayload)
-{
-    EXPECT_EQ(parse_hand_over(GetParam().payload), GetParam().expected);
-}
-
 using namespace std::string_literals;
-
-INSTANTIATE_TEST_SUITE_P(SingleInstance, ParseHandOver,
-    testing::Values(ParseCase { "FolderAndArguments", "/home/ana|/usr/bin/palvo|--flag\0"s,
-                        { "/home/ana", { "/usr/bin/palvo", "--flag" } } },
-        ParseCase { "WithoutNul", "/w|/usr/bin/palvo", { "/w", { "/usr/bin/palvo" } } },
-        ParseCase { "StopsAtTheFirstNul", "/w|palvo\0junk|more\0"s, { "/w", { "palvo" } } },
-        ParseCase { "PipeInTheFolderSplitsIt", "/tmp/a|b|/usr/bin/palvo\0"s,
-            { "/tmp/a", { "b", "/usr/bin/palvo" } } },
-        ParseCase { "EmptyFolder", "|palvo\0"s, { "", { "palvo" } } }, ParseCase { "Empty", "", { "", {} } },
-        ParseCase { "InvalidBytesBecomeReplacements",
-            "/w\xff|p\xe2\x82|\xc0\xaf|\xed\xa0\x80|\xf4\x90\x80\x80",
-            { "/w\uFFFD", { "p\uFFFD", "\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD" } } },
-        ParseCase { "ValidMultiByteKept", "/h\xc3\xa9|\xe2\x82\xac\xf0\x9f\x98\x80",
-            { "/h\u00e9", { "\u20ac\U0001F600" } } }),
-    [](auto const& info) { return info.param.name; });
-
-TEST(SingleInstance, PayloadJoinsWithoutEscaping)
-{
-    EXPECT_EQ(hand_over_payload("/tmp/a|b", { "/usr/bin/palvo", "x" }), "/tmp/a|b|/usr/bin/palvo|x\0"s);
-    EXPECT_EQ(hand_over_payload("", {}), "|\0"s);
-}
 
 // --- one process: the first instance on the fake shell, peers as raw sockets ---
 

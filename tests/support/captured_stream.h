@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/c_ptr.h"
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -16,10 +18,7 @@ public:
     std::string text() const;
 
 private:
-    struct Close {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, Close> m_file;
+    CPtr<std::FILE, &std::fclose> m_file;
 };
 
 } // namespace palvo::testing

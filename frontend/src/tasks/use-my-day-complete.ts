@@ -1,25 +1,23 @@
 // Whether the main page's icon may celebrate: at least one task due today is completed and
-// none due today is still open. Renewed just after each local midnight.
+// none due today is still open. Renewed just after each local midnight and whenever the task
+// lists are refetched; every user shares the one cached list of today's tasks.
 import { useMemo } from "react"
 import type { Task } from "@/bindings"
 import { useCurrentDay } from "@/hooks/use-current-time"
-import { localDayRange } from "@/lib/dates"
+import { isMyDayComplete } from "@/tasks/my-day-stats"
+import { todayFilterState } from "@/tasks/task-filters"
+import { useTaskList } from "@/tasks/use-task-list"
 
-export function isMyDayComplete(tasks: readonly Task[], now: Date): boolean {
-  const { start, end } = localDayRange(now)
-  const dueToday = tasks.filter((task) => task.dueAt !== null && task.dueAt >= start && task.dueAt < end)
-  return dueToday.some((task) => task.completedAt !== null) && dueToday.every((task) => task.completedAt !== null)
-}
+export { isMyDayComplete }
 
-// The one seam for today's task list: the task list hook arrives with the task views and
-// replaces this. Until then no task is due, so the day is never complete.
 const noTasks: readonly Task[] = []
-function useTodayTasks(): readonly Task[] {
-  return noTasks
+
+function useTodayTasks(referenceInstant: Date): readonly Task[] {
+  return useTaskList(todayFilterState, "", referenceInstant).data?.tasks ?? noTasks
 }
 
 export function useMyDayComplete(): boolean {
   const now = useCurrentDay()
-  const tasks = useTodayTasks()
+  const tasks = useTodayTasks(now)
   return useMemo(() => isMyDayComplete(tasks, now), [tasks, now])
 }

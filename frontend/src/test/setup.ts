@@ -7,6 +7,18 @@ import { setMatchingMediaQueries } from "@/test/media-queries"
 
 ;(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true
 
+// jsdom has no PointerEvent; Base UI's checkbox makes one to click its hidden input.
+if (typeof window.PointerEvent === "undefined") {
+  class PointerEvent extends MouseEvent {
+    readonly pointerType: string
+    constructor(type: string, init: PointerEventInit = {}) {
+      super(type, init)
+      this.pointerType = init.pointerType ?? "mouse"
+    }
+  }
+  window.PointerEvent = PointerEvent as typeof window.PointerEvent
+}
+
 setMatchingMediaQueries([])
 await initTextResources()
 

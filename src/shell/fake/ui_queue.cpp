@@ -3,6 +3,7 @@
 #include "shell/fake/ui_queue.h"
 
 #include "base/run_guarded.h"
+#include "shell/log_target.h"
 
 namespace palvo::shell::fake {
 
@@ -27,7 +28,7 @@ std::size_t UiQueue::run_pending()
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
         }
-        run_guarded("palvo_shell", task);
+        run_guarded(log_target, task);
         ++count;
     }
 }

@@ -33,10 +33,6 @@ namespace palvo::shell::gtk {
 
 namespace {
 
-struct ApplicationInfoUnref {
-    void operator()(WebKitApplicationInfo* info) const { webkit_application_info_unref(info); }
-};
-
 bool environment_flag(char const* name)
 {
     char const* value = std::getenv(name);
@@ -201,7 +197,7 @@ void GtkApp::ensure_web_context()
         G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
             run_guarded(log_target, [&] {
                 auto* app = static_cast<GtkApp*>(self);
-                std::unique_ptr<WebKitApplicationInfo, ApplicationInfoUnref> info {
+                CPtr<WebKitApplicationInfo, &webkit_application_info_unref> info {
                     webkit_application_info_new()
                 };
                 webkit_application_info_set_name(info.get(), app->identity().product_name.c_str());

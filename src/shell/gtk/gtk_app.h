@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/c_ptr.h"
 #include "shell/app.h"
 #include "shell/app_config.h"
 #include "shell/gtk/app_indicator_tray.h"
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace palvo::shell::gtk {
-
-struct GMainLoopUnref {
-    void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
-};
 
 // The real application handle. Posting, shared state, events and exit work from
 // any thread; windows, plugins and the web context belong to the UI thread, the
@@ -72,7 +69,7 @@ private:
     std::thread::id m_ui_thread;
     bool m_automation { false };
     bool m_developer_extras { false };
-    std::unique_ptr<GMainLoop, GMainLoopUnref> m_loop;
+    CPtr<GMainLoop, &g_main_loop_unref> m_loop;
     GObjectPtr<WebKitWebContext> m_web_context;
     GObjectPtr<WebKitAutomationSession> m_automation_session;
     CommandChannel m_channel;

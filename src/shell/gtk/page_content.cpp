@@ -2,6 +2,7 @@
 // the configured page scripts, limited to the top frame of the app's origin.
 #include "shell/gtk/page_content.h"
 
+#include "base/c_ptr.h"
 #include "shell/gtk/page_api_script.h"
 
 #include <array>
@@ -14,14 +15,10 @@ namespace palvo::shell::gtk {
 
 namespace {
 
-struct UserScriptUnref {
-    void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
-};
-
 void add_app_script(WebKitUserContentManager* manager, char const* source)
 {
     static char const* const allow_list[] = { "palvo://localhost/*", nullptr };
-    std::unique_ptr<WebKitUserScript, UserScriptUnref> script { webkit_user_script_new(source,
+    CPtr<WebKitUserScript, &webkit_user_script_unref> script { webkit_user_script_new(source,
         WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list,
         nullptr) };
     webkit_user_content_manager_add_script(manager, script.get());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/c_ptr.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/reply.h"
 
@@ -10,10 +11,7 @@
 
 namespace palvo::shell::gtk {
 
-struct ScriptMessageReplyUnref {
-    void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
-};
-using ScriptMessageReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ScriptMessageReplyUnref>;
+using ScriptMessageReplyPtr = CPtr<WebKitScriptMessageReply, &webkit_script_message_reply_unref>;
 
 // Any thread. Answers one page call through WebKit's message reply: the answer
 // travels to the UI thread, where the page's promise settles with the envelope.

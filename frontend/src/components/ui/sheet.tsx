@@ -32,16 +32,32 @@ const sheetVariants = cva(
   },
 )
 
+// Without an overlay the sheet leaves the page behind it usable (a non-modal sheet);
+// portalContainer places it inside another element than the document body.
 type SheetContentProps = WithClassName<SheetPrimitive.Popup.Props> &
-  VariantProps<typeof sheetVariants> & { showCloseButton?: boolean }
+  VariantProps<typeof sheetVariants> & {
+    showCloseButton?: boolean
+    showOverlay?: boolean
+    portalContainer?: SheetPrimitive.Portal.Props["container"]
+  }
 
-export function SheetContent({ className, children, side, showCloseButton = true, ...props }: SheetContentProps) {
+export function SheetContent({
+  className,
+  children,
+  side,
+  showCloseButton = true,
+  showOverlay = true,
+  portalContainer,
+  ...props
+}: SheetContentProps) {
   return (
-    <SheetPrimitive.Portal>
-      <SheetPrimitive.Backdrop
-        data-slot="sheet-overlay"
-        className="fixed inset-0 z-50 bg-black/50 transition-opacity duration-200 data-ending-style:opacity-0 data-starting-style:opacity-0"
-      />
+    <SheetPrimitive.Portal container={portalContainer}>
+      {showOverlay && (
+        <SheetPrimitive.Backdrop
+          data-slot="sheet-overlay"
+          className="fixed inset-0 z-50 bg-black/50 transition-opacity duration-200 data-ending-style:opacity-0 data-starting-style:opacity-0"
+        />
+      )}
       <SheetPrimitive.Popup data-slot="sheet-content" className={cn(sheetVariants({ side }), className)} {...props}>
         {children}
         {showCloseButton && (

@@ -1,11 +1,11 @@
-// UTF-8 decoding by hand, small and strict: overlong forms, surrogates and values
-// above U+10FFFF are invalid. Invalid input is replaced one maximal subpart at a time.
-#include "settings/utf8_text.h"
+// UTF-8 decoding by hand: one sequence at a time, strict about overlong forms,
+// surrogates and values above U+10FFFF. Any thread.
+#include "base/utf8.h"
 
 #include <cstdint>
 #include <optional>
 
-namespace palvo::settings {
+namespace palvo {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::string to_utf8_lossy(std::string_view text)
     return out;
 }
 
-} // namespace palvo::settings
+} // namespace palvo

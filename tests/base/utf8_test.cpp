@@ -1,33 +1,42 @@
-#include "settings/utf8_text.h"
+#include "base/utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace palvo::settings {
+namespace palvo {
 namespace {
 
 struct Utf8Case {
     std::string name;
     std::string bytes;
     bool valid;
-    std::string shown; // with each maximal invalid subpart as U+FFFD
+    std::string lossy; // with each maximal invalid subpart as U+FFFD
 };
 
-class Utf8Text : public ::testing::TestWithParam<Utf8Case> { };
+class Utf8 : public ::testing::TestWithParam<Utf8Case> { };
 
-TEST_P(Utf8Text, TellsValidTextAndReplacesEachMaximalInvalidSubpart)
+TEST_P(Utf8, TellsValidTextAndReplacesEachMaximalInvalidSubpart)
 {
     EXPECT_EQ(is_valid_utf8(GetParam().bytes), GetParam().valid);
-    EXPECT_EQ(to_utf8_lossy(GetParam().bytes), GetParam().shown);
+    EXPECT_EQ(to_utf8_lossy(GetParam().bytes), GetParam().lossy);
 }
 
 #define R "\xEF\xBF\xBD"
 
-INSTANTIATE_TEST_SUITE_P(Settings, Utf8Text,
+INSTANTIATE_TEST_SUITE_P(Base, Utf8,
     ::testing::Values(Utf8Case { "Ascii", "settings.yaml", true, "settings.yaml" },
+        Utf8Case { "AsciiPath", "index.html", true, "index.html" },
         Utf8Case { "EveryLength", "\x7F\xC2\x80\xE2\x82\xAC\xF0\x9F\x98\x80", true,
             "\x7F\xC2\x80\xE2\x82\xAC\xF0\x9F\x98\x80" },
-        Utf8Case { "LoneContinuation",
+        Utf8Case { "WellFormed", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true,
+            "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" },
+        Utf8Case { "NulKept", std::string("a\0b", 3), true, std::string("a\0b", 3) },
+        Utf8Case { "LoneContinuation", "\x80", false, R },
+        Utf8Case { "LoneContinuationInText",
             "a\x80"
+            "b",
+            false, "a" R "b" },
+        Utf8Case { "LoneFF",
+            "a\xFF"
             "b",
             false, "a" R "b" },
         Utf8Case { "Overlong", "\xC0\xAF", false, R R },
@@ -35,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(Settings, Utf8Text,
         Utf8Case { "Surrogate", "\xED\xA0\x80", false, R R R },
         Utf8Case { "AboveLastCodePoint", "\xF4\x90\x80\x80", false, R R R R },
         Utf8Case { "Truncated", "\xE6\x9D", false, R },
+        Utf8Case { "TruncatedThreeBytes",
+            "\xE2\x82"
+            "a",
+            false, R "a" },
         Utf8Case { "TruncatedBeforeText", "\xF0\x9F\x98x", false, R "x" },
+        Utf8Case { "TruncatedAtTheEnd", "a\xF0\x9F\x98", false, "a" R },
         Utf8Case { "Latin1",
             "d\xE9"
             "faut",
@@ -44,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, Utf8Text,
 
 #undef R
 
-TEST(Utf8Text, WhiteSpaceOnlyMeansTheUnicodeWhiteSpaceProperty)
+TEST(Utf8, WhiteSpaceOnlyMeansTheUnicodeWhiteSpaceProperty)
 {
     EXPECT_TRUE(is_white_space_only(""));
     EXPECT_TRUE(is_white_space_only(
@@ -55,4 +69,4 @@ TEST(Utf8Text, WhiteSpaceOnlyMeansTheUnicodeWhiteSpaceProperty)
 }
 
 } // namespace
-} // namespace palvo::settings
+} // namespace palvo

@@ -1,0 +1,53 @@
+// What My Day fetches, lists and counts, bound to one reference instant: tasks due from the
+// start of the past-due range to the end of today, in any completion state.
+import dayjs from "dayjs"
+import { useMemo } from "react"
+import type { Task } from "@/bindings"
+import { formatDay } from "@/lib/dates"
+import { countMyDayStats, myDayPlacement, type MyDayStats } from "@/tasks/my-day-stats"
+import { todayFilterState, type TaskFilterState } from "@/tasks/task-filters"
+
+export const pastDueRanges = ["yesterday", "last-7-days", "last-30-days", "all"] as const
+export type PastDueRange = (typeof pastDueRanges)[number]
+export const initialPastDueRange: PastDueRange = "yesterday"
+
+const daysBeforeToday: Record<PastDueRange, number | null> = {
+  yesterday: 1,
+  "last-7-days": 7,
+  "last-30-days": 30,
+  all: null,
+}
+
+export function isPastDueRange(value: unknown): value is PastDueRange {
+  return (pastDueRanges as readonly unknown[]).includes(value)
+}
+
+export function myDayFilterState(range: PastDueRange, referenceInstant: Date): TaskFilterState {
+  const days = daysBeforeToday[range]
+  return {
+    ...todayFilterState,
+    due: "custom",
+    customDueEndDate: formatDay(referenceInstant),
+    customDueStartDate: days === null ? "" : formatDay(dayjs(referenceInstant).subtract(days, "day").toDate()),
+  }
+}
+
+// Due today: shown, open or done. Due before today: shown only open, and only when asked.
+export function isVisibleInMyDay(task: Task, referenceInstant: Date, showPastDue: boolean): boolean {
+  const placement = myDayPlacement(task, referenceInstant)
+  if (placement === "today") return true
+  return placement === "past" && showPastDue && task.completedAt === null
+}
+
+export function useMyDayTasks(range: PastDueRange, showPastDue: boolean, referenceInstant: Date) {
+  const filterState = useMemo(() => myDayFilterState(range, referenceInstant), [range, referenceInstant])
+  const isVisible = useMemo(
+    () => (task: Task) => isVisibleInMyDay(task, referenceInstant, showPastDue),
+    [referenceInstant, showPastDue],
+  )
+  const countStats = useMemo(
+    () => (tasks: readonly Task[]): MyDayStats => countMyDayStats(tasks, referenceInstant),
+    [referenceInstant],
+  )
+  return { filterState, isVisible, countStats }
+}

@@ -1,0 +1,128 @@
+import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
+import { afterEach, describe, expect, it, vi } from "vitest"
+import { TASKS_CHANGED_EVENT } from "@/bindings"
+import { useAppSyncEvents } from "@/app/use-app-sync-events"
+import { TaskCollectionContent, TaskCollectionView } from "@/tasks/task-collection-view"
+import { resolveTaskCollectionPreset, type TaskCollectionPreset } from "@/tasks/task-collection-presets"
+import { allTasksFilterState } from "@/tasks/task-filters"
+import { answerCommand, emit, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { renderPage } from "@/test/render-page"
+import { makeTask } from "@/test/task-fixtures"
+
+vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
+
+const projectListEnabled = vi.hoisted(() => [] as boolean[])
+vi.mock("@/projects/use-project-list", async (importOriginal) => {
+  const original = await importOriginal<typeof import("@/projects/use-project-list")>()
+  return {
+    useProjectList: (fallback: string, enabled = true) => {
+      projectListEnabled.push(enabled)
+      return original.useProjectList(fallback, enabled)
+    },
+  }
+})
+
+afterEach(() => {
+  resetFakeShell()
+  projectListEnabled.length = 0
+})
+
+const listCalls = () => invokeMock.mock.calls.filter(([cmd]) => cmd === "list_tasks")
+// Rows by task id, also while a modal panel hides them from the accessibility tree.
+const rowIds = () => [...document.querySelectorAll<HTMLElement>("tr[data-task-id]")].map((row) => row.dataset.taskId)
+
+function Synced({ preset }: { preset?: TaskCollectionPreset }) {
+  useAppSyncEvents()
+  return <TaskCollectionView preset={preset} />
+}
+
+describe("TaskCollectionView", () => {
+  it("keeps the completion error through its own render and clears it after the next fetch", async () => {
+    answerCommand("list_tasks", () => Promise.resolve([makeTask(1, { title: "Read" })]))
+    answerCommand("set_task_completed", () => Promise.reject({ code: "database", message: "database error: locked" }))
+    await renderPage(<Synced />)
+    await screen.findByText("Read")
+    fireEvent.click(screen.getByRole("checkbox", { name: "Read" }))
+    const alert = await screen.findByRole("alert")
+    expect(alert.textContent).toContain("Unable to load tasks")
+    expect(alert.textContent).toContain("database error: locked")
+    await act(async () => {})
+    expect(screen.queryByRole("alert")).not.toBeNull()
+    expect(screen.getByRole("checkbox", { name: "Read" }).getAttribute("aria-checked")).toBe("false")
+    await act(async () => emit(TASKS_CHANGED_EVENT))
+    await waitFor(() => expect(screen.queryByRole("alert")).toBeNull())
+  })
+
+  it("brings toolbar and table back with the same filters after a Retry", async () => {
+    answerCommand("list_tasks", () => Promise.resolve([makeTask(1)]))
+    await renderPage(<TaskCollectionView />)
+    await screen.findByText("Task 1")
+    fireEvent.click(screen.getByRole("button", { name: "Completed" }))
+    await waitFor(() => expect(listCalls().at(-1)?.[1]).toStrictEqual({ filters: { deleted: false, completed: true } }))
+    answerCommand("list_tasks", () => Promise.reject({ code: "database", message: "database error: gone" }))
+    fireEvent.click(screen.getByRole("button", { name: "Active" }))
+    expect(await screen.findByText("database error: gone")).not.toBeNull()
+    expect(screen.queryByRole("group", { name: "Status" })).toBeNull()
+    answerCommand("list_tasks", () => Promise.resolve([makeTask(2)]))
+    fireEvent.click(screen.getByRole("button", { name: "Retry" }))
+    await screen.findByText("Task 2")
+    expect(listCalls().at(-1)?.[1]).toStrictEqual({ filters: { deleted: false, completed: false } })
+    const status = screen.getByRole("group", { name: "Status" })
+    expect(within(status).getByRole("button", { name: "Active" }).getAttribute("aria-pressed")).toBe("true")
+  })
+
+  it.each<[TaskCollectionPreset | undefined, boolean]>([
+    [undefined, true],
+    ["myDay", false],
+    [{ type: "project", projectId: 3 }, false],
+  ])("asks for the project list only for the full preset (%j)", async (preset, enabled) => {
+    answerCommand("list_tasks", () => Promise.resolve([]))
+    await renderPage(<TaskCollectionView preset={preset} />)
+    // The row editor asks too, but only while it is open.
+    expect(projectListEnabled.includes(true)).toBe(enabled)
+  })
+
+  it("keeps an open row editor and its typing when the row leaves the list", async () => {
+    answerCommand("list_tasks", () => Promise.resolve([makeTask(1, { title: "Read" }), makeTask(2, { title: "Write" })]))
+    await renderPage(<Synced />)
+    fireEvent.click(await screen.findByText("Read"))
+    const title = await screen.findByRole<HTMLInputElement>("textbox", { name: "Title" })
+    fireEvent.change(title, { target: { value: "Read twice" } })
+    answerCommand("list_tasks", () => Promise.resolve([makeTask(2, { title: "Write" })]))
+    await act(async () => emit(TASKS_CHANGED_EVENT))
+    await waitFor(() => expect(rowIds()).toStrictEqual(["2"]))
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Read twice")
+    answerCommand("update_task", () => Promise.reject({ code: "not_found", message: "task 1 was not found" }))
+    fireEvent.click(screen.getByRole("button", { name: "Save changes" }))
+    expect((await screen.findByText("task 1 was not found")).getAttribute("role")).toBe("alert")
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Read twice")
+  })
+})
+
+describe("TaskCollectionContent", () => {
+  it.each([
+    [{ ...resolveTaskCollectionPreset("full") }, { projects: [] }, "TaskCollectionView requires onFiltersChange when toolbar is enabled."],
+    [
+      { ...resolveTaskCollectionPreset("myDay"), isProjectFilterVisible: true },
+      {},
+      "TaskCollectionView requires projects when project filtering is enabled.",
+    ],
+  ])("refuses a missing input: %#", async (config, extra, text) => {
+    vi.spyOn(console, "error").mockImplementation(() => {})
+    await expect(
+      renderPage(
+        <TaskCollectionContent
+          config={config}
+          tasks={[]}
+          isLoading={false}
+          listError={null}
+          completionError={null}
+          filterState={allTasksFilterState}
+          onRetry={() => {}}
+          onTaskCompletedChange={() => {}}
+          {...extra}
+        />,
+      ),
+    ).rejects.toThrow(text)
+  })
+})

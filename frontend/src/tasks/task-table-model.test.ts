@@ -1,0 +1,149 @@
+import { describe, expect, it } from "vitest"
+import {
+  fallbackRenderedRows,
+  fallbackRowCount,
+  initialTaskSorting,
+  isOverdue,
+  nextTaskSorting,
+  sortTaskRows,
+  spacerHeights,
+  taskColumnVisibilityKey,
+  buildTaskRows,
+  type TaskColumnId,
+  type TaskSorting,
+} from "@/tasks/task-table-model"
+import { resolveTaskCollectionPreset, taskCollectionPresetIdentity } from "@/tasks/task-collection-presets"
+import { localSeconds, makeTask } from "@/test/task-fixtures"
+
+const labels = {
+  missingDueDate: "No due date",
+  due: { today: "Today", lastWeekday: (w: string) => `Last ${w}`, nextWeekday: (w: string) => `Next ${w}` },
+  priority: (level: number) => `P${level}`,
+}
+const collator = new Intl.Collator("en", { numeric: true })
+const now = new Date(2026, 0, 14, 12)
+
+describe("nextTaskSorting", () => {
+  const desc = (id: TaskColumnId) => ({ id, desc: true })
+  const asc = (id: TaskColumnId) => ({ id, desc: false })
+  it.each<[string, TaskSorting, TaskColumnId, object[]]>([
+    ["Due from the initial sorting", initialTaskSorting, "dueAt", [desc("priority"), asc("dueAt")]],
+    ["Due again", [desc("priority"), asc("dueAt")], "dueAt", [desc("priority"), desc("dueAt")]],
+    ["Priority from the initial sorting", initialTaskSorting, "priority", [asc("priority")]],
+    ["Priority again", [asc("priority")], "priority", [desc("priority")]],
+    ["Task from the initial sorting", initialTaskSorting, "title", [asc("title")]],
+    ["Created from title", [asc("title")], "createdAt", [asc("createdAt")]],
+    ["Created again", [asc("createdAt")], "createdAt", [desc("createdAt")]],
+    ["Due from nothing", [], "dueAt", [asc("dueAt")]],
+  ])("%s", (_name, before, column, after) => {
+    expect(nextTaskSorting(before, column)).toStrictEqual(after)
+  })
+})
+
+describe("sortTaskRows", () => {
+  const rows = buildTaskRows(
+    [
+      makeTask(1, { priority: 3, dueAt: 100 }),
+      makeTask(2, { priority: 3, dueAt: null }),
+      makeTask(3, { priority: 5, dueAt: 50 }),
+      makeTask(4, { priority: 3, dueAt: 200 }),
+      makeTask(5, { priority: 3, dueAt: 100, title: "Task 10" }),
+      makeTask(6, { priority: 3, dueAt: 100, title: "Task 9" }),
+    ],
+    () => true,
+    now,
+    labels,
+  )
+  const ids = (sorting: TaskSorting) => sortTaskRows(rows, sorting, collator).map((row) => row.id)
+
+  it.each<[string, TaskSorting, number[]]>([
+    ["the initial sorting: urgent first, undated then latest first, ties in order", initialTaskSorting, [3, 2, 4, 1, 5, 6]],
+    ["due ascending puts the undated last", [{ id: "dueAt", desc: false }], [3, 1, 5, 6, 4, 2]],
+    ["title ascending, numerically", [{ id: "title", desc: false }], [1, 2, 3, 4, 6, 5]],
+    ["created descending", [{ id: "createdAt", desc: true }], [6, 5, 4, 3, 2, 1]],
+  ])("%s", (_name, sorting, expected) => {
+    expect(ids(sorting)).toStrictEqual(expected)
+  })
+})
+
+describe("the virtualiser's fallback window and spacers", () => {
+  it.each([
+    [0, 64, 0],
+    [3, 64, 3],
+    [24, 64, 24],
+    [25, 64, 24],
+    [1000, 64, 24],
+    [1000, 52, 26],
+    [25, 52, 25],
+  ])("%i rows at %i px render %i", (count, height, rendered) => {
+    expect(fallbackRowCount(count, height)).toBe(rendered)
+  })
+
+  it("spans rows by index and leaves the rest to the spacers", () => {
+    const rendered = fallbackRenderedRows(1000, 64)
+    expect(rendered[23]).toStrictEqual({ index: 23, start: 1472, end: 1536 })
+    expect(spacerHeights(rendered, 64_000)).toStrictEqual({ top: 0, bottom: 62_464 })
+    expect(spacerHeights(fallbackRenderedRows(3, 64), 192)).toStrictEqual({ top: 0, bottom: 0 })
+    expect(spacerHeights([{ index: 10, start: 640, end: 704 }], 1280)).toStrictEqual({ top: 640, bottom: 576 })
+  })
+})
+
+describe("the row records", () => {
+  it.each([
+    ["at 23:58:59", new Date(2026, 0, 14, 23, 58, 59), false],
+    ["at 23:59:00", new Date(2026, 0, 14, 23, 59, 0), false],
+    ["at 23:59:01", new Date(2026, 0, 14, 23, 59, 1), true],
+  ])("a task due today at 23:59 is overdue %s: %s", (_name, at, overdue) => {
+    const task = makeTask(1, { dueAt: localSeconds(2026, 1, 14, 23, 59) })
+    expect(isOverdue(task, at)).toBe(overdue)
+    expect(isOverdue({ ...task, completedAt: 1 }, at)).toBe(false)
+  })
+
+  it("labels a missing due date and filters by the predicate", () => {
+    const rows = buildTaskRows([makeTask(1), makeTask(2, { dueAt: localSeconds(2026, 1, 14, 9) })], (task) => task.id !== 1, now, labels)
+    expect(rows.map((row) => [row.id, row.dueAtLabel, row.priorityLabel, row.isOverdue])).toStrictEqual([[2, "9:00 AM", "P3", true]])
+    expect(buildTaskRows([makeTask(1)], () => true, now, labels)[0].dueAtLabel).toBe("No due date")
+  })
+
+  it("compares column visibility maps by content", () => {
+    expect(taskColumnVisibilityKey({ updatedAt: false, createdAt: false })).toBe(
+      taskColumnVisibilityKey({ createdAt: false, updatedAt: false }),
+    )
+    expect(taskColumnVisibilityKey({ createdAt: false })).not.toBe(taskColumnVisibilityKey({ createdAt: true }))
+  })
+})
+
+describe("the presets", () => {
+  it("resolve to fresh copies named by their identity", () => {
+    const first = resolveTaskCollectionPreset("myDay")
+    first.initialFilterState.priorities.push(5)
+    first.initialColumnVisibility!.dueAt = false
+    expect(resolveTaskCollectionPreset("myDay").initialFilterState.priorities).toStrictEqual([])
+    expect(resolveTaskCollectionPreset("myDay").initialColumnVisibility).toStrictEqual({
+      createdAt: false,
+      priority: false,
+      updatedAt: false,
+    })
+    expect([undefined, "easyMode", { type: "project", projectId: 7 }].map((p) => taskCollectionPresetIdentity(p as never))).toStrictEqual([
+      "full",
+      "easyMode",
+      "project:7",
+    ])
+  })
+
+  it.each([
+    ["full", { enableToolbar: true, hasHeader: true, isProjectFilterVisible: true, titleColumnWidth: 320 }],
+    ["myDay", { enableToolbar: false, hasHeader: false, hasRowDividers: true, fluidTitleColumn: true, dueAtColumnWidth: 88 }],
+    ["easyMode", { enableToolbar: false, hasFrame: false, hasRowDividers: false, rowHeight: 52, titleColumnWidth: 172 }],
+  ])("%s", (name, fields) => {
+    expect(resolveTaskCollectionPreset(name as never)).toMatchObject(fields)
+  })
+
+  it("gives a project page its project in the filters and the new-task defaults", () => {
+    const project = resolveTaskCollectionPreset({ type: "project", projectId: 7 })
+    expect(project.initialFilterState.projectIds).toStrictEqual([7])
+    expect(project.isProjectFilterVisible).toBe(false)
+    expect(project.taskEditorDefaults).toStrictEqual({ projectIds: [7] })
+    expect(project.initialColumnVisibility).toStrictEqual({ createdAt: false, updatedAt: false })
+  })
+})

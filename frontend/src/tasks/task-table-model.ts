@@ -1,0 +1,154 @@
+// The rules of the task table without React: its columns, the row records built from tasks,
+// the stable multi-key sort, the header-click rule and the rows to render when the
+// virtualiser has not measured yet.
+import type { Task } from "@/bindings"
+import { formatDueLabel, formatInstant, type DueDateLabels } from "@/lib/dates"
+
+export const taskColumnIds = ["title", "dueAt", "priority", "createdAt", "updatedAt"] as const
+export type TaskColumnId = (typeof taskColumnIds)[number]
+export const hideableTaskColumnIds: readonly TaskColumnId[] = ["dueAt", "priority", "createdAt", "updatedAt"]
+
+export type TaskSortingEntry = { id: TaskColumnId; desc: boolean }
+export type TaskSorting = readonly TaskSortingEntry[]
+export const initialTaskSorting: TaskSorting = [
+  { id: "priority", desc: true },
+  { id: "dueAt", desc: true },
+]
+
+export type TaskColumnVisibility = Partial<Record<TaskColumnId, boolean>>
+
+export type TaskColumnWidths = { titleColumnWidth?: number; dueAtColumnWidth?: number }
+
+export function taskColumnWidth(id: TaskColumnId, widths: TaskColumnWidths): number {
+  switch (id) {
+    case "title":
+      return widths.titleColumnWidth ?? 320
+    case "dueAt":
+      return widths.dueAtColumnWidth ?? 196
+    case "priority":
+      return 120
+    case "createdAt":
+    case "updatedAt":
+      return 184
+  }
+}
+
+export function isTaskColumnVisible(visibility: TaskColumnVisibility, id: TaskColumnId): boolean {
+  return id === "title" || visibility[id] !== false
+}
+
+// A visibility map by content: the same entries in another object or order are the same map.
+export function taskColumnVisibilityKey(visibility: TaskColumnVisibility): string {
+  return JSON.stringify(Object.entries(visibility).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)))
+}
+
+export type TaskRowView = {
+  id: number
+  title: string
+  description: string | null
+  dueAt: number | null
+  priority: number
+  isCompleted: boolean
+  isOverdue: boolean
+  dueAtLabel: string
+  priorityLabel: string
+  createdAtLabel: string
+  updatedAtLabel: string
+  sourceTask: Task
+}
+
+export type TaskRowLabels = {
+  missingDueDate: string
+  due: DueDateLabels
+  priority: (level: number) => string
+}
+
+// Overdue is an instant comparison: a task due today at 23:59 is overdue just after 23:59:00.
+export function isOverdue(task: Task, now: Date): boolean {
+  return task.completedAt === null && task.dueAt !== null && task.dueAt * 1000 < now.getTime()
+}
+
+export function buildTaskRows(
+  tasks: readonly Task[],
+  isVisible: (task: Task) => boolean,
+  now: Date,
+  labels: TaskRowLabels,
+): TaskRowView[] {
+  return tasks.filter(isVisible).map((task) => ({
+    id: task.id,
+    title: task.title,
+    description: task.description,
+    dueAt: task.dueAt,
+    priority: task.priority,
+    isCompleted: task.completedAt !== null,
+    isOverdue: isOverdue(task, now),
+    dueAtLabel: task.dueAt === null ? labels.missingDueDate : formatDueLabel(task.dueAt, now, labels.due),
+    priorityLabel: labels.priority(task.priority),
+    createdAtLabel: formatInstant(task.createdAt),
+    updatedAtLabel: formatInstant(task.updatedAt),
+    sourceTask: task,
+  }))
+}
+
+// 2^53 - 1: a missing due instant sorts after every date ascending, before them descending.
+const noDueSortValue = Number.MAX_SAFE_INTEGER
+
+function compareBy(a: TaskRowView, b: TaskRowView, id: TaskColumnId, collator: Intl.Collator): number {
+  switch (id) {
+    case "title":
+      return collator.compare(a.title, b.title)
+    case "dueAt":
+      return (a.dueAt ?? noDueSortValue) - (b.dueAt ?? noDueSortValue)
+    case "priority":
+      return a.priority - b.priority
+    case "createdAt":
+      return a.sourceTask.createdAt - b.sourceTask.createdAt
+    case "updatedAt":
+      return a.sourceTask.updatedAt - b.sourceTask.updatedAt
+  }
+}
+
+// Entry after entry, descending entries reversed; rows equal under all keep their order.
+export function sortTaskRows(rows: readonly TaskRowView[], sorting: TaskSorting, collator: Intl.Collator): TaskRowView[] {
+  return [...rows].sort((a, b) => {
+    for (const entry of sorting) {
+      const order = compareBy(a, b, entry.id, collator)
+      if (order !== 0) return entry.desc ? -order : order
+    }
+    return 0
+  })
+}
+
+// A click makes an ascending column descending and anything else ascending; it changes the
+// last entry in place when it is that column, and otherwise sorts by the column alone.
+export function nextTaskSorting(sorting: TaskSorting, id: TaskColumnId): TaskSorting {
+  const current = sorting.find((entry) => entry.id === id)
+  const entry = { id, desc: current !== undefined && !current.desc }
+  if (sorting.length > 0 && sorting[sorting.length - 1].id === id) return [...sorting.slice(0, -1), entry]
+  return [entry]
+}
+
+export const virtualizerInitialRect = { width: 960, height: 480 }
+export const virtualizerOverscan = 8
+
+// Before the virtualiser's first computation: enough rows for the initial rect and both
+// overscans.
+export function fallbackRowCount(rowCount: number, rowHeight: number): number {
+  return Math.min(rowCount, Math.ceil(virtualizerInitialRect.height / rowHeight) + 2 * virtualizerOverscan)
+}
+
+export type RenderedRow = { index: number; start: number; end: number }
+
+export function fallbackRenderedRows(rowCount: number, rowHeight: number): RenderedRow[] {
+  return Array.from({ length: fallbackRowCount(rowCount, rowHeight) }, (_, index) => ({
+    index,
+    start: index * rowHeight,
+    end: (index + 1) * rowHeight,
+  }))
+}
+
+// The heights of the empty rows above and below the rendered ones.
+export function spacerHeights(rendered: readonly RenderedRow[], totalHeight: number): { top: number; bottom: number } {
+  if (rendered.length === 0) return { top: 0, bottom: 0 }
+  return { top: rendered[0].start, bottom: totalHeight - rendered[rendered.length - 1].end }
+}

@@ -1,0 +1,351 @@
+// The task table: a scrolling viewport with a sticky header of sort buttons and only the rows
+// near the visible part rendered, each exactly rowHeight high. Rows are keyed by task id; a row
+// click asks the view's one editor to open, so a row that unmounts takes no open panel with it.
+import { useVirtualizer } from "@tanstack/react-virtual"
+import { ArrowDownIcon, ArrowUpDownIcon, ArrowUpIcon, ListChecksIcon } from "lucide-react"
+import { memo, useEffect, useRef, type KeyboardEvent } from "react"
+import { useTranslation } from "react-i18next"
+import { Button } from "@/components/ui/button"
+import { Checkbox } from "@/components/ui/checkbox"
+import { Skeleton } from "@/components/ui/skeleton"
+import { Tooltip, TooltipContent, TooltipTrigger } from "@/components/ui/tooltip"
+import { cn } from "@/lib/cn"
+import { formatInstant } from "@/lib/dates"
+import { PriorityBadge } from "@/tasks/priority-badge"
+import type { TaskEditorRequest } from "@/tasks/task-editor-store"
+import {
+  fallbackRenderedRows,
+  spacerHeights,
+  virtualizerInitialRect,
+  virtualizerOverscan,
+  type RenderedRow,
+  type TaskRowView,
+} from "@/tasks/task-table-model"
+import type { TaskCompletionAction, TaskTableColumn, TaskTableModel } from "@/tasks/use-task-table"
+
+type TaskTableProps = {
+  table: TaskTableModel
+  hasFrame?: boolean
+  hasHeader?: boolean
+  hasRowDividers?: boolean
+  rowHeight?: number
+  isLoading?: boolean
+  onOpenTaskEditor: (request: TaskEditorRequest) => void
+}
+
+export function TaskTable({
+  table,
+  hasFrame = true,
+  hasHeader = true,
+  hasRowDividers = true,
+  rowHeight = 64,
+  isLoading = false,
+  onOpenTaskEditor,
+}: TaskTableProps) {
+  const { t } = useTranslation("tasks")
+  const viewportRef = useRef<HTMLDivElement>(null)
+  const { rows, columns } = table
+  // The virtualiser's functions change under it; this component is not memoised for it.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const virtualizer = useVirtualizer({
+    count: rows.length,
+    getScrollElement: () => viewportRef.current,
+    estimateSize: () => rowHeight,
+    overscan: virtualizerOverscan,
+    initialRect: virtualizerInitialRect,
+    getItemKey: (index) => rows[index]?.id ?? index,
+  })
+
+  if (rows.length === 0 && isLoading) return <LoadingState hasFrame={hasFrame} label={t("collection.loadingLabel")} />
+  if (rows.length === 0)
+    return (
+      <EmptyState
+        hasFrame={hasFrame}
+        title={t("collection.emptyTitle")}
+        description={t("collection.emptyDescription")}
+      />
+    )
+
+  const items = virtualizer.getVirtualItems()
+  const rendered: RenderedRow[] = items.length > 0 ? items : fallbackRenderedRows(rows.length, rowHeight)
+  const spacers = spacerHeights(rendered, rows.length * rowHeight)
+  const minWidth = columns.reduce((sum, column) => sum + column.width, 0)
+  const fluid = table.fluidTitleColumn
+  const dividerClass = hasRowDividers ? "border-b" : ""
+
+  return (
+    <div
+      ref={viewportRef}
+      data-slot="task-table-viewport"
+      className={cn("relative min-h-80 flex-1 overflow-auto", hasFrame && "rounded-xl border")}
+    >
+      <table
+        className={cn("w-full border-separate border-spacing-0 text-sm", fluid ? "table-auto" : "table-fixed")}
+        style={{ minWidth }}
+      >
+        <colgroup>
+          {columns.map((column) => (
+            <col
+              key={column.id}
+              style={fluid && (column.id === "title" || column.id === "dueAt") ? undefined : { width: column.width }}
+            />
+          ))}
+        </colgroup>
+        {hasHeader && (
+          <thead className="sticky top-0 z-10 bg-background">
+            <tr>
+              {columns.map((column) => (
+                <HeaderCell key={column.id} column={column} table={table} />
+              ))}
+            </tr>
+          </thead>
+        )}
+        <tbody>
+          {spacers.top > 0 && <SpacerRow height={spacers.top} span={columns.length} className={dividerClass} />}
+          {rendered.map((item) => {
+            const row = rows[item.index]
+            const last = item.index === rows.length - 1
+            return (
+              <TaskTableRow
+                key={row.id}
+                row={row}
+                columns={columns}
+                rowHeight={rowHeight}
+                fluid={fluid}
+                hasDivider={hasRowDividers && !last}
+                showDescription={table.isTaskDescriptionVisible}
+                onCompletionChange={table.onCompletionChange}
+                onOpenTaskEditor={onOpenTaskEditor}
+              />
+            )
+          })}
+          {spacers.bottom > 0 && <SpacerRow height={spacers.bottom} span={columns.length} className="" />}
+        </tbody>
+      </table>
+    </div>
+  )
+}
+
+function HeaderCell({ column, table }: { column: TaskTableColumn; table: TaskTableModel }) {
+  const { t } = useTranslation("tasks")
+  const entry = table.sorting.find((sorting) => sorting.id === column.id)
+  const Icon = entry === undefined ? ArrowUpDownIcon : entry.desc ? ArrowDownIcon : ArrowUpIcon
+  const alignEnd = table.fluidTitleColumn && column.id === "dueAt"
+  return (
+    <th
+      scope="col"
+      aria-sort={entry === undefined ? undefined : entry.desc ? "descending" : "ascending"}
+      className={cn("h-10 border-b px-2 text-left font-medium text-muted-foreground", alignEnd && "text-right")}
+    >
+      <Button
+        variant="ghost"
+        size="sm"
+        className="-ml-1 px-1.5"
+        aria-label={t("collection.sortByLabel", { columnLabel: column.label })}
+        onClick={() => table.toggleSorting(column.id)}
+      >
+        {column.label}
+        <Icon className="size-3.5" />
+      </Button>
+    </th>
+  )
+}
+
+function SpacerRow({ height, span, className }: { height: number; span: number; className: string }) {
+  return (
+    <tr aria-hidden data-slot="task-table-spacer" style={{ height }}>
+      <td colSpan={span} className={cn("p-0", className)} />
+    </tr>
+  )
+}
+
+// Read once: whether the strike line moves at all.
+let reducedMotion: boolean | undefined
+function prefersReducedMotion(): boolean {
+  reducedMotion ??= typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion)").matches
+  return reducedMotion
+}
+
+type TaskTableRowProps = {
+  row: TaskRowView
+  columns: TaskTableColumn[]
+  rowHeight: number
+  fluid: boolean
+  hasDivider: boolean
+  showDescription: boolean
+  onCompletionChange: TaskCompletionAction
+  onOpenTaskEditor: (request: TaskEditorRequest) => void
+}
+
+const TaskTableRow = memo(function TaskTableRow({
+  row,
+  columns,
+  rowHeight,
+  fluid,
+  hasDivider,
+  showDescription,
+  onCompletionChange,
+  onOpenTaskEditor,
+}: TaskTableRowProps) {
+  const open = () => onOpenTaskEditor({ task: row.sourceTask })
+  const openByKey = (event: KeyboardEvent) => {
+    if (event.target !== event.currentTarget) return
+    if (event.key === "Enter" || event.key === " ") {
+      event.preventDefault()
+      open()
+    }
+  }
+  const cellClass = cn("px-2 align-middle", hasDivider && "border-b")
+  return (
+    <tr
+      data-slot="task-table-row"
+      data-task-id={row.id}
+      tabIndex={0}
+      style={{ height: rowHeight }}
+      className="cursor-pointer outline-none hover:bg-muted/50 focus-visible:bg-muted/50"
+      onClick={open}
+      onKeyDown={openByKey}
+    >
+      {columns.map((column) => {
+        switch (column.id) {
+          case "title":
+            return (
+              <td key="title" className={cellClass}>
+                <TitleCell row={row} showDescription={showDescription} onCompletionChange={onCompletionChange} />
+              </td>
+            )
+          case "dueAt":
+            return (
+              <td
+                key="dueAt"
+                className={cn(cellClass, "whitespace-nowrap", fluid && "w-px text-right")}
+                data-overdue={row.isOverdue || undefined}
+              >
+                <DueLabel row={row} />
+              </td>
+            )
+          case "priority":
+            return (
+              <td key="priority" className={cellClass}>
+                <PriorityBadge priority={row.priority} />
+              </td>
+            )
+          case "createdAt":
+            return (
+              <td key="createdAt" className={cn(cellClass, "text-muted-foreground")}>
+                {row.createdAtLabel}
+              </td>
+            )
+          case "updatedAt":
+            return (
+              <td key="updatedAt" className={cn(cellClass, "text-muted-foreground")}>
+                {row.updatedAtLabel}
+              </td>
+            )
+        }
+      })}
+    </tr>
+  )
+})
+
+function TitleCell({
+  row,
+  showDescription,
+  onCompletionChange,
+}: {
+  row: TaskRowView
+  showDescription: boolean
+  onCompletionChange: TaskCompletionAction
+}) {
+  const strikeRef = useRef<HTMLSpanElement>(null)
+  // No transition on the first paint: a row shown completed is struck at once.
+  useEffect(() => {
+    const strike = strikeRef.current
+    if (strike) strike.style.transitionDuration = prefersReducedMotion() ? "0s" : "0.22s"
+  }, [])
+  return (
+    <div className="flex min-w-0 items-center gap-3">
+      <Checkbox
+        className="size-5 rounded-full"
+        aria-label={row.title}
+        checked={row.isCompleted}
+        onCheckedChange={(checked) => onCompletionChange(row, checked)}
+        onClick={(event) => event.stopPropagation()}
+        onKeyDown={(event) => event.stopPropagation()}
+      />
+      <div className="min-w-0 flex-1">
+        <div className="relative w-fit max-w-full">
+          <div
+            data-slot="task-title"
+            className={cn("truncate font-medium", row.isCompleted && "text-muted-foreground")}
+          >
+            {row.title}
+          </div>
+          <span
+            ref={strikeRef}
+            aria-hidden
+            data-slot="task-strike"
+            className="pointer-events-none absolute top-1/2 left-0 h-px bg-current transition-[width] duration-0 ease-out"
+            style={{ width: row.isCompleted ? "100%" : "0%" }}
+          />
+        </div>
+        {showDescription && row.description !== null && row.description !== "" && (
+          <div data-slot="task-description" className="truncate text-xs text-muted-foreground">
+            {row.description}
+          </div>
+        )}
+      </div>
+    </div>
+  )
+}
+
+function DueLabel({ row }: { row: TaskRowView }) {
+  const tone = row.isOverdue ? "text-destructive" : "text-muted-foreground"
+  if (row.dueAt === null) return <span className={tone}>{row.dueAtLabel}</span>
+  const full = formatInstant(row.dueAt)
+  return (
+    <Tooltip>
+      <TooltipTrigger
+        render={
+          <time
+            dateTime={new Date(row.dueAt * 1000).toISOString()}
+            tabIndex={0}
+            aria-label={full}
+            className={cn("rounded-sm outline-none focus-visible:ring-2 focus-visible:ring-ring/50", tone)}
+          />
+        }
+      >
+        {row.dueAtLabel}
+      </TooltipTrigger>
+      <TooltipContent>{full}</TooltipContent>
+    </Tooltip>
+  )
+}
+
+function LoadingState({ hasFrame, label }: { hasFrame: boolean; label: string }) {
+  return (
+    <div role="status" className={cn("flex min-h-80 flex-col gap-3 p-4", hasFrame && "rounded-xl border")}>
+      <p aria-hidden className="text-xs text-muted-foreground">
+        {label}
+      </p>
+      <span className="sr-only">{label}</span>
+      {Array.from({ length: 6 }, (_, index) => (
+        <Skeleton key={index} className="h-10 w-full" />
+      ))}
+    </div>
+  )
+}
+
+function EmptyState({ hasFrame, title, description }: { hasFrame: boolean; title: string; description: string }) {
+  return (
+    <div
+      className={cn("flex min-h-80 flex-col items-center justify-center gap-2 p-6 text-center", hasFrame && "rounded-xl border")}
+    >
+      <div className="flex size-10 items-center justify-center rounded-md bg-muted text-muted-foreground">
+        <ListChecksIcon className="size-5" />
+      </div>
+      <p className="font-medium">{title}</p>
+      <p className="text-sm text-muted-foreground">{description}</p>
+    </div>
+  )
+}

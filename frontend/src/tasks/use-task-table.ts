@@ -1,0 +1,110 @@
+// The task table's model: row records rebuilt only when the tasks, the language or the
+// visibility filter change; the sorting and the column visibility, held while mounted.
+import { useMemo, useState } from "react"
+import { useTranslation } from "react-i18next"
+import type { Task } from "@/bindings"
+import { taskPriorityName, usePriorityLabels } from "@/tasks/task-priority"
+import {
+  buildTaskRows,
+  hideableTaskColumnIds,
+  initialTaskSorting,
+  isTaskColumnVisible,
+  nextTaskSorting,
+  sortTaskRows,
+  taskColumnIds,
+  taskColumnVisibilityKey,
+  taskColumnWidth,
+  type TaskColumnId,
+  type TaskColumnVisibility,
+  type TaskRowView,
+  type TaskSorting,
+} from "@/tasks/task-table-model"
+
+export type TaskCompletionAction = (row: TaskRowView, completed: boolean) => void
+
+export type UseTaskTableOptions = {
+  tasks: readonly Task[]
+  isVisible?: (task: Task) => boolean
+  onCompletionChange: TaskCompletionAction
+  initialColumnVisibility?: TaskColumnVisibility
+  isTaskDescriptionVisible?: boolean
+  titleColumnWidth?: number
+  dueAtColumnWidth?: number
+  fluidTitleColumn?: boolean
+}
+
+export type TaskTableColumn = { id: TaskColumnId; width: number; label: string }
+
+const everyTask = () => true
+const allShown: TaskColumnVisibility = {}
+
+export function useTaskTable({
+  tasks,
+  isVisible = everyTask,
+  onCompletionChange,
+  initialColumnVisibility = allShown,
+  isTaskDescriptionVisible = true,
+  titleColumnWidth,
+  dueAtColumnWidth,
+  fluidTitleColumn = false,
+}: UseTaskTableOptions) {
+  const { t, i18n } = useTranslation("tasks")
+  const language = i18n.language
+  const priorityLabels = usePriorityLabels()
+  const [sorting, setSorting] = useState<TaskSorting>(initialTaskSorting)
+
+  // The visibility starts from the given map and resets when that map changes in content.
+  const givenKey = taskColumnVisibilityKey(initialColumnVisibility)
+  const [visibilityState, setVisibilityState] = useState({ key: givenKey, visibility: initialColumnVisibility })
+  let visibility = visibilityState.visibility
+  if (visibilityState.key !== givenKey) {
+    visibility = initialColumnVisibility
+    setVisibilityState({ key: givenKey, visibility })
+  }
+
+  const rows = useMemo(
+    () =>
+      buildTaskRows(tasks, isVisible, new Date(), {
+        missingDueDate: t("collection.display.missingDueDateLabel"),
+        due: {
+          today: t("collection.display.dueDateLabels.today"),
+          lastWeekday: (weekday) => t("collection.display.dueDateLabels.lastWeekday", { weekday }),
+          nextWeekday: (weekday) => t("collection.display.dueDateLabels.nextWeekday", { weekday }),
+        },
+        priority: (level) => priorityLabels[taskPriorityName(level) ?? "Normal"],
+      }),
+    // The labels follow the language; t and the label record are new objects each render.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [tasks, isVisible, language],
+  )
+  const collator = useMemo(() => new Intl.Collator(language, { numeric: true }), [language])
+  const sortedRows = useMemo(() => sortTaskRows(rows, sorting, collator), [rows, sorting, collator])
+
+  const columnLabels: Record<TaskColumnId, string> = {
+    title: t("collection.columnLabels.title"),
+    dueAt: t("collection.columnLabels.dueAt"),
+    priority: t("collection.columnLabels.priority"),
+    createdAt: t("collection.columnLabels.createdAt"),
+    updatedAt: t("collection.columnLabels.updatedAt"),
+  }
+  const columns: TaskTableColumn[] = taskColumnIds
+    .filter((id) => isTaskColumnVisible(visibility, id))
+    .map((id) => ({ id, label: columnLabels[id], width: taskColumnWidth(id, { titleColumnWidth, dueAtColumnWidth }) }))
+
+  return {
+    rows: sortedRows,
+    columns,
+    sorting,
+    setSorting,
+    toggleSorting: (id: TaskColumnId) => setSorting((current) => nextTaskSorting(current, id)),
+    visibility,
+    setColumnVisible: (id: TaskColumnId, visible: boolean) =>
+      setVisibilityState((state) => ({ ...state, visibility: { ...state.visibility, [id]: visible } })),
+    hideableColumns: hideableTaskColumnIds.map((id) => ({ id, label: columnLabels[id], visible: isTaskColumnVisible(visibility, id) })),
+    isTaskDescriptionVisible,
+    fluidTitleColumn,
+    onCompletionChange,
+  }
+}
+
+export type TaskTableModel = ReturnType<typeof useTaskTable>
