@@ -3,21 +3,37 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test check-format test-cpp test-sanitize test-fuzz test-pages test-e2e bench format clean
+.PHONY: all deps page-deps build build-app run test check-format test-cpp test-sanitize test-fuzz test-pages \
+	test-e2e bench format clean
 
 all: build
 
+# The page dependencies are installed again only when the lock file changed
+# since the last install.
+PAGE_DEPS_STAMP := frontend/node_modules/.installed-from-lock-file
+
 deps:
 	scripts/install-deps.sh
+	@$(MAKE) --no-print-directory page-deps
+
+page-deps: $(PAGE_DEPS_STAMP)
+
+$(PAGE_DEPS_STAMP): frontend/package-lock.json
 	cd frontend && npm ci --no-audit --no-fund
+	touch $@
 
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja
 
+# Everything: the app, its tests and benchmarks.
 build: $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps build
+# Only what `make run` runs.
+build-app: $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target palvo
+
+run: deps build-app
 	$(BUILD_DIR)/palvo
 
 test: deps build

@@ -69,7 +69,32 @@ const rejections = [
       "`easyModeVisibilityMode`",
   },
   { name: "an unknown command", command: "nope", args: {}, reason: "Command nope not found" },
+  // The readers get the number as the page wrote it (JSON.stringify writes 1e20 in full).
+  {
+    name: "an id beyond 64 bits",
+    command: "get_task",
+    args: { id: 1e20 },
+    reason: "invalid args `id` for command `get_task`: invalid value: integer `100000000000000000000`, expected i64",
+  },
+  {
+    name: "an id just above the 64-bit range",
+    command: "get_task",
+    args: { id: 9223372036854775808 },
+    reason: "invalid args `id` for command `get_task`: invalid value: integer `9223372036854776000`, expected i64",
+  },
+  {
+    name: "arguments given as an array",
+    command: "get_task",
+    args: [],
+    reason: "invalid args `id` for command `get_task`: command get_task missing required key id",
+  },
 ];
+
+palvoTest("a command without page arguments runs with any body", async ({ driver }) => {
+  await waitForPageLoad(driver);
+  assert.deepEqual(await invoke(driver, "show_main_window", []), { fulfilled: true, value: null });
+  assert.deepEqual(await invoke(driver, "show_main_window", null), { fulfilled: true, value: null });
+});
 
 palvoTest("bad calls reject with the plain text and change nothing", async ({ driver, sandbox }) => {
   await waitForPageLoad(driver);

@@ -1,9 +1,11 @@
 // The main window and the tray as a user meets them: the page asks for the
-// window, closing only hides it, a second launch brings it back, and Quit in the
-// tray menu ends palvo with status 0, its window's place kept for the next start.
+// window, closing only hides it (and quits on a desktop without a tray host), a
+// second launch brings it back, and Quit in the tray menu, logging out or a
+// SIGTERM end palvo with status 0, its window's place kept for the next start.
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
+import { access, mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 
 import {
   closeWindow,
@@ -13,7 +15,7 @@ import {
   visibleWindow,
   within,
 } from "./lib/desktop.mjs";
-import { palvoTest, runPalvo, waitFor } from "./lib/palvo.mjs";
+import { identifier, invokeOk, palvoTest, runPalvo, showMainWindow, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
 
 const title = "Palvo";
 
@@ -134,3 +136,117 @@ palvoTest(
     }
   },
 );
+
+// The main window's record in the window-state file.
+async function savedMain(sandbox) {
+  return JSON.parse(await readFile(join(sandbox.configFolder, ".window-state.json"), "utf8")).main;
+}
+
+// Starts palvo in the background and shows its main window as a second launch does.
+async function launchShown(sandbox, options) {
+  const palvo = launchPalvo(sandbox, options);
+  const menu = options?.ownBus ? undefined : await TrayMenu.of(palvo);
+  if (options?.ownBus) {
+    const socket = join(sandbox.env.XDG_RUNTIME_DIR, `${identifier}-sic.sock`);
+    await waitFor(() => access(socket).then(() => true, () => false), "palvo to listen for a second launch");
+  }
+  await secondLaunch(sandbox);
+  return { palvo, menu, window: await shown() };
+}
+
+async function endsWithStatus0(palvo, description) {
+  assert.deepEqual(await within(palvo.exited, 20_000, description), { code: 0, signal: null },
+    `exit (output: ${palvo.output()})`);
+}
+
+// Fits the 1280 x 800 screen with its frame, so the window manager keeps it there.
+const place = { x: 150, y: 100, width: 700, height: 500 };
+
+async function moveTo(place) {
+  await moveAndResizeWindow(title, place);
+  await waitFor(async () => {
+    const window = await visibleWindow(title);
+    return window?.width === place.width && window?.height === place.height ? window : undefined;
+  }, "the window to take its new size");
+}
+
+palvoTest("closing the main window, then Quit in the tray menu, keeps its place", { launch: false },
+  async ({ sandbox }) => {
+    const { palvo, menu } = await launchShown(sandbox);
+    try {
+      await moveTo(place);
+      await closeWindow(title);
+      await hidden();
+      await menu.click("Quit");
+      await endsWithStatus0(palvo, "palvo to end after Quit");
+      const saved = await savedMain(sandbox);
+      assert.deepEqual({ x: saved.x, y: saved.y, width: saved.width, height: saved.height }, place);
+    } finally {
+      await palvo.kill();
+    }
+  },
+);
+
+palvoTest("a window saved maximized keeps its place from before maximizing over two restarts",
+  { launch: false },
+  async ({ sandbox }) => {
+    await mkdir(sandbox.configFolder, { recursive: true });
+    const record = { width: 700, height: 500, x: 300, y: 200, prev_x: 300, prev_y: 200, maximized: true,
+      visible: true, decorated: true, fullscreen: false };
+    await writeFile(join(sandbox.configFolder, ".window-state.json"), JSON.stringify({ main: record }));
+    for (let run = 1; run <= 2; ++run) {
+      const { palvo, menu } = await launchShown(sandbox);
+      try {
+        await waitFor(async () => (await visibleWindow(title))?.width > 1000, "the window to be maximized");
+        await menu.click("Quit");
+        await endsWithStatus0(palvo, `palvo to end after Quit (run ${run})`);
+      } finally {
+        await palvo.kill();
+      }
+      const saved = await savedMain(sandbox);
+      assert.equal(saved.maximized, true, `run ${run}`);
+      assert.deepEqual({ prev_x: saved.prev_x, prev_y: saved.prev_y }, { prev_x: 300, prev_y: 200 }, `run ${run}`);
+    }
+  },
+);
+
+palvoTest("SIGTERM, as logging out sends, saves the window's place and exits 0", { launch: false },
+  async ({ sandbox }) => {
+    const { palvo } = await launchShown(sandbox);
+    try {
+      await moveTo(place);
+      palvo.signal("SIGTERM");
+      await endsWithStatus0(palvo, "palvo to end after SIGTERM");
+      const saved = await savedMain(sandbox);
+      assert.deepEqual({ x: saved.x, y: saved.y, width: saved.width, height: saved.height }, place);
+    } finally {
+      await palvo.kill();
+    }
+  },
+);
+
+palvoTest("without a tray host, closing the main window quits as Quit does", { launch: false },
+  async ({ sandbox }) => {
+    const { palvo } = await launchShown(sandbox, { ownBus: true });
+    try {
+      await moveTo(place);
+      await closeWindow(title);
+      await endsWithStatus0(palvo, "palvo to end after the close");
+      const saved = await savedMain(sandbox);
+      assert.deepEqual({ x: saved.x, y: saved.y }, { x: place.x, y: place.y });
+    } finally {
+      await palvo.kill();
+    }
+  },
+);
+
+palvoTest("a page's window.close() hides the main window as the close button does", async ({ driver }) => {
+  await waitForPageLoad(driver);
+  await showMainWindow(driver);
+  await shown();
+  // The page shows its window itself once it has started; that must not come after the close.
+  await sleep(1000);
+  await driver.executeScript("window.close()");
+  await hidden();
+  assert.ok(await invokeOk(driver, "get_settings"), "palvo still answers the page");
+});

@@ -9,7 +9,7 @@ if [[ -z "${PALVO_BINARY:-}" || ! -x "${PALVO_BINARY}" ]]; then
     echo "e2e: PALVO_BINARY must name the palvo executable (got '${PALVO_BINARY:-}')" >&2
     exit 2
 fi
-for tool in Xvfb openbox WebKitWebDriver node dbus-run-session; do
+for tool in Xvfb openbox WebKitWebDriver node dbus-run-session gdbus; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps.sh)" >&2; exit 2; }
 done
 
@@ -51,5 +51,8 @@ mkdir -p e2e/artifacts
 # Every test file, or only those named on the command line.
 tests=("$@")
 ((${#tests[@]} > 0)) || tests=(e2e/*.test.mjs)
+# The session bus has a stand-in tray host (a StatusNotifier watcher reporting
+# one), as a desktop with a tray does; a test that wants none gives palvo a bus
+# of its own.
 PALVO_BINARY="$(realpath "$PALVO_BINARY")" dbus-run-session -- \
-    node --test --test-concurrency=1 "${tests[@]}"
+    e2e/lib/with_tray_host.sh node --test --test-concurrency=1 "${tests[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Palvo builds, runs and tests with; only the missing ones.
 # The fonts: the icon's lettering, and glyphs for the two Chinese interfaces (the
-# embedded face covers Latin scripts only).
+# embedded face covers Latin scripts only). python3-gi: the end-to-end tests'
+# stand-in tray host.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
     nodejs npm
     fonts-noto-core fonts-wqy-microhei
     xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
+    python3-gi
 )
 
 missing=()

@@ -1,8 +1,9 @@
 // The settings file with 100 remembered settlements: loading it and a whole update
 // (load, apply, write, sync, rename), each measured beside a plain libyaml parse of
 // the same text in the same iterations, so the ratio ("x_baseline") holds on any
-// machine. The update is also set beside a bare atomic write of the same bytes,
-// which shows how much of it is the disk's sync rather than our code.
+// machine; and a deeply nested text's refusal beside the reading of a valid one. The update is also set
+// beside a bare atomic write of the same bytes, which shows how much of it is the disk's sync rather than our
+// code.
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 #include "settings/settings_file_writer.h"
@@ -23,11 +24,11 @@ namespace {
 using namespace palvo::settings;
 using Clock = std::chrono::steady_clock;
 
-Settings hundred_settlements()
+Settings with_settlements(int count)
 {
     Settings settings;
     settings.theme = Theme::Dark;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto key = fmt::format("DEL-{:04}-{}", i * 37, i % 3 == 0 ? "DP-1" : "HDMI-2");
         settings.easy_mode_monitor_recency.push_back(key);
         settings.easy_mode_monitor_settlements[key]
@@ -48,7 +49,7 @@ public:
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_folder = pattern;
-        text = serialize_settings_file(settings_to_file(hundred_settlements())).value();
+        text = serialize_settings_file(settings_to_file(with_settlements(100))).value();
         if (!palvo::shell::write_file_atomically(file(), text))
             throw std::runtime_error("cannot write the settings file");
     }
@@ -148,6 +149,29 @@ void UpdateVsBareAtomicWrite(benchmark::State& state)
         [&] { benchmark::DoNotOptimize(palvo::shell::write_file_atomically(other, bench.text)); });
 }
 BENCHMARK(UpdateVsBareAtomicWrite);
+
+// A 100 KB text of brackets nested past the limit, refused, beside a valid text of
+// the same size read whole: the refusal must not cost more than the reading.
+std::string valid_text_of(std::size_t bytes)
+{
+    for (int count = 100;; count += 50) {
+        auto text = serialize_settings_file(settings_to_file(with_settlements(count))).value();
+        if (text.size() >= bytes)
+            return text;
+    }
+}
+
+void DeepTextRefusedVsValidText(benchmark::State& state)
+{
+    auto valid = valid_text_of(100 * 1024);
+    auto deep = "theme: " + std::string(valid.size() - 7, '[');
+    if (deserialize_settings_file(deep).has_value() || !deserialize_settings_file(valid).has_value())
+        throw std::runtime_error("the deep text must be refused and the valid one read");
+    compare(
+        state, [&] { benchmark::DoNotOptimize(deserialize_settings_file(deep)); },
+        [&] { benchmark::DoNotOptimize(deserialize_settings_file(valid)); });
+}
+BENCHMARK(DeepTextRefusedVsValidText);
 
 } // namespace
 

@@ -14,9 +14,13 @@ const run = promisify(execFile);
 export const trayMenuPath = "/org/ayatana/NotificationItem/main/Menu";
 
 // palvo as a background process with the sandbox's environment; `exited` settles
-// with { code, signal } when it ends.
-export function launchPalvo(sandbox, { args = [] } = {}) {
-  const child = spawn(palvoBinary(), args, { env: sandbox.env, stdio: ["ignore", "pipe", "pipe"] });
+// with { code, signal } when it ends. With `ownBus`, palvo gets a session bus of
+// its own, on which no tray host watches.
+export function launchPalvo(sandbox, { args = [], ownBus = false } = {}) {
+  const [command, commandArgs] = ownBus
+    ? ["dbus-run-session", ["--", palvoBinary(), ...args]]
+    : [palvoBinary(), args];
+  const child = spawn(command, commandArgs, { env: sandbox.env, stdio: ["ignore", "pipe", "pipe"] });
   let output = "";
   child.stdout.on("data", (chunk) => (output += chunk));
   child.stderr.on("data", (chunk) => (output += chunk));
@@ -29,6 +33,7 @@ export function launchPalvo(sandbox, { args = [] } = {}) {
     exited,
     output: () => output,
     running: () => child.exitCode === null && child.signalCode === null,
+    signal: (name) => child.kill(name),
     // Ends it if it still runs (a test that failed half-way), and the web
     // processes it started, which may outlive it for a moment.
     async kill() {

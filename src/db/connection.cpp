@@ -1,9 +1,12 @@
 // Opening a configured SQLite connection and running statements on it.
 #include "db/connection.h"
 
+#include "base/unique_fd.h"
 #include "db/statement.h"
 
 #include <fmt/format.h>
+
+#include <fcntl.h>
 
 #include <utility>
 
@@ -33,6 +36,11 @@ Result<Connection> Connection::open(std::filesystem::path const& file, Connectio
     if (!file.is_absolute())
         return std::unexpected(
             DatabaseError::other(fmt::format("database path is not absolute: {}", file.string())));
+
+    // SQLite would create the file under the process umask (0644 as a rule), and
+    // its -wal and -shm files take the database file's mode: a new file starts
+    // 0600 here. Whatever else goes wrong is left for SQLite to report.
+    UniqueFd created { ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) };
 
     sqlite3* raw = nullptr;
     int status = sqlite3_open_v2(file.c_str(), &raw, open_flags, nullptr);

@@ -16,6 +16,7 @@
 #include "shell/opener_plugin.h"
 #include "shell/single_instance.h"
 #include "shell/window_state_store.h"
+#include "windows/exit.h"
 
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@ shell::AppConfig assemble(shell::InvokeHandler invoke_handler)
         shell::StateFlags::All, windows_not_restored_automatically()));
     config.plugins.push_back(std::make_unique<shell::LogPlugin>());
     config.setup = setup_app;
+    config.on_session_end = windows::prepare_windows_for_exit; // logging out quits as Quit does
     config.plugins.push_back(std::make_unique<shell::OpenerPlugin>());
     config.invoke_handler = std::move(invoke_handler);
     return config;

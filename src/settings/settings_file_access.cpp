@@ -49,9 +49,12 @@ std::expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate
     auto text = serialize_settings_file(settings_to_file(settings));
     if (!text)
         return std::unexpected(SettingsError::parse(m_file, std::move(text).error().message));
-    if (auto writable = check_file_writable(m_file); !writable)
+    auto target = replacement_target(m_file);
+    if (!target)
+        return std::unexpected(SettingsError::access(m_file, target.error()));
+    if (auto writable = check_file_writable(*target); !writable)
         return std::unexpected(SettingsError::access(m_file, writable.error()));
-    if (auto replaced = replace_settings_file(m_file, *text, m_write); !replaced)
+    if (auto replaced = replace_settings_file(*target, *text, m_write); !replaced)
         return std::unexpected(SettingsError::access(m_file, replaced.error()));
     m_writes.fetch_add(1, std::memory_order_relaxed);
     return settings;

@@ -1,5 +1,6 @@
 // System calls for "settings.yaml": open/read (a folder at the path is an error,
-// not an empty file), the writability check, and the replace-by-rename save.
+// not an empty file), where a save lands, the writability check, and the
+// replace-by-rename save.
 #include "settings/settings_file_system.h"
 
 #include "base/log.h"
@@ -8,8 +9,6 @@
 #include "settings/log_target.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,18 +20,6 @@ namespace {
 std::unexpected<int> last_error()
 {
     return std::unexpected(errno);
-}
-
-// The file the save must replace: a symbolic link's target, so the link stays.
-std::filesystem::path replacement_target(std::filesystem::path const& path)
-{
-    struct stat info { };
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved))
-        return path;
-    return resolved;
 }
 
 } // namespace
@@ -58,6 +45,9 @@ std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::
         if (count == 0)
             break;
         content.append(buffer, static_cast<std::size_t>(count));
+        // A device such as /dev/zero never ends.
+        if (content.size() > max_settings_file_bytes)
+            return std::unexpected(EFBIG);
     }
     return content;
 }
@@ -75,10 +65,33 @@ std::expected<void, int> check_file_writable(std::filesystem::path const& path)
     return {};
 }
 
-std::expected<void, int> replace_settings_file(
-    std::filesystem::path const& path, std::string_view content, shell::WriteBytes const& write)
+std::expected<std::filesystem::path, int> replacement_target(std::filesystem::path const& path)
 {
-    auto target = replacement_target(path);
+    constexpr int most_links = 40; // as the kernel allows when it follows a path
+    auto target = path;
+    for (int links = 0;; ++links) {
+        struct stat info { };
+        if (::lstat(target.c_str(), &info) != 0)
+            return errno == ENOENT ? std::expected<std::filesystem::path, int> { target } : last_error();
+        if (S_ISREG(info.st_mode))
+            return target;
+        if (S_ISDIR(info.st_mode))
+            return std::unexpected(EISDIR);
+        if (!S_ISLNK(info.st_mode))
+            return std::unexpected(EPERM);
+        if (links == most_links)
+            return std::unexpected(ELOOP);
+        std::error_code error;
+        auto leads_to = std::filesystem::read_symlink(target, error);
+        if (error)
+            return std::unexpected(error.value());
+        target = target.parent_path() / leads_to; // an absolute link replaces the whole path
+    }
+}
+
+std::expected<void, int> replace_settings_file(
+    std::filesystem::path const& target, std::string_view content, shell::WriteBytes const& write)
+{
     if (auto replaced = shell::replace_file_content(target, content, 0600, write); !replaced)
         return std::unexpected(replaced.error().errnum);
     auto folder = target.parent_path();

@@ -1,9 +1,11 @@
 // YAML text to a node tree, through libyaml's event parser: each scalar keeps its
 // text, its style, its tag and where it starts, which the settings reader needs
 // to tell an empty value from a written null and a quoted number from a number.
-// Nodes live in one deque, so a deep or alias-heavy text costs no recursion and
-// an alias is a pointer, never a copy.
+// Nodes live in one deque, so an alias-heavy text costs no recursion and an alias
+// is a pointer, never a copy; nesting deeper than max_yaml_nesting is refused.
 #include "settings/yaml_document.h"
+
+#include "base/try.h"
 
 #include <fmt/format.h>
 #include <yaml.h>
@@ -147,11 +149,13 @@ private:
             return {};
         }
         case YAML_SEQUENCE_START_EVENT:
+            TRY(check_depth(event));
             m_open.push_back({ &make(YamlNodeKind::Sequence, event, event.data.sequence_start.tag,
                                    event.data.sequence_start.anchor),
                 text_or_empty(event.data.sequence_start.anchor), nullptr });
             return {};
         case YAML_MAPPING_START_EVENT:
+            TRY(check_depth(event));
             m_open.push_back({ &make(YamlNodeKind::Mapping, event, event.data.mapping_start.tag,
                                    event.data.mapping_start.anchor),
                 text_or_empty(event.data.mapping_start.anchor), nullptr });
@@ -168,6 +172,16 @@ private:
         default:
             return {};
         }
+    }
+
+    // libyaml's scanner checks every open level at each token, so a deep text costs
+    // time in the square of its depth: the refusal comes as soon as the limit is
+    // passed, the scanner being at most a line's worth of characters ahead.
+    Expected<void> check_depth(yaml_event_t const& event)
+    {
+        if (m_open.size() < max_yaml_nesting)
+            return {};
+        return fail(fmt::format("nesting deeper than {} levels", max_yaml_nesting), event);
     }
 
     YamlNode& make(

@@ -48,9 +48,13 @@ private:
     YamlNode const* m_root { nullptr };
 };
 
+// How deep sequences and mappings may nest; the settings file needs four levels.
+inline constexpr std::size_t max_yaml_nesting = 128;
+
 // Parses a text of at most one document. A syntax error gives the parser's message,
 // a second document "deserializing from YAML containing more than one document is
-// not supported"; each message ends with " at line L column C".
+// not supported", nesting beyond max_yaml_nesting "nesting deeper than 128
+// levels"; each message ends with " at line L column C".
 Expected<YamlDocument> parse_yaml_document(std::string_view text);
 
 // " at line L column C", the note every reading message ends with.

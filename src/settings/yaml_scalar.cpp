@@ -158,6 +158,54 @@ std::string decimal_text(__int128 value)
     return digits;
 }
 
+// What YAML 1.1 readers take as a date or a time stamp: it starts with a date
+// "2026-12-16" (month and day of one or two digits once a time follows). Any text
+// that starts so is quoted, which costs nothing where it was no time stamp.
+bool starts_like_old_timestamp(std::string_view text)
+{
+    auto digits = [&](std::size_t& at, std::size_t fewest, std::size_t most) {
+        std::size_t start = at;
+        while (at < text.size() && at - start < most && is_digit(text[at]))
+            ++at;
+        return at - start >= fewest;
+    };
+    std::size_t at = 0;
+    if (!digits(at, 4, 4) || at >= text.size() || text[at++] != '-' || !digits(at, 1, 2) || at >= text.size()
+        || text[at++] != '-' || !digits(at, 1, 2))
+        return false;
+    return at == text.size() || text[at] == 'T' || text[at] == 't' || text[at] == ' ' || text[at] == '\t';
+}
+
+// YAML 1.1's numbers in base 60: [-+]?[0-9][0-9_]*(:[0-5]?[0-9])+(\.[0-9_]*)?
+bool is_old_sexagesimal(std::string_view text)
+{
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    if (at >= text.size() || !is_digit(text[at]))
+        return false;
+    while (at < text.size() && (is_digit(text[at]) || text[at] == '_'))
+        ++at;
+    int groups = 0;
+    while (at < text.size() && text[at] == ':') {
+        ++at;
+        std::size_t start = at;
+        while (at < text.size() && is_digit(text[at]) && at - start < 2)
+            ++at;
+        if (at == start || (at - start == 2 && text[start] > '5'))
+            return false;
+        ++groups;
+    }
+    if (groups == 0)
+        return false;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && (is_digit(text[at]) || text[at] == '_'))
+            ++at;
+    }
+    return at == text.size();
+}
+
 } // namespace
 
 YamlScalarKind plain_scalar_kind(std::string_view text)
@@ -191,7 +239,8 @@ bool plain_text_reads_as_other_value(std::string_view text)
     return plain_scalar_kind(text) != YamlScalarKind::String
         || is_one_of(text,
             { "y", "Y", "yes", "Yes", "YES", "n", "N", "no", "No", "NO", "on", "On", "ON", "off", "Off",
-                "OFF" });
+                "OFF", "=", "<<" })
+        || starts_like_old_timestamp(text) || is_old_sexagesimal(text);
 }
 
 std::optional<__int128> integer_value(std::string_view text)

@@ -26,8 +26,10 @@ YamlScalarKind plain_scalar_kind(std::string_view text);
 YamlScalarKind scalar_kind(YamlNode const&);
 
 // True when a plain writing of the text would read as anything but that text:
-// the core schema's null, booleans and numbers, and the older boolean words
-// ("yes", "off", ...) that other readers still take as booleans.
+// the core schema's null, booleans and numbers, and what YAML 1.1 readers, which
+// many editors and scripts still use, take for another value: the older boolean
+// words ("yes", "off", ...), time stamps ("2026-12-16"), numbers in base 60
+// ("12:30"), the value key "=" and the merge key "<<".
 bool plain_text_reads_as_other_value(std::string_view text);
 
 // An integer scalar's value. Decimal, "0o" octal and "0x" hexadecimal, with an

@@ -1,7 +1,8 @@
 // What every shell does alike: event-name checks and the per-user folders.
 #include "shell/app.h"
 
-#include "base/system_error.h"
+#include "base/try.h"
+#include "shell/atomic_file.h"
 
 #include <fmt/format.h>
 
@@ -24,6 +25,25 @@ std::optional<std::filesystem::path> absolute_folder(std::optional<std::string> 
     if (!value || value->empty() || value->front() != '/')
         return std::nullopt;
     return std::filesystem::path(*value);
+}
+
+// A folder of this user's that others cannot enter.
+bool is_own_folder(std::filesystem::path const& folder, bool private_only = false)
+{
+    struct stat info { };
+    return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (!private_only || (info.st_mode & 077) == 0);
+}
+
+// The folder, made 0700 with its missing parents when needed; it must be ours alone.
+Expected<std::filesystem::path> private_folder(std::filesystem::path const& folder)
+{
+    if (!is_own_folder(folder))
+        TRY(create_private_folders(folder));
+    if (!is_own_folder(folder, true))
+        return std::unexpected(
+            Error { fmt::format("{} is not a private folder of this user", folder.string()) });
+    return folder;
 }
 
 } // namespace
@@ -54,6 +74,11 @@ Expected<void> App::create_tray(TrayDefinition)
     return std::unexpected(Error { "this shell has no tray" });
 }
 
+bool App::has_tray_host() const
+{
+    return false;
+}
+
 Expected<std::filesystem::path> App::local_data_folder() const
 {
     if (auto folder = absolute_folder(environment_variable("XDG_DATA_HOME")))
@@ -74,19 +99,19 @@ Expected<std::filesystem::path> App::roaming_data_folder() const
 
 Expected<std::filesystem::path> App::runtime_folder() const
 {
-    if (auto folder = absolute_folder(environment_variable("XDG_RUNTIME_DIR")))
+    // A stale XDG_RUNTIME_DIR (after su or sudo -E) names a folder that is not there
+    // or not ours: like GLib, fall back to a private folder under the cache folder.
+    if (auto folder = absolute_folder(environment_variable("XDG_RUNTIME_DIR"));
+        folder && is_own_folder(*folder))
         return *folder;
-    auto uid = ::getuid();
-    std::filesystem::path folder = fmt::format("/tmp/{}-{}", identity().identifier, uid);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::unexpected(file_step_error("create", folder.string()));
-    struct stat info { };
-    if (::lstat(folder.c_str(), &info) != 0)
-        return std::unexpected(file_step_error("read", folder.string()));
-    if (!S_ISDIR(info.st_mode) || info.st_uid != uid)
-        return std::unexpected(
-            Error { fmt::format("{} is not a private folder of this user", folder.string()) });
-    return folder;
+    auto cache = absolute_folder(environment_variable("XDG_CACHE_HOME"));
+    if (!cache) {
+        if (auto home = absolute_folder(environment_variable("HOME")))
+            cache = *home / ".cache";
+    }
+    if (cache)
+        return private_folder(*cache / identity().identifier / "runtime");
+    return private_folder(fmt::format("/tmp/{}-{}", identity().identifier, ::getuid()));
 }
 
 } // namespace palvo::shell

@@ -43,6 +43,9 @@ public:
     virtual Expected<void> create_tray(TrayDefinition);
     // UI thread only. The desktop's native calls; a shell without them finds nothing.
     virtual Desktop& desktop() { return no_desktop(); }
+    // UI thread only. Whether a tray host shows the icons made by create_tray: with
+    // none, the tray's menu is out of the user's reach. False before any icon exists.
+    virtual bool has_tray_host() const;
 
     // Broadcasts a named event with a JSON payload to every page of every window.
     Expected<void> emit(std::string_view event, std::string payload_json);

@@ -33,6 +33,9 @@ using CommandPermission
 
 using SetupHook = std::move_only_function<Expected<void>(App&)>;
 
+// What ending the session (SIGTERM, SIGINT, SIGHUP) does, on the UI thread.
+using SessionEndHook = std::function<void(App&)>;
+
 // The application's own commands (names without "plugin:"). Returns false when the
 // name is unknown, leaving the reply untouched; the shell then rejects the call.
 using InvokeHandler = std::function<bool(Invocation&)>;
@@ -43,6 +46,7 @@ struct AppConfig {
     std::vector<WindowDefinition> windows;
     std::vector<std::unique_ptr<Plugin>> plugins; // initialized in this order
     SetupHook setup; // once, on the first ready event
+    SessionEndHook on_session_end; // none: exit(0)
     InvokeHandler invoke_handler;
     AssetServer assets;
     CommandPermission permission;

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -74,14 +75,30 @@ std::vector<std::string> command_line()
     return args;
 }
 
-std::optional<sockaddr_un> socket_address(std::string const& path)
-{
+// The socket's address: its path, or, when that is too long for an address
+// (about 108 bytes), the same file reached through a descriptor of its folder,
+// which stays open for as long as the address is used.
+struct SocketAddress {
     sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path))
-        return std::nullopt;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
+    UniqueFd folder;
+};
+
+std::optional<SocketAddress> socket_address(std::string const& path)
+{
+    SocketAddress result;
+    result.address.sun_family = AF_UNIX;
+    std::string reachable = path;
+    if (path.size() >= sizeof(result.address.sun_path)) {
+        std::filesystem::path file { path };
+        result.folder = UniqueFd { ::open(file.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) };
+        if (!result.folder)
+            return std::nullopt;
+        reachable = fmt::format("/proc/self/fd/{}/{}", result.folder.get(), file.filename().string());
+        if (reachable.size() >= sizeof(result.address.sun_path))
+            return std::nullopt;
+    }
+    std::memcpy(result.address.sun_path, reachable.c_str(), reachable.size() + 1);
+    return result;
 }
 
 bool send_all(int fd, std::string_view data)
@@ -121,7 +138,8 @@ UniqueFd connect_to(std::string const& path)
         return {};
     int result;
     do
-        result = ::connect(connection.get(), reinterpret_cast<sockaddr const*>(&*address), sizeof(*address));
+        result = ::connect(
+            connection.get(), reinterpret_cast<sockaddr const*>(&address->address), sizeof(address->address));
     while (result != 0 && errno == EINTR);
     return result == 0 ? std::move(connection) : UniqueFd {};
 }
@@ -292,7 +310,8 @@ Expected<UniqueFd> bind_listener(std::string const& path)
     UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
     if (!socket)
         return std::unexpected(file_step_error("create a socket for", path));
-    if (::bind(socket.get(), reinterpret_cast<sockaddr const*>(&*address), sizeof(*address)) != 0)
+    if (::bind(socket.get(), reinterpret_cast<sockaddr const*>(&address->address), sizeof(address->address))
+        != 0)
         return std::unexpected(file_step_error("bind", path));
     if (::chmod(path.c_str(), 0600) != 0 || ::listen(socket.get(), 16) != 0) {
         auto error = file_step_error("listen on", path);

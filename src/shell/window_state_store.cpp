@@ -1,8 +1,14 @@
 // The window-state store: a record per window label, kept current from window
 // events and applied on request. Tracking rules: a move is recorded (old x/y into
-// prev_x/prev_y) unless a restore runs or the window is minimized; a resize unless
-// a restore runs or the window is minimized or maximized; a close request refreshes
-// the whole record, as the save at exit does.
+// prev_x/prev_y) unless a restore runs or the window is minimized or hidden; a
+// resize unless a restore runs or the window is minimized, maximized or hidden; a
+// close request refreshes the whole record, as the save at exit does. A hidden
+// window's place is what it last was on screen: what GTK reports for it is not.
+// Maximized windows: prev_x/prev_y keep the place before maximizing. Only the
+// first move of a maximized window shifts x/y into them (the window manager's
+// move into its maximized place); later moves while maximized change x/y alone.
+// A restore that maximizes puts the window at prev_x/prev_y first, so that place
+// is x/y again when the window manager's move arrives after the restore.
 #include "shell/window_state_store.h"
 
 #include "base/log.h"
@@ -148,6 +154,11 @@ Expected<void> WindowStateStore::apply(Window& window, WindowState const& record
             auto position = record.maximized ? PhysicalPosition { record.prev_x, record.prev_y }
                                              : PhysicalPosition { record.x, record.y };
             TRY(window.set_outer_position(position));
+            auto placed = record;
+            placed.x = position.x;
+            placed.y = position.y;
+            put(window.label(), placed);
+            m_moved_while_maximized.erase(window.label());
         }
     }
     // A zero size is no size: it comes from a record that never saw the window's size.
@@ -190,21 +201,33 @@ WindowStates WindowStateStore::records() const
     return m_records.with_lock([](WindowStates const& records) { return records; });
 }
 
+bool WindowStateStore::is_on_screen(Window const& window) const
+{
+    return m_restoring == 0 && window.is_visible().value_or(false) && !window.is_minimized().value_or(true);
+}
+
 void WindowStateStore::on_moved(Window& window, PhysicalPosition position)
 {
-    if (!has_flag(m_tracked, StateFlags::Position) || m_restoring > 0 || window.is_minimized().value_or(true))
+    if (!has_flag(m_tracked, StateFlags::Position) || !is_on_screen(window))
         return;
+    auto maximized = window.is_maximized().value_or(false);
     auto state = record(window.label()).value_or(WindowState {});
-    state.prev_x = state.x;
-    state.prev_y = state.y;
+    if (!maximized || !m_moved_while_maximized.contains(window.label())) {
+        state.prev_x = state.x;
+        state.prev_y = state.y;
+    }
     state.x = position.x;
     state.y = position.y;
     put(window.label(), state);
+    if (maximized)
+        m_moved_while_maximized.insert(window.label());
+    else
+        m_moved_while_maximized.erase(window.label());
 }
 
 void WindowStateStore::on_resized(Window& window, PhysicalSize size)
 {
-    if (!has_flag(m_tracked, StateFlags::Size) || m_restoring > 0 || window.is_minimized().value_or(true)
+    if (!has_flag(m_tracked, StateFlags::Size) || !is_on_screen(window)
         || window.is_maximized().value_or(true))
         return;
     auto state = record(window.label()).value_or(WindowState {});
@@ -218,15 +241,18 @@ void WindowStateStore::refresh(Window const& window, StateFlags flags)
     auto state = record(window.label()).value_or(WindowState {});
     auto maximized = window.is_maximized();
     auto minimized = window.is_minimized();
+    auto visible = window.is_visible();
     if (has_flag(flags, StateFlags::Maximized) && maximized)
         state.maximized = *maximized;
-    if (auto visible = window.is_visible(); has_flag(flags, StateFlags::Visible) && visible)
+    if (has_flag(flags, StateFlags::Visible) && visible)
         state.visible = *visible;
     if (auto decorated = window.is_decorated(); has_flag(flags, StateFlags::Decorations) && decorated)
         state.decorated = *decorated;
     if (auto fullscreen = window.is_fullscreen(); has_flag(flags, StateFlags::Fullscreen) && fullscreen)
         state.fullscreen = *fullscreen;
-    if (maximized && !*maximized && minimized && !*minimized) {
+    // A hidden window keeps the place it last had on screen; one never placed takes what it has.
+    bool placed = state.width > 0 && state.height > 0;
+    if (maximized && !*maximized && minimized && !*minimized && visible && (*visible || !placed)) {
         if (auto size = window.inner_size();
             has_flag(flags, StateFlags::Size) && size && size->width > 0 && size->height > 0) {
             state.width = size->width;

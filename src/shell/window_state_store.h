@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,7 @@ public:
 private:
     void on_moved(Window&, PhysicalPosition);
     void on_resized(Window&, PhysicalSize);
+    bool is_on_screen(Window const&) const;
     void refresh(Window const&, StateFlags);
     void put(std::string const& label, WindowState);
     Expected<void> apply(Window&, WindowState const&, StateFlags);
@@ -56,6 +58,7 @@ private:
     std::vector<std::string> m_not_restored;
     Locked<WindowStates> m_records;
     int m_restoring { 0 }; // UI thread: while above 0, moves and resizes are not recorded
+    std::set<std::string, std::less<>> m_moved_while_maximized; // UI thread: labels
 };
 
 // The window-state store as a shell plugin ("window-state"). It registers the store

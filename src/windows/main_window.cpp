@@ -8,6 +8,7 @@
 #include "shell/app.h"
 #include "shell/window.h"
 #include "shell/window_state_store.h"
+#include "windows/exit.h"
 #include "windows/log_target.h"
 
 namespace palvo::windows {
@@ -68,12 +69,16 @@ Expected<void> hide_window(shell::Window& window)
     return window.hide();
 }
 
-void hide_main_window_on_close(shell::Window& main, shell::WindowEvent const& event)
+void hide_main_window_on_close(shell::App& app, shell::Window& main, shell::WindowEvent const& event)
 {
     if (event.kind != shell::WindowEventKind::CloseRequested)
         return;
     if (event.prevent_close)
-        *event.prevent_close = true;
+        *event.prevent_close = true; // on the way out too: the state saved at exit is the window's
+    if (!app.has_tray_host()) {
+        prepare_windows_for_exit(app);
+        return;
+    }
     if (auto hidden = hide_window(main); !hidden)
         log::warn(log_target, "Failed to hide main window on close: {}", hidden.error().message);
 }

@@ -34,7 +34,8 @@ Expected<void> toggle_main_window_visibility(shell::App&);
 Expected<void> hide_window(shell::Window&);
 
 // The main window's event handler: a close request is prevented and hides the
-// window instead; every other event is ignored.
-void hide_main_window_on_close(shell::Window& main, shell::WindowEvent const&);
+// window instead, while a tray host shows the tray's menu; with none, the menu's
+// Quit is out of reach, so closing quits as Quit does. Every other event is ignored.
+void hide_main_window_on_close(shell::App&, shell::Window& main, shell::WindowEvent const&);
 
 } // namespace palvo::windows

@@ -27,7 +27,7 @@ Expected<void> setup_windows(shell::App& app)
     TRY(build_tray(app));
     auto* main = TRY(main_window_for_setup(app));
     main->add_event_handler(
-        [main](shell::WindowEvent const& event) { hide_main_window_on_close(*main, event); });
+        [&app, main](shell::WindowEvent const& event) { hide_main_window_on_close(app, *main, event); });
     // Builds, places, shows and announces the easy-mode window; a malformed
     // "settings.yaml" or a failed announcement ends the start here.
     TRY(show_easy_mode_window(app));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace palvo::testing {
 namespace {
 
@@ -23,6 +25,25 @@ TEST(InitDatabase, OpensTheFileInTheLocalDataFolderAndRegistersThePool)
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "ca.brenic.palvo" / "palvo.sqlite3"));
     auto count = app.state<db::Pool>()->fetch_one(db::Query { "SELECT COUNT(*) FROM _migrations" });
     EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 2);
+}
+
+TEST(InitDatabase, CreatesTheDatabaseAndItsJournalFilesForTheUserAlone)
+{
+    TempDir folder;
+    shell::fake::FakeApp app { test_identity(), {} };
+    app.set_environment("XDG_DATA_HOME", (folder / "data").string());
+    auto old_mask = ::umask(022); // the usual mask, under which SQLite makes 0644 files
+    auto result = db::init_database(app);
+    ::umask(old_mask);
+    ASSERT_TRUE(result.has_value()) << result.error().message;
+    ASSERT_TRUE(app.state<db::Pool>()->execute(db::Query { "CREATE TABLE probe (x)" }).has_value());
+
+    auto data = folder / "data" / "ca.brenic.palvo";
+    for (auto name : { "palvo.sqlite3", "palvo.sqlite3-wal", "palvo.sqlite3-shm" }) {
+        struct stat info { };
+        ASSERT_EQ(::stat((data / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST(InitDatabase, WithoutADataFolderFailsWithUnknownPathAndRegistersNothing)

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
 
@@ -183,8 +185,32 @@ INSTANTIATE_TEST_SUITE_P(Settings, UnusableSettingsFile,
         UnusableCase { "SyntaxError", "theme: 'dark\n",
             "found unexpected end of stream at line 2 column 1, while scanning a quoted scalar at line 1 "
             "column 8",
-            true }),
+            true },
+        UnusableCase { "NestedDeepest", std::string(128, '[') + std::string(128, ']'),
+            "invalid type: sequence, expected struct SettingsFile at line 1 column 1", true },
+        UnusableCase { "NestedTooDeep", "theme: " + std::string(128, '[') + std::string(128, ']'),
+            "nesting deeper than 128 levels at line 1 column 135", true },
+        UnusableCase {
+            "TooLarge", std::string(16 * 1024 * 1024 + 1, ' '), "File too large (os error 27)", false }),
     [](auto const& info) { return info.param.name; });
+
+TEST_F(SettingsServiceTest, AFileOfTheLargestSizeStillReads)
+{
+    write_by_hand("theme: dark\n" + std::string(16 * 1024 * 1024 - 12, '\n'));
+    auto loaded = m_service.load();
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().message();
+    EXPECT_EQ(loaded->theme, Theme::Dark);
+}
+
+TEST_F(SettingsServiceTest, ALinkToAnEndlessDeviceIsReadOnlyUpToTheLimit)
+{
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_symlink("/dev/zero", file());
+    auto loaded = m_service.load();
+    ASSERT_FALSE(loaded.has_value());
+    EXPECT_EQ(
+        loaded.error().message(), "failed to access " + file().string() + ": File too large (os error 27)");
+}
 
 TEST_F(SettingsServiceTest, AFolderAtTheFilePathIsAnAccessError)
 {
@@ -284,6 +310,55 @@ TEST_F(SettingsServiceTest, ASymbolicLinkStaysAndItsTargetIsReplaced)
     EXPECT_EQ(read_file(target).substr(0, 23), "locale: fr\ntheme: dark\n");
     EXPECT_EQ(names_in(target.parent_path()), std::vector<std::string> { "palvo.yaml" });
 }
+
+TEST_F(SettingsServiceTest, ALinkToNothingYetStaysAndTheSaveCreatesItsTarget)
+{
+    auto target = m_dir / "dotfiles" / "palvo.yaml";
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_symlink("../../dotfiles/palvo.yaml", file());
+
+    ASSERT_TRUE(m_service.update({}).has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(read_file(target), default_file);
+    EXPECT_EQ(permissions_of(target), 0600u);
+}
+
+// A link to something that is not a regular file: reading it gives what it gives,
+// but a save would put a regular file in the node's place, so it fails and the
+// node stays what it was.
+struct NodeCase {
+    std::string name;
+    mode_t type;
+};
+
+class SettingsLinkToANode : public SettingsServiceTest, public ::testing::WithParamInterface<NodeCase> { };
+
+TEST_P(SettingsLinkToANode, FailsTheSaveAndLeavesTheNode)
+{
+    auto node = m_dir / "node";
+    if (::mknod(node.c_str(), GetParam().type | 0666, ::makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make the node here: " << std::strerror(errno);
+    std::filesystem::create_directories(folder());
+    std::filesystem::create_symlink(node, file());
+
+    SettingsUpdate update;
+    update.theme = Theme::Dark;
+    auto updated = m_service.update(update);
+    ASSERT_FALSE(updated.has_value());
+    EXPECT_EQ(updated.error().message(),
+        "failed to access " + file().string() + ": Operation not permitted (os error 1)");
+    struct stat info { };
+    ASSERT_EQ(::lstat(node.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, GetParam().type);
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(names_in(folder()), std::vector<std::string> { "settings.yaml" });
+    EXPECT_EQ(names_in(m_dir.path()), (std::vector<std::string> { "config", "node" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsLinkToANode,
+    ::testing::Values(NodeCase { "CharacterDevice", S_IFCHR }, NodeCase { "Fifo", S_IFIFO }),
+    [](auto const& info) { return info.param.name; });
 
 TEST_F(SettingsServiceTest, SavingEasyModeSettingsWritesOnlyItsThreeFields)
 {

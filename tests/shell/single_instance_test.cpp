@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,7 +43,11 @@ UniqueFd connect_to(std::filesystem::path const& path)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    std::strcpy(address.sun_path, path.c_str());
+    UniqueFd folder { ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) };
+    auto reachable = path.native().size() < sizeof(address.sun_path)
+        ? path.native()
+        : "/proc/self/fd/" + std::to_string(folder.get()) + "/" + path.filename().native();
+    std::strcpy(address.sun_path, reachable.c_str());
     UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
     if (::connect(socket.get(), reinterpret_cast<sockaddr const*>(&address), sizeof(address)) != 0)
         return {};
@@ -86,11 +91,12 @@ protected:
         config.identity = { "Palvo", "palvo", "1.0.0", "ca.brenic.palvo" };
         config.plugins.push_back(std::move(plugin));
         auto made = std::make_unique<fake::FakeShell>(std::move(config));
-        made->app().set_environment("XDG_RUNTIME_DIR", runtime.path().string());
+        made->app().set_environment("XDG_RUNTIME_DIR", runtime_variable.string());
+        made->app().set_environment("XDG_CACHE_HOME", (runtime / "cache").string());
         return made;
     }
 
-    std::filesystem::path socket_path() const { return runtime / "ca.brenic.palvo-sic.sock"; }
+    std::filesystem::path socket_path() const { return socket_folder / "ca.brenic.palvo-sic.sock"; }
 
     // A well-formed hand-over, answered once the UI thread has run the callback.
     void expect_hand_over_works()
@@ -107,6 +113,8 @@ protected:
     }
 
     TempDir runtime;
+    std::filesystem::path runtime_variable { runtime.path() }; // XDG_RUNTIME_DIR
+    std::filesystem::path socket_folder { runtime.path() }; // where the lock and socket end up
     std::vector<HandOver> received;
     std::vector<int> ended;
     SingleInstancePlugin* guard { nullptr };
@@ -178,6 +186,43 @@ TEST_F(FirstInstance, LockTakenButNobodyListeningRunsAlone)
     ASSERT_TRUE(second->start());
     EXPECT_FALSE(guard->listening());
     EXPECT_TRUE(ended.empty());
+}
+
+// A runtime folder that does not exist (after su or sudo -E): a private folder
+// under the cache folder stands in for it.
+class MissingRuntimeFolder : public FirstInstance {
+protected:
+    MissingRuntimeFolder()
+    {
+        runtime_variable = runtime / "gone";
+        socket_folder = runtime / "cache" / "ca.brenic.palvo" / "runtime";
+    }
+};
+
+TEST_F(MissingRuntimeFolder, StartsWithAPrivateFolderInTheCache)
+{
+    struct stat info { };
+    ASSERT_EQ(::stat(socket_folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(std::filesystem::exists(socket_folder / "ca.brenic.palvo-sim.lock"));
+    expect_hand_over_works();
+}
+
+// A runtime path too long for a socket address: the socket is reached through its folder.
+class LongRuntimeFolder : public FirstInstance {
+protected:
+    LongRuntimeFolder()
+    {
+        runtime_variable = runtime / std::string(120, 'r');
+        std::filesystem::create_directories(runtime_variable);
+        socket_folder = runtime_variable;
+    }
+};
+
+TEST_F(LongRuntimeFolder, StillListensAndAnswers)
+{
+    EXPECT_TRUE(std::filesystem::exists(socket_path()));
+    expect_hand_over_works();
 }
 
 // --- real processes ---

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(WindowState, RestoreWindow,
             WindowState { 1024, 768, 0, 0, 200, 100, true, true, true, false }, {}, StateFlags::All, {},
             { "main.set_decorations true", "main.set_outer_position 200,100", "main.set_inner_size 1024x768",
                 "main.maximize", "main.set_fullscreen false", "main.show", "main.set_focus" },
-            "", { 1024, 768, 0, 0, 200, 100, true, true, true, false } },
+            // x and y become where the window went, so the window manager's move into the
+            // maximized place keeps 200,100 as the place before maximizing.
+            "", { 1024, 768, 200, 100, 200, 100, true, true, true, false } },
         RestoreCase { "HiddenRecordIsNotShown",
             WindowState { 1024, 768, 100, 50, 0, 0, false, false, true, false }, {}, StateFlags::Visible, {},
             {}, "", { 1024, 768, 100, 50, 0, 0, false, false, true, false } },
@@ -194,6 +196,7 @@ TEST_P(TrackWindow, RecordsWhatTheUserDid)
 {
     start();
     ASSERT_EQ(store().record("main"), WindowState {});
+    ASSERT_TRUE(main().show()); // a hidden window's moves are not the user's
     GetParam().act(*shell);
     EXPECT_EQ(store().record("main"), GetParam().record);
 }
@@ -259,6 +262,63 @@ INSTANTIATE_TEST_SUITE_P(WindowState, TrackWindow,
                 ASSERT_TRUE(shell.app().state<WindowStateStore>()->restore(main_of(shell), StateFlags::All));
             },
             { 640, 480, 10, 10, 300, 200, false, true, true, false } }),
+    [](auto const& info) { return info.param.name; });
+
+// Whole runs of the app: start, reveal the main window (a restore), what the user
+// and the window manager do, quit; the record in the file after the last run.
+struct RunsCase {
+    std::string name;
+    std::optional<WindowState> stored;
+    int runs;
+    std::function<void(FakeWindow&)> act;
+    WindowState record;
+};
+
+void PrintTo(RunsCase const& runs, std::ostream* out)
+{
+    *out << runs.name;
+}
+
+class WindowStateRuns : public WindowStateTest, public testing::WithParamInterface<RunsCase> { };
+
+TEST_P(WindowStateRuns, KeepThePlaceTheUserGaveTheWindow)
+{
+    if (GetParam().stored)
+        store_file(format_window_states({ { "main", *GetParam().stored } }));
+    for (int run = 0; run < GetParam().runs; ++run) {
+        start();
+        ASSERT_TRUE(store().restore(main(), StateFlags::All));
+        GetParam().act(main());
+        shell->app().exit(0);
+    }
+    EXPECT_EQ(parse_window_states(read_file(file())).at("main"), GetParam().record);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowState, WindowStateRuns,
+    testing::Values(RunsCase { "ClosedThenQuitFromTheTray", std::nullopt, 1,
+                        [](FakeWindow& window) {
+                            window.simulate_move({ 300, 200 });
+                            ASSERT_TRUE(window.hide()); // the close button hides the main window
+                            window.simulate_move({ 0, 0 }); // what the hidden window reports
+                            window.simulate_resize({ 1, 1 });
+                        },
+                        { 800, 600, 300, 200, 560, 220, false, false, true, false } },
+        // The window manager moves the window into its maximized place after the
+        // restore has put it where it was before maximizing.
+        RunsCase { "MaximizedTwice", WindowState { 800, 600, 300, 200, 300, 200, true, true, true, false }, 2,
+            [](FakeWindow& window) {
+                window.simulate_move({ 5, 5 });
+                window.simulate_move({ 0, 0 });
+            },
+            { 800, 600, 0, 0, 300, 200, true, true, true, false } },
+        RunsCase { "MaximizedByTheUser", WindowState { 800, 600, 300, 200, 10, 10, false, true, true, false },
+            1,
+            [](FakeWindow& window) {
+                window.simulate_move({ 400, 100 });
+                ASSERT_TRUE(window.maximize());
+                window.simulate_move({ 0, 0 });
+            },
+            { 800, 600, 0, 0, 400, 100, true, true, true, false } }),
     [](auto const& info) { return info.param.name; });
 
 TEST_F(WindowStateTest, RestoresNewWindowsUnlessExcluded)

@@ -50,11 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Shape, CommandMessageRejects,
             "invalid command message: `cmd` must be a non-empty string" },
         RejectCase { "CommandNotText", R"({"cmd":7,"args":{}})",
             "invalid command message: `cmd` must be a non-empty string" },
-        RejectCase { "NoArgs", R"({"cmd":"a"})", "invalid command message: `args` must be an object" },
-        RejectCase {
-            "ArgsArray", R"({"cmd":"a","args":[1]})", "invalid command message: `args` must be an object" },
-        RejectCase {
-            "ArgsNull", R"({"cmd":"a","args":null})", "invalid command message: `args` must be an object" },
+        RejectCase { "NoArgs", R"({"cmd":"a"})", "invalid command message: `args` is missing" },
         RejectCase { "ArgsDeeperThan128", nested_args(129),
             "invalid command message: arguments nest deeper than 128 levels" },
         RejectCase { "DeepArraysBeforeAnyParse", std::string(100000, '['),
@@ -78,15 +74,42 @@ TEST(CommandMessage, AcceptsArgsNested128Deep)
     EXPECT_EQ(message->command, "c");
 }
 
-TEST(CommandMessage, GivesTheNameAsSentAndTheArgsAsCompactJson)
+// The readers get the args exactly as the page wrote them, so a number keeps
+// its lexeme (an integer beyond 64 bits stays an integer) and a body of any
+// shape reaches them.
+struct BodyCase {
+    std::string name;
+    std::string text;
+    std::string body;
+};
+
+class CommandMessageBody : public testing::TestWithParam<BodyCase> { };
+
+TEST_P(CommandMessageBody, IsTheArgsTextAsSent)
 {
-    auto message = parse_command_message(
-        R"( { "cmd" : "plugin:log|log", "args" : { "b" : [ 1, "\u00e9" ], "a" : 2, "a" : 3 } } )");
+    auto message = parse_command_message(GetParam().text);
     ASSERT_TRUE(message.has_value()) << message.error().message;
-    EXPECT_EQ(message->command, "plugin:log|log");
-    // Keys in byte order, the last of a repeated key winning: what the argument readers expect.
-    EXPECT_EQ(message->body, "{\"a\":3,\"b\":[1,\"\xc3\xa9\"]}");
+    EXPECT_EQ(message->command, "get_task");
+    EXPECT_EQ(message->body, GetParam().body);
 }
+
+INSTANTIATE_TEST_SUITE_P(Args, CommandMessageBody,
+    testing::Values(BodyCase { "Object", R"({"cmd":"get_task","args":{"id":7}})", R"({"id":7})" },
+        BodyCase { "Exponent", R"({"cmd":"get_task","args":{"id":1e20}})", R"({"id":1e20})" },
+        BodyCase { "BeyondSixtyFourBits", R"({"cmd":"get_task","args":{"id":9223372036854775808}})",
+            R"({"id":9223372036854775808})" },
+        BodyCase { "WholeFraction", R"({"cmd":"get_task","args":{"id":5.0}})", R"({"id":5.0})" },
+        BodyCase { "Array", R"({"cmd":"get_task","args":[]})", "[]" },
+        BodyCase { "Null", R"({"args":null,"cmd":"get_task"})", "null" },
+        BodyCase { "Number", R"({"cmd":"get_task","args":-0.5e-3})", "-0.5e-3" },
+        BodyCase { "Text", R"({"cmd":"get_task","args":"}\"{,"})", R"("}\"{,")" },
+        BodyCase { "BlanksAndOrderKept",
+            R"( { "cmd" : "get_task", "args" : { "b" : [ 1, "\u00e9" ], "a" : 2 } } )",
+            R"({ "b" : [ 1, "\u00e9" ], "a" : 2 })" },
+        BodyCase { "EscapedKey", R"({"cmd":"get_task","\u0061rgs":{"id":1}})", R"({"id":1})" },
+        BodyCase { "LastArgsWins", R"({"args":{"id":1},"cmd":"get_task","args":{"id":2},"x":[{}]})",
+            R"({"id":2})" }),
+    [](auto const& info) { return info.param.name; });
 
 struct DepthCase {
     std::string name;

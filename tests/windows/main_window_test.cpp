@@ -173,6 +173,33 @@ TEST_F(MainWindowClose, HidesTheWindowInsteadOfClosingIt)
     EXPECT_EQ(app().exit_status(), std::nullopt);
 }
 
+// A desktop without a tray host shows no tray menu, so its Quit is out of reach.
+TEST_F(MainWindowClose, WithoutATrayHostQuitsAsQuitDoes)
+{
+    start();
+    ASSERT_TRUE(palvo::windows::show_main_window(app()));
+    app().set_tray_host(false);
+
+    EXPECT_FALSE(app().close_requested("main"));
+
+    EXPECT_EQ(app().exit_status(), 0);
+    ASSERT_NE(shell->window("main"), nullptr);
+    EXPECT_TRUE(main().record().visible);
+}
+
+TEST_F(MainWindowClose, HidesAgainOnceATrayHostIsBack)
+{
+    start();
+    ASSERT_TRUE(palvo::windows::show_main_window(app()));
+    app().set_tray_host(false);
+    app().set_tray_host(true);
+
+    EXPECT_FALSE(app().close_requested("main"));
+
+    EXPECT_FALSE(main().record().visible);
+    EXPECT_EQ(app().exit_status(), std::nullopt);
+}
+
 TEST_F(MainWindowClose, KeepsTheWindowOpenAndWarnsWhenHidingFails)
 {
     start();

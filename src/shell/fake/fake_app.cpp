@@ -102,6 +102,11 @@ Expected<void> FakeApp::create_tray(TrayDefinition definition)
     return {};
 }
 
+bool FakeApp::has_tray_host() const
+{
+    return !m_trays.empty() && m_tray_host;
+}
+
 FakeTray const* FakeApp::tray(std::string_view id) const
 {
     auto found = std::ranges::find_if(m_trays, [&](auto const& tray) { return tray->id() == id; });

@@ -50,6 +50,8 @@ public:
     Expected<Window*> create_window(WindowDefinition const&) override;
     // Keeps the icon as a record; a second icon with the same identifier is refused.
     Expected<void> create_tray(TrayDefinition) override;
+    // Once an icon exists: as set_tray_host says, a host by default.
+    bool has_tray_host() const override;
     // Runs every plugin's on_exit (once) and records the status; off the UI thread it is posted.
     void exit(int status) override;
 
@@ -61,6 +63,8 @@ public:
     FakeWindow* fake_window_by_handle(NativeHandle);
     // The tray icon with this identifier; nullptr until the program created it.
     FakeTray const* tray(std::string_view id = "main") const;
+    // Whether a tray host is there to show the icons (a desktop without one: false).
+    void set_tray_host(bool present) { m_tray_host = present; }
     // A close request on the window: runs its handlers and closes it unless one prevented it.
     // True when the window was closed.
     bool close_requested(std::string_view label);
@@ -119,6 +123,7 @@ private:
     FakeDesktop m_desktop { *this };
     std::vector<std::unique_ptr<FakeWindow>> m_windows;
     std::vector<std::unique_ptr<FakeTray>> m_trays;
+    bool m_tray_host { true };
     // Last, so that plugins (and the threads they own) end before the windows and the queue.
     std::vector<std::unique_ptr<Plugin>> m_plugins;
 };

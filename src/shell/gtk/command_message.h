@@ -15,7 +15,7 @@ inline constexpr int max_command_args_depth = 128;
 // One command call as the page API sends it: the JSON text of { cmd, args }.
 struct CommandMessage {
     std::string command;
-    std::string body; // the args object as compact JSON text
+    std::string body; // the args as the page wrote them: any JSON value, lexemes intact
     std::string token; // the sending page API's secret; empty when absent
 };
 

@@ -17,6 +17,7 @@ public:
     GError** out();
     explicit operator bool() const { return m_error != nullptr; }
     std::string message() const;
+    bool matches(GQuark domain, int code) const { return g_error_matches(m_error, domain, code); }
 
 private:
     GError* m_error { nullptr };

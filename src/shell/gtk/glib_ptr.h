@@ -10,5 +10,6 @@ namespace palvo::shell::gtk {
 using GCharPtr = CPtr<char, &g_free>;
 using GBytesPtr = CPtr<GBytes, &g_bytes_unref>;
 using GErrorPtr = CPtr<GError, &g_error_free>;
+using GVariantPtr = CPtr<GVariant, &g_variant_unref>;
 
 } // namespace palvo::shell::gtk

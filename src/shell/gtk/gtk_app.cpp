@@ -21,10 +21,12 @@
 #include "shell/gtk/web_context.h"
 
 #include <fmt/format.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 
 namespace palvo::shell::gtk {
@@ -92,6 +94,8 @@ GtkApp::GtkApp(AppConfig config)
 
 GtkApp::~GtkApp()
 {
+    for (auto source : m_signal_sources)
+        g_source_remove(source);
     // Trays first: their handlers reach into the app and its windows.
     m_trays.clear();
     m_windows.clear();
@@ -164,7 +168,14 @@ Expected<void> GtkApp::create_tray(TrayDefinition definition)
     auto tray
         = TRY(AppIndicatorTray::create(std::move(definition), runtime / (identity().identifier + "-tray")));
     m_trays.push_back(std::move(tray));
+    if (!m_tray_host)
+        m_tray_host = std::make_unique<StatusNotifierHostWatch>();
     return {};
+}
+
+bool GtkApp::has_tray_host() const
+{
+    return m_tray_host && m_tray_host->host_present();
 }
 
 void GtkApp::ensure_web_context()
@@ -254,6 +265,15 @@ int GtkApp::run()
             return G_SOURCE_REMOVE;
         },
         this, nullptr);
+    // Logging out, a kill and Ctrl+C end palvo the way Quit does, on this thread.
+    for (int signal : { SIGTERM, SIGINT, SIGHUP })
+        m_signal_sources.push_back(g_unix_signal_add(
+            signal,
+            [](gpointer self) -> gboolean {
+                run_guarded(log_target, [&] { static_cast<GtkApp*>(self)->on_session_end(); });
+                return G_SOURCE_CONTINUE;
+            },
+            this));
     g_main_loop_run(m_loop.get());
     return m_exit_status.value_or(0);
 }
@@ -278,6 +298,15 @@ void GtkApp::on_ready()
     }
     if (!result)
         fatal_exit("Failed to setup app: error encountered during setup hook: " + result.error().message);
+}
+
+void GtkApp::on_session_end()
+{
+    log::info(log_target, "the session ends: quitting");
+    if (m_config.on_session_end)
+        m_config.on_session_end(*this);
+    else
+        exit(0);
 }
 
 void GtkApp::exit(int status)

@@ -6,6 +6,7 @@
 #include "shell/gtk/app_indicator_tray.h"
 #include "shell/gtk/command_channel.h"
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/status_notifier_host_watch.h"
 #include "shell/gtk/web_view_window.h"
 #include "shell/gtk/x11_desktop.h"
 
@@ -40,6 +41,7 @@ public:
     // Its image goes to "<runtime folder>/<identifier>-tray/<id>.png".
     Expected<void> create_tray(TrayDefinition) override;
     Desktop& desktop() override { return m_desktop; }
+    bool has_tray_host() const override;
 
     void exit(int status) override;
 
@@ -55,6 +57,7 @@ protected:
 
 private:
     void on_ready();
+    void on_session_end();
     void ensure_web_context();
     void finish_exit(int status);
     void send_to_pages(std::string const& script);
@@ -75,6 +78,8 @@ private:
     std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
     std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
     X11Desktop m_desktop;
+    std::unique_ptr<StatusNotifierHostWatch> m_tray_host; // with the first tray icon
+    std::vector<guint> m_signal_sources;
     std::optional<int> m_exit_status;
 };
 

@@ -35,10 +35,6 @@
                 reject("invalid command: the name must be a string");
                 return;
             }
-            if (args === null || typeof args !== "object" || Array.isArray(args)) {
-                reject(`invalid args for command ${cmd}: args must be an object`);
-                return;
-            }
             let message;
             try {
                 message = stringify({ cmd, args, token });

@@ -14,6 +14,7 @@
 #include "base/log.h"
 #include "base/run_guarded.h"
 #include "base/try.h"
+#include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/monitors.h"
@@ -222,14 +223,24 @@ void WebViewWindow::connect_signals()
             return decided;
         }),
         this);
-    // window.close() and the automation's close request end the window without asking.
+    // window.close() and the automation's close request count as the close button:
+    // the window's handlers decide (the main window hides).
     g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
         run_guarded(log_target, [&] {
             auto* window = static_cast<WebViewWindow*>(self);
             if (!window->m_destroyed)
-                gtk_widget_destroy(GTK_WIDGET(window->m_window.get()));
+                window->on_delete();
         });
     }),
+        this);
+    // No browsing entries in an app page; text fields keep their editing menu.
+    g_signal_connect(view, "context-menu",
+        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                        gpointer) -> gboolean {
+            bool show = false;
+            run_guarded(log_target, [&] { show = keep_app_entries(menu); });
+            return !show; // TRUE: no menu at all
+        }),
         this);
     g_signal_connect(view, "web-process-terminated",
         G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
