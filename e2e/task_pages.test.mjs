@@ -2,70 +2,27 @@
 // sorting, column menu and completion; the editor's save and its failed save; My Day's quick
 // add and counters. Pictures go to e2e/artifacts/task-pages/.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
+import { holdWriteLock, runSql } from "./lib/database.mjs";
 import {
   clickNamed,
+  dialogOpen,
   elementNamed,
+  focusedValue,
+  localSeconds,
   nextFrame,
-  openMainPage,
+  openApp,
+  openTasksPage,
   picturesFolder,
+  retypeFocused,
   sizeMainWindow,
   tableRows,
   waitForRowTitles,
 } from "./lib/page.mjs";
-import { invokeOk, palvoTest, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
+import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
-
-// Unix seconds of a local time, days away from today.
-function localSeconds(dayOffset, hour, minute = 0) {
-  const date = new Date();
-  date.setDate(date.getDate() + dayOffset);
-  date.setHours(hour, minute, 0, 0);
-  return Math.floor(date.getTime() / 1000);
-}
-
-async function openApp(driver) {
-  await waitForPageLoad(driver);
-  await openMainPage(driver);
-  await sizeMainWindow(driver, 1200, 800);
-}
-
-async function openTasksPage(driver) {
-  await clickNamed(driver, "[data-slot=sidebar] button", "Tasks");
-  await waitFor(
-    () => driver.executeScript("return document.querySelector('h1')?.textContent === 'Tasks'"),
-    "the Tasks page",
-  );
-}
-
-// Replaces the text of the focused field by typing, as a user does.
-async function retypeFocused(driver, text) {
-  await driver.performActions([
-    {
-      type: "key",
-      id: "keyboard",
-      actions: [
-        { type: "keyDown", value: Keys.control },
-        { type: "keyDown", value: "a" },
-        { type: "keyUp", value: "a" },
-        { type: "keyUp", value: Keys.control },
-        { type: "keyDown", value: Keys.backspace },
-        { type: "keyUp", value: Keys.backspace },
-        ...[...text].flatMap((key) => [
-          { type: "keyDown", value: key },
-          { type: "keyUp", value: key },
-        ]),
-      ],
-    },
-  ]);
-}
-
-const focusedValue = (driver) => driver.executeScript("return document.activeElement?.value ?? null");
-
-const dialogOpen = (driver) => driver.executeScript("return document.querySelector('[role=dialog]') !== null");
 
 palvoTest("the Tasks page filters, sorts, shows columns and completes with real clicks", async ({ driver }) => {
   await openApp(driver);
@@ -144,20 +101,6 @@ palvoTest("the Tasks page filters, sorts, shows columns and completes with real 
   }
 });
 
-// A second connection holding the write lock: the page's next write waits out the busy
-// timeout and fails with the database's own text.
-function holdWriteLock(databaseFile) {
-  const child = spawn("sqlite3", [databaseFile], { stdio: ["pipe", "ignore", "inherit"] });
-  child.stdin.write("BEGIN IMMEDIATE;\nSELECT 1;\n");
-  return {
-    release: () =>
-      new Promise((resolve) => {
-        child.once("exit", resolve);
-        child.stdin.end("ROLLBACK;\n.quit\n");
-      }),
-  };
-}
-
 palvoTest("the editor saves a row's task and keeps the typing when the save fails", async ({ driver, sandbox }) => {
   await openApp(driver);
   const task = await invokeOk(driver, "create_task", { input: { title: "Read", priority: 2 } });
@@ -196,7 +139,7 @@ palvoTest("the editor saves a row's task and keeps the typing when the save fail
   // With the database locked the save runs out its busy timeout; the panel stays open with
   // its buttons disabled, then shows the failure and keeps the typing.
   await retypeFocused(driver, "Read thrice");
-  const lock = holdWriteLock(join(sandbox.dataFolder, "palvo.sqlite3"));
+  const lock = holdWriteLock(sandbox);
   try {
     await new Promise((resolve) => setTimeout(resolve, 300));
     await driver.pressKeys(Keys.enter);
@@ -269,14 +212,11 @@ palvoTest("My Day's quick add files a task for today and the counters follow", a
 
 palvoTest("ten thousand tasks scroll with only the visible rows in the document", async ({ driver, sandbox }) => {
   await openApp(driver);
-  await new Promise((resolve, reject) => {
-    const child = spawn("sqlite3", [join(sandbox.dataFolder, "palvo.sqlite3")], { stdio: ["pipe", "ignore", "inherit"] });
-    child.once("exit", (code) => (code === 0 ? resolve() : reject(new Error(`sqlite3 ended with ${code}`))));
-    child.stdin.end(
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)\n" +
-        "INSERT INTO tasks (title, priority) SELECT 'Task ' || i, 3 FROM n;\n",
-    );
-  });
+  await runSql(
+    sandbox,
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)\n" +
+      "INSERT INTO tasks (title, priority) SELECT 'Task ' || i, 3 FROM n;\n",
+  );
   const listed = await invokeOk(driver, "list_tasks", { filters: { deleted: false } });
   assert.equal(listed.length, 10_000);
   await openTasksPage(driver);

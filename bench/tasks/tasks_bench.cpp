@@ -5,7 +5,8 @@
 // (--benchmark_repetitions=5 adds its median). CreateTask and ListTasks call the
 // command bodies directly (the pool, its threads and the store's own code); the
 // Dispatched variants send the same calls through the dispatcher as a page does,
-// argument reading, the async runtime and the JSON reply included.
+// argument reading, the async runtime and the JSON reply included; their list baseline
+// also writes its rows as the same reply text with a plain appending writer.
 #include "bench_support.h"
 #include "db/open_database.h"
 #include "db/pool.h"
@@ -17,14 +18,17 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -320,6 +324,65 @@ void CreateTaskDispatched(benchmark::State& state)
         });
 }
 
+// The reply text of a task list as a plain writer gives it: every field appended to one
+// string in the reply's order, text escaped as JSON wants it.
+void append_text(std::string& out, std::string const& text)
+{
+    out += '"';
+    constexpr std::string_view short_escapes = "b\bf\fn\nr\rt\t";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (auto at = short_escapes.find(c); byte < 0x20 && at != std::string_view::npos) {
+            out += '\\';
+            out += short_escapes[at - 1];
+        } else if (byte < 0x20) {
+            out += fmt::format("\\u{:04x}", byte);
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void append_number(std::string& out, std::optional<std::int64_t> value)
+{
+    if (value)
+        fmt::format_to(std::back_inserter(out), "{}", *value);
+    else
+        out += "null";
+}
+
+std::string tasks_text(std::vector<Task> const& tasks)
+{
+    std::string out = "[";
+    for (auto const& task : tasks) {
+        if (out.size() > 1)
+            out += ',';
+        fmt::format_to(std::back_inserter(out), R"({{"id":{},"title":)", task.id);
+        append_text(out, task.title);
+        out += R"(,"description":)";
+        if (task.description)
+            append_text(out, *task.description);
+        else
+            out += "null";
+        fmt::format_to(std::back_inserter(out), R"(,"priority":{},"dueAt":)", task.priority);
+        append_number(out, task.due_at);
+        out += R"(,"completedAt":)";
+        append_number(out, task.completed_at);
+        out += R"(,"deletedAt":)";
+        append_number(out, task.deleted_at);
+        fmt::format_to(std::back_inserter(out), R"(,"createdAt":{},"updatedAt":{},"projectIds":[{}]}})",
+            task.created_at, task.updated_at, fmt::join(task.project_ids, ","));
+    }
+    out += ']';
+    return out;
+}
+
+// The baseline is the C API's list written as that text; before timing, its text must be
+// the dispatched reply's to the byte.
 void ListTasksDispatched(benchmark::State& state)
 {
     auto pool = palvo::db::open_database(fresh_copy(size_of(state), "dispatch-list-palvo"));
@@ -329,6 +392,8 @@ void ListTasksDispatched(benchmark::State& state)
     palvo::shell::fake::FakeApp app { palvo::testing::test_identity(), {} };
     app.manage(std::move(*pool));
     auto registry = palvo::register_commands();
+    if (dispatch(registry, app, "list_tasks", R"({"filters":{}})") != tasks_text(store.list()))
+        return state.SkipWithError("the plain writer's text is not the reply's");
     alternate(
         state,
         [&] {
@@ -338,8 +403,8 @@ void ListTasksDispatched(benchmark::State& state)
             benchmark::DoNotOptimize(answer);
         },
         [&] {
-            auto tasks = store.list();
-            benchmark::DoNotOptimize(tasks);
+            auto text = tasks_text(store.list());
+            benchmark::DoNotOptimize(text);
         });
 }
 

@@ -3,7 +3,8 @@
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 
-import { artifactsFolder, mainPage, waitFor } from "./palvo.mjs";
+import { artifactsFolder, mainPage, waitFor, waitForPageLoad } from "./palvo.mjs";
+import { Keys } from "./webdriver.mjs";
 
 export async function openMainPage(driver) {
   await driver.switchToWindowWhere((url) => url === mainPage, `showing ${mainPage}`);
@@ -52,8 +53,21 @@ export async function elementNamed(driver, selector, name, description = `${sele
   return found[elementKey];
 }
 
+// Clicks the element once it can take the click: a popup or a panel sliding in is not
+// interactable until it has arrived.
 export async function clickNamed(driver, selector, name) {
-  await driver.elementClick(await elementNamed(driver, selector, name));
+  const element = await elementNamed(driver, selector, name);
+  await waitFor(
+    () =>
+      driver.elementClick(element).then(
+        () => true,
+        (error) => {
+          if (/element not interactable/.test(error.message)) return false;
+          throw error;
+        },
+      ),
+    `${selector} "${name}" to take a click`,
+  );
 }
 
 // The table's rendered rows as [task id, title] in document order.
@@ -75,3 +89,56 @@ export async function waitForRowTitles(driver, titles, description = `rows ${JSO
     throw new Error(`${error.message}; last seen ${JSON.stringify(last)}`);
   }
 }
+
+// Unix seconds of a local time, days away from today.
+export function localSeconds(dayOffset, hour, minute = 0) {
+  const date = new Date();
+  date.setDate(date.getDate() + dayOffset);
+  date.setHours(hour, minute, 0, 0);
+  return Math.floor(date.getTime() / 1000);
+}
+
+// The main page, loaded and sized as the task pages' cases want it.
+export async function openApp(driver) {
+  await waitForPageLoad(driver);
+  await openMainPage(driver);
+  await sizeMainWindow(driver, 1200, 800);
+}
+
+// Goes to a view through its sidebar entry and waits for its heading. My Day's entry holds
+// the icon's title besides its label, so the label's own span is clicked there.
+export async function openSidebarView(driver, entry, heading = entry) {
+  await clickNamed(driver, "[data-slot=sidebar] button, [data-slot=sidebar] button > span", entry);
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('h1')?.textContent === arguments[0]", [heading]),
+    `the ${heading} page`,
+  );
+}
+
+export const openTasksPage = (driver) => openSidebarView(driver, "Tasks");
+
+// Replaces the text of the focused field by typing, as a user does.
+export async function retypeFocused(driver, text) {
+  await driver.performActions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: [
+        { type: "keyDown", value: Keys.control },
+        { type: "keyDown", value: "a" },
+        { type: "keyUp", value: "a" },
+        { type: "keyUp", value: Keys.control },
+        { type: "keyDown", value: Keys.backspace },
+        { type: "keyUp", value: Keys.backspace },
+        ...[...text].flatMap((key) => [
+          { type: "keyDown", value: key },
+          { type: "keyUp", value: key },
+        ]),
+      ],
+    },
+  ]);
+}
+
+export const focusedValue = (driver) => driver.executeScript("return document.activeElement?.value ?? null");
+
+export const dialogOpen = (driver) => driver.executeScript("return document.querySelector('[role=dialog]') !== null");

@@ -17,24 +17,18 @@ import { TaskEditorSheet } from "@/tasks/task-editor-sheet"
 import { createTaskEditorStore } from "@/tasks/task-editor-store"
 import { initialPastDueRange, isPastDueRange, pastDueRanges, useMyDayTasks, type PastDueRange } from "@/tasks/my-day-tasks"
 import { useQuickAdd } from "@/tasks/use-quick-add"
-import { useTaskCollection } from "@/tasks/use-task-collection"
+import { useTaskCollectionContent } from "@/tasks/use-task-collection"
 
 export function MyDayView() {
   const { t } = useTranslation("myDay")
-  const { t: tTasks } = useTranslation("tasks")
   const { t: tShell } = useTranslation("shell")
   const referenceInstant = useCurrentDay()
   const [range, setRange] = useState<PastDueRange>(initialPastDueRange)
   const [showPastDue, setShowPastDue] = useState(false)
   const [config] = useState(() => resolveTaskCollectionPreset("myDay"))
   const myDay = useMyDayTasks(range, showPastDue, referenceInstant)
-  const collection = useTaskCollection(
-    tTasks("collection.completionErrorFallback"),
-    myDay.filterState,
-    tTasks("collection.listingErrorFallback"),
-    referenceInstant,
-  )
-  const stats = myDay.countStats(collection.tasks)
+  const content = useTaskCollectionContent(myDay.filterState, referenceInstant)
+  const stats = myDay.countStats(content.tasks)
   const quickAdd = useQuickAdd()
 
   return (
@@ -72,17 +66,7 @@ export function MyDayView() {
           </div>
         </div>
         <div className="flex min-h-0 flex-1 flex-col">
-          <TaskCollectionContent
-            config={config}
-            tasks={collection.tasks}
-            isLoading={collection.isLoading}
-            listError={collection.listError}
-            completionError={collection.completionError}
-            filterState={myDay.filterState}
-            isVisible={myDay.isVisible}
-            onRetry={collection.reload}
-            onTaskCompletedChange={(row, completed) => collection.setTaskCompleted(row.id, completed)}
-          />
+          <TaskCollectionContent config={config} {...content} isVisible={myDay.isVisible} />
         </div>
       </section>
     </div>

@@ -30,7 +30,7 @@ import { TaskFilterBar } from "@/tasks/task-filter-bar"
 import type { TaskFilterState } from "@/tasks/task-filters"
 import { TaskTable } from "@/tasks/task-table"
 import type { TaskRowView } from "@/tasks/task-table-model"
-import { useTaskCollection } from "@/tasks/use-task-collection"
+import { useTaskCollectionContent } from "@/tasks/use-task-collection"
 import { useTaskTable, type TaskTableModel } from "@/tasks/use-task-table"
 
 export type OpenTaskEditor = (request: TaskEditorRequest) => void
@@ -43,7 +43,6 @@ type TaskCollectionViewProps = {
 const noProjects: Project[] = []
 
 export function TaskCollectionView({ preset, onOpenTaskEditor }: TaskCollectionViewProps) {
-  const { t } = useTranslation("tasks")
   const { t: tProjects } = useTranslation("projects")
   const identity = taskCollectionPresetIdentity(preset)
   const [resolved, setResolved] = useState(() => ({ identity, config: resolveTaskCollectionPreset(preset) }))
@@ -55,24 +54,14 @@ export function TaskCollectionView({ preset, onOpenTaskEditor }: TaskCollectionV
     setFilterState(config.initialFilterState)
   }
 
-  const collection = useTaskCollection(
-    t("collection.completionErrorFallback"),
-    filterState,
-    t("collection.listingErrorFallback"),
-  )
+  const content = useTaskCollectionContent(filterState)
   const projectList = useProjectList(tProjects("loadError"), config.isProjectFilterVisible)
   const projects = projectList.isError ? noProjects : (projectList.data ?? noProjects)
 
   return (
     <TaskCollectionContent
       config={config}
-      tasks={collection.tasks}
-      isLoading={collection.isLoading}
-      listError={collection.listError}
-      completionError={collection.completionError}
-      filterState={filterState}
-      onRetry={collection.reload}
-      onTaskCompletedChange={(row, completed) => collection.setTaskCompleted(row.id, completed)}
+      {...content}
       projects={projects}
       onFiltersChange={setFilterState}
       onOpenTaskEditor={onOpenTaskEditor}

@@ -3,10 +3,12 @@
 // after it appeared that brings newer data or a settled success.
 import { useQueryClient } from "@tanstack/react-query"
 import { useCallback, useLayoutEffect, useRef, useState } from "react"
+import { useTranslation } from "react-i18next"
 import type { Task } from "@/bindings"
 import { useCurrentDay } from "@/hooks/use-current-time"
 import { toErrorMessage, toErrorMessageOrNull } from "@/lib/error-message"
 import type { TaskFilterState } from "@/tasks/task-filters"
+import type { TaskRowView } from "@/tasks/task-table-model"
 import { taskListQueryKey } from "@/tasks/task-query-keys"
 import { useTaskList } from "@/tasks/use-task-list"
 import { useSetTaskCompletedMutation } from "@/tasks/use-task-mutations"
@@ -70,5 +72,31 @@ export function useTaskCollection(
     setTaskCompleted,
     reload,
     referenceInstant: instant,
+  }
+}
+
+// A collection with the collection view's own fallback texts, as the data props of
+// TaskCollectionContent: the Tasks view and My Day's Today list draw it the same way.
+export function useTaskCollectionContent(filterState: TaskFilterState, referenceInstant?: Date) {
+  const { t } = useTranslation("tasks")
+  const collection = useTaskCollection(
+    t("collection.completionErrorFallback"),
+    filterState,
+    t("collection.listingErrorFallback"),
+    referenceInstant,
+  )
+  const { setTaskCompleted } = collection
+  const onTaskCompletedChange = useCallback(
+    (row: TaskRowView, completed: boolean) => setTaskCompleted(row.id, completed),
+    [setTaskCompleted],
+  )
+  return {
+    tasks: collection.tasks,
+    isLoading: collection.isLoading,
+    listError: collection.listError,
+    completionError: collection.completionError,
+    filterState,
+    onRetry: collection.reload,
+    onTaskCompletedChange,
   }
 }
