@@ -1,5 +1,5 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react"
-import { afterEach, describe, expect, it, vi } from "vitest"
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest"
 import { TaskEditorSheet } from "@/tasks/task-editor-sheet"
 import { createTaskEditorStore } from "@/tasks/task-editor-store"
 import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
@@ -8,6 +8,8 @@ import { makeTask } from "@/test/task-fixtures"
 
 vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
 
+// The editor loads the project list while open; a failed load would be a second alert.
+beforeEach(() => answerCommand("list_projects", async () => []))
 afterEach(() => resetFakeShell())
 
 async function openEditorFor(task = makeTask(4, { title: "Read" })) {
