@@ -6,22 +6,19 @@
 // command bodies directly (the pool, its threads and the store's own code); the
 // Dispatched variants send the same calls through the dispatcher as a page does,
 // argument reading, the async runtime and the JSON reply included.
+#include "bench_support.h"
 #include "db/open_database.h"
 #include "db/pool.h"
 #include "db/sqlite_handles.h"
 #include "lib/command_registry.h"
 #include "shell/fake/fake_app.h"
-#include "shell/invocation.h"
 #include "support/test_identity.h"
 #include "tasks/task_commands.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,52 +29,14 @@
 
 namespace {
 
+using palvo::bench::alternate;
+using palvo::bench::bench_folder;
+using palvo::bench::check;
+using palvo::bench::dispatch;
+using palvo::bench::open_direct;
 using palvo::db::ConnectionHandle;
 using palvo::db::StatementHandle;
 using palvo::tasks::Task;
-
-// A throwaway folder for the files, removed when the program ends.
-struct BenchFolder {
-    BenchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "palvo-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~BenchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
-std::filesystem::path const& bench_folder()
-{
-    static BenchFolder folder;
-    return folder.path;
-}
-
-void check(int status, sqlite3* connection)
-{
-    if (status != SQLITE_OK && status != SQLITE_ROW && status != SQLITE_DONE)
-        throw std::runtime_error(sqlite3_errmsg(connection));
-}
-
-ConnectionHandle open_direct(std::filesystem::path const& file)
-{
-    sqlite3* raw = nullptr;
-    ConnectionHandle connection { nullptr };
-    int status = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    connection.reset(raw);
-    check(status, raw);
-    sqlite3_busy_timeout(raw, 5000);
-    check(
-        sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON; ", nullptr, nullptr, nullptr),
-        raw);
-    return connection;
-}
 
 // A migrated file with `count` tasks, every third in one of ten projects; made once
 // per size, then copied so that each benchmark starts from the same bytes.
@@ -291,28 +250,6 @@ std::size_t size_of(benchmark::State const& state)
     return static_cast<std::size_t>(state.range(0));
 }
 
-// Runs the subject and its baseline one after the other in every iteration, so both
-// meet the same moment of machine load; the iteration time is the subject's, and the
-// "ratio" counter is the subject's total time over the baseline's.
-template<typename Subject, typename Baseline>
-void alternate(benchmark::State& state, Subject&& subject, Baseline&& baseline)
-{
-    using Clock = std::chrono::steady_clock;
-    Clock::duration palvo {};
-    Clock::duration direct {};
-    for (auto _ : state) {
-        auto start = Clock::now();
-        subject();
-        auto middle = Clock::now();
-        baseline();
-        auto end = Clock::now();
-        palvo += middle - start;
-        direct += end - middle;
-        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
-    }
-    state.counters["ratio"] = std::chrono::duration<double>(palvo) / std::chrono::duration<double>(direct);
-}
-
 void CreateTask(benchmark::State& state)
 {
     auto pool = palvo::db::open_database(fresh_copy(size_of(state), "create-palvo"));
@@ -356,31 +293,6 @@ void ListTasks(benchmark::State& state)
             auto tasks = store.list();
             benchmark::DoNotOptimize(tasks);
         });
-}
-
-// Takes the one answer of a dispatched call; a rejection is marked with a leading "!".
-class AnswerSink final : public palvo::shell::ReplySink {
-public:
-    explicit AnswerSink(std::promise<std::string>& answer)
-        : m_answer(answer)
-    { }
-    void resolve(std::string json) override { m_answer.set_value(std::move(json)); }
-    void reject(std::string json) override { m_answer.set_value("!" + json); }
-
-private:
-    std::promise<std::string>& m_answer;
-};
-
-std::string dispatch(
-    palvo::CommandRegistry const& registry, palvo::shell::App& app, std::string command, std::string body)
-{
-    std::promise<std::string> answer;
-    auto future = answer.get_future();
-    palvo::shell::Invocation call { std::move(command), std::move(body), &app, nullptr,
-        palvo::shell::Reply { std::make_unique<AnswerSink>(answer) } };
-    if (!registry.handle_invoke(call))
-        return "!not handled";
-    return future.get();
 }
 
 void CreateTaskDispatched(benchmark::State& state)

@@ -3,30 +3,15 @@
 #include "base/utf8.h"
 
 #include <cstdint>
-#include <optional>
 
 namespace palvo {
 
-namespace {
-
-struct Decoded {
-    char32_t code_point;
-    std::size_t length;
-};
-
-// Length of the longest prefix that could start a valid sequence: a failure of
-// length n means the first n bytes form one maximal invalid subpart (n >= 1).
-struct DecodeResult {
-    std::optional<Decoded> decoded;
-    std::size_t invalid_length { 1 };
-};
-
-DecodeResult decode_one(std::string_view text, std::size_t at)
+Utf8Sequence decode_utf8_at(std::string_view text, std::size_t at)
 {
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[at + i]); };
     std::uint8_t lead = byte(0);
     if (lead < 0x80)
-        return { Decoded { lead, 1 } };
+        return { lead, 1 };
 
     std::size_t length = 0;
     char32_t value = 0;
@@ -50,7 +35,7 @@ DecodeResult decode_one(std::string_view text, std::size_t at)
         if (lead == 0xF4)
             high = 0x8F; // above U+10FFFF
     } else {
-        return {};
+        return { std::nullopt, 1 };
     }
 
     for (std::size_t i = 1; i < length; ++i) {
@@ -63,36 +48,16 @@ DecodeResult decode_one(std::string_view text, std::size_t at)
             return { std::nullopt, i };
         value = (value << 6) | (next & 0x3F);
     }
-    return { Decoded { value, length } };
+    return { value, length };
 }
-
-bool is_white_space(char32_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F
-        || c == 0x3000;
-}
-
-} // namespace
 
 bool is_valid_utf8(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
-        auto result = decode_one(text, at);
-        if (!result.decoded)
+        auto sequence = decode_utf8_at(text, at);
+        if (!sequence.code_point)
             return false;
-        at += result.decoded->length;
-    }
-    return true;
-}
-
-bool is_white_space_only(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        auto result = decode_one(text, at);
-        if (!result.decoded || !is_white_space(result.decoded->code_point))
-            return false;
-        at += result.decoded->length;
+        at += sequence.length;
     }
     return true;
 }
@@ -102,14 +67,12 @@ std::string to_utf8_lossy(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
-        auto result = decode_one(text, at);
-        if (result.decoded) {
-            out.append(text.substr(at, result.decoded->length));
-            at += result.decoded->length;
-        } else {
+        auto sequence = decode_utf8_at(text, at);
+        if (sequence.code_point)
+            out.append(text.substr(at, sequence.length));
+        else
             out.append("\xEF\xBF\xBD");
-            at += result.invalid_length;
-        }
+        at += sequence.length;
     }
     return out;
 }

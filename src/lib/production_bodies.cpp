@@ -7,6 +7,7 @@
 #include "lib/production_bodies.h"
 
 #include "lib/greet.h"
+#include "projects/project_commands.h"
 #include "settings/settings_commands.h"
 #include "tasks/task_commands.h"
 #include "windows/main_window_commands.h"
@@ -29,6 +30,12 @@ CommandBodies production_bodies()
     bodies.delete_task = tasks::delete_task;
     bodies.restore_task = tasks::restore_task;
     bodies.list_tasks = tasks::list_tasks;
+    bodies.create_project = projects::create_project;
+    bodies.update_project = projects::update_project;
+    bodies.list_projects = projects::list_projects;
+    bodies.delete_project = projects::delete_project;
+    bodies.restore_project = projects::restore_project;
+    bodies.reorder_projects = projects::reorder_projects;
     return bodies;
 }
 

@@ -5,6 +5,7 @@
 #include "base/private_folder.h"
 #include "base/try.h"
 #include "base/utf8.h"
+#include "base/white_space.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 #include "settings/settings_file_writer.h"
@@ -12,9 +13,11 @@
 
 namespace palvo::settings {
 
-SettingsFileAccess::SettingsFileAccess(Key, std::filesystem::path file, shell::WriteBytes write)
+SettingsFileAccess::SettingsFileAccess(
+    Key, std::filesystem::path file, shell::WriteBytes write, std::atomic<std::uint64_t>& writes)
     : m_file(std::move(file))
     , m_write(std::move(write))
+    , m_writes(writes)
 { }
 
 std::expected<Settings, SettingsError> SettingsFileAccess::load() const
@@ -50,6 +53,7 @@ std::expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate
         return std::unexpected(SettingsError::access(m_file, writable.error()));
     if (auto replaced = replace_settings_file(m_file, *text, m_write); !replaced)
         return std::unexpected(SettingsError::access(m_file, replaced.error()));
+    m_writes.fetch_add(1, std::memory_order_relaxed);
     return settings;
 }
 

@@ -4,6 +4,8 @@
 #include "settings/settings_error.h"
 #include "settings/settings_file_system.h"
 
+#include <atomic>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 
@@ -20,7 +22,9 @@ public:
         Key() = default;
     };
 
-    SettingsFileAccess(Key, std::filesystem::path file, shell::WriteBytes write);
+    // `writes` is the service's count of successful writes; this access adds to it.
+    SettingsFileAccess(
+        Key, std::filesystem::path file, shell::WriteBytes write, std::atomic<std::uint64_t>& writes);
     SettingsFileAccess(SettingsFileAccess const&) = delete;
     SettingsFileAccess& operator=(SettingsFileAccess const&) = delete;
 
@@ -34,9 +38,14 @@ public:
     // was saved. A failed load writes nothing, so a malformed file stays as it is.
     std::expected<Settings, SettingsError> update(SettingsUpdate);
 
+    // How many updates have rewritten the file since the service was made. Under the
+    // lock it cannot move, so a holder compares it with a count read earlier.
+    std::uint64_t write_count() const { return m_writes.load(std::memory_order_relaxed); }
+
 private:
     std::filesystem::path m_file;
     shell::WriteBytes m_write;
+    std::atomic<std::uint64_t>& m_writes;
 };
 
 } // namespace palvo::settings

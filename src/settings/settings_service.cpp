@@ -8,7 +8,7 @@ namespace palvo::settings {
 
 SettingsService::SettingsService(std::filesystem::path file, shell::WriteBytes write)
     : m_path(file)
-    , m_file(SettingsFileAccess::Key {}, std::move(file), std::move(write))
+    , m_file(SettingsFileAccess::Key {}, std::move(file), std::move(write), m_writes)
 { }
 
 std::expected<Settings, SettingsError> SettingsService::load()

@@ -7,6 +7,8 @@
 #include "settings/settings_file_access.h"
 #include "settings/settings_file_system.h"
 
+#include <atomic>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <utility>
@@ -23,6 +25,11 @@ public:
     explicit SettingsService(std::filesystem::path file, shell::WriteBytes write = shell::write_all_bytes);
 
     std::filesystem::path const& file() const { return m_path; }
+
+    // The count of successful writes of the file, read without the lock. A caller that
+    // read it before some work of its own can tell, inside a later hold, whether
+    // anyone has written the file meanwhile (SettingsFileAccess::write_count).
+    std::uint64_t write_count() const { return m_writes.load(std::memory_order_relaxed); }
 
     std::expected<Settings, SettingsError> load();
     std::expected<Settings, SettingsError> update(SettingsUpdate);
@@ -43,6 +50,7 @@ public:
 
 private:
     std::filesystem::path const m_path;
+    std::atomic<std::uint64_t> m_writes { 0 }; // before m_file, which counts into it
     Locked<SettingsFileAccess> m_file;
 };
 

@@ -1,4 +1,5 @@
 #include "base/utf8.h"
+#include "base/white_space.h"
 
 #include <gtest/gtest.h>
 

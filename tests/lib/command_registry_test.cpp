@@ -95,7 +95,7 @@ TEST(CommandRegistry, DispatchesThroughItsHandler)
     shell::Invocation greeting { "greet", R"({"name":"Ada"})", &app, nullptr, recording_reply(record) };
     EXPECT_TRUE(registry.handle_invoke(greeting));
     EXPECT_EQ(record->wait()->json, R"("Hello, Ada! Welcome to Palvo.")");
-    shell::Invocation unbuilt { "list_projects", R"({"input":{}})", &app, nullptr, recording_reply(record) };
+    shell::Invocation unbuilt { "restore_easy_mode_window", "{}", &app, nullptr, recording_reply(record) };
     EXPECT_FALSE(registry.handle_invoke(unbuilt)) << "no production body yet";
 }
 

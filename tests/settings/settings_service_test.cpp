@@ -372,5 +372,27 @@ TEST(InitSettingsService, PassesTheShellsUnknownPathOn)
     EXPECT_EQ(app.state<SettingsService>(), nullptr);
 }
 
+// The count lets a holder of the lock tell whether anyone wrote since it last looked.
+TEST_F(SettingsServiceTest, CountsTheWritesThatSucceededAndNothingElse)
+{
+    EXPECT_EQ(m_service.write_count(), 0u);
+    ASSERT_TRUE(m_service.load().has_value());
+    SettingsUpdate update;
+    update.theme = Theme::Dark;
+    ASSERT_TRUE(m_service.update(update).has_value());
+    ASSERT_TRUE(m_service.save_easy_mode_settings({}).has_value());
+    EXPECT_EQ(m_service.write_count(), 2u);
+    EXPECT_EQ(
+        m_service.with_locked_settings([](SettingsFileAccess& file) { return file.write_count(); }), 2u);
+
+    SettingsService refusing { file(),
+        [](int, std::string_view) -> std::expected<void, int> { return std::unexpected(ENOSPC); } };
+    EXPECT_FALSE(refusing.update(update).has_value());
+    EXPECT_EQ(refusing.write_count(), 0u);
+    write_by_hand("theme: Dark\n");
+    EXPECT_FALSE(m_service.update(update).has_value());
+    EXPECT_EQ(m_service.write_count(), 2u);
+}
+
 } // namespace
 } // namespace palvo::settings
