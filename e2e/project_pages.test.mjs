@@ -62,7 +62,12 @@ async function openRowMenu(driver, name) {
        bubbles: true, cancelable: true, button: 2, clientX: box.left + 24, clientY: box.top + box.height / 2 }));`,
     [name],
   );
-  await waitFor(() => menuOpen(driver), `the menu of ${name}`);
+  // Clicked while it still scales in, an item may be missed: wait for the menu to settle.
+  await waitFor(
+    () => driver.executeScript("const menu = document.querySelector('[role=menu]'); return menu !== null && !menu.hasAttribute('data-starting-style')"),
+    `the menu of ${name}`,
+  );
+  await nextFrame(driver);
   assert.equal(await driver.executeScript("return window.__e2eMenuEventKept"), false, "the row's menu cancels the event");
   return driver.executeScript(
     `return [...document.querySelectorAll("[role=menu] [role=menuitem]")].map((item) =>
@@ -81,10 +86,25 @@ async function type(driver, text) {
   await driver.pressKeys(...text);
 }
 
+// Ctrl+B folds and unfolds the sidebar (Cmd+B is the Meta key on Linux).
+const pressControlB = (driver) =>
+  driver.performActions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: [
+        { type: "keyDown", value: Keys.control },
+        { type: "keyDown", value: "b" },
+        { type: "keyUp", value: "b" },
+        { type: "keyUp", value: Keys.control },
+      ],
+    },
+  ]);
+
 const focused = (driver) =>
   driver.executeScript("const e = document.activeElement; return [e?.getAttribute('aria-label') ?? null, e?.value ?? null, e?.selectionStart ?? null, e?.selectionEnd ?? null]");
 
-// What the sidebar's group and its change controls look like right now.
+// The group is busy while a project change runs, until its new list is shown.
 const busy = (driver) =>
   driver.executeScript("return document.querySelector('[aria-label=\"Add project\"]').disabled");
 
@@ -211,33 +231,11 @@ palvoTest("a project's page lists its tasks, counts them and shows a markup name
 
   // Ctrl+B folds the sidebar to the rail and back.
   const sidebarState = () => driver.executeScript("return document.querySelector('[data-slot=sidebar]').dataset.state");
-  await driver.performActions([
-    {
-      type: "key",
-      id: "keyboard",
-      actions: [
-        { type: "keyDown", value: Keys.control },
-        { type: "keyDown", value: "b" },
-        { type: "keyUp", value: "b" },
-        { type: "keyUp", value: Keys.control },
-      ],
-    },
-  ]);
+  await pressControlB(driver);
   await waitFor(async () => (await sidebarState()) === "collapsed", "the rail");
   await nextFrame(driver);
   await writeFile(join(folder, "rail.png"), await driver.screenshot());
-  await driver.performActions([
-    {
-      type: "key",
-      id: "keyboard",
-      actions: [
-        { type: "keyDown", value: Keys.control },
-        { type: "keyDown", value: "b" },
-        { type: "keyUp", value: "b" },
-        { type: "keyUp", value: Keys.control },
-      ],
-    },
-  ]);
+  await pressControlB(driver);
   await waitFor(async () => (await sidebarState()) === "expanded", "the expanded sidebar");
 });
 
