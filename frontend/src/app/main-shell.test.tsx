@@ -7,6 +7,7 @@ import { useProjectList } from "@/projects/use-project-list"
 import { useAppStore } from "@/store/app-store"
 import type { AppView } from "@/store/navigation-slice"
 import { setMatchingMediaQueries } from "@/test/media-queries"
+import { invokeMock, resetFakeShell } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
 
 vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
@@ -31,6 +32,13 @@ function listIn(state: ListState) {
   } as ReturnType<typeof useProjectList>)
 }
 
+// The task lists asked for with a project filter (the sidebar's My Day check asks without).
+const listTaskFilters = () =>
+  invokeMock.mock.calls
+    .filter(([cmd]) => cmd === "list_tasks")
+    .map(([, args]) => (args as { filters: { projectIds?: number[] } }).filters)
+    .filter((filters) => filters.projectIds !== undefined && filters.projectIds.length > 0)
+
 function header() {
   const title = screen.getByRole("heading", { level: 1 })
   return [title.textContent, title.nextElementSibling?.textContent]
@@ -38,6 +46,7 @@ function header() {
 
 afterEach(() => {
   cleanup()
+  resetFakeShell()
   vi.useRealTimers()
   vi.mocked(showErrorToast).mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
@@ -69,19 +78,34 @@ describe("the header", () => {
     expect(header()).toEqual(["My Day", "Local time: 12/14/2026 5:46 PM"])
   })
 
-  it("gives the project view the shown project, or none when it is not in the list", async () => {
+  it("shows a listed project's tasks in a fresh view per project, and the empty box for another", async () => {
     listIn(loaded)
     useAppStore.setState({ activeView: "project", activeProjectId: 9 })
     await renderPage(<MainShell />)
-    expect(document.querySelector("[data-placeholder-view=project]")?.hasAttribute("data-project-id")).toBe(false)
-    act(() => useAppStore.getState().navigateToProject(3))
-    expect(document.querySelector("[data-placeholder-view=project]")?.getAttribute("data-project-id")).toBe("3")
+    expect(screen.getByText("No tasks in this project").closest("[data-project-empty]")).not.toBeNull()
+    expect(listTaskFilters()).toEqual([])
+    await act(async () => useAppStore.getState().navigateToProject(3))
+    expect(screen.queryByText("No tasks in this project")).toBeNull()
+    expect(listTaskFilters().at(-1)).toMatchObject({ projectIds: [3] })
+    // The project's own filter is hidden on its page.
+    expect(screen.queryByRole("button", { name: "Project" })).toBeNull()
+    await act(async () => useAppStore.getState().navigateToProject(4))
+    expect(listTaskFilters().at(-1)).toMatchObject({ projectIds: [4] })
   })
 
-  it("reports a failed project list with the load error as the fallback", async () => {
+  it("toasts each failed project list load once, with the load error as the fallback", async () => {
     listIn(failed)
-    await renderPage(<MainShell />)
-    expect(vi.mocked(showErrorToast).mock.calls[0]).toEqual([failed.error, "Unable to load projects"])
+    const { rerender } = await renderPage(<MainShell />)
+    expect(vi.mocked(showErrorToast).mock.calls).toEqual([[failed.error, "Unable to load projects"]])
+    rerender(<MainShell />)
+    expect(vi.mocked(showErrorToast)).toHaveBeenCalledTimes(1)
+    const again = new Error("database is locked")
+    listIn({ error: again })
+    rerender(<MainShell />)
+    expect(vi.mocked(showErrorToast).mock.calls).toEqual([
+      [failed.error, "Unable to load projects"],
+      [again, "Unable to load projects"],
+    ])
   })
 })
 

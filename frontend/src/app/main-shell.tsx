@@ -1,7 +1,7 @@
 // The main page's frame: the collapsible sidebar, the header with the sidebar toggle, the
 // view's title and subtitle and the stick-to-top toggle, exactly one view below it, and the
 // toast host.
-import { useEffect } from "react"
+import { useEffect, useRef } from "react"
 import { useTranslation } from "react-i18next"
 import { AppSidebar } from "@/app/app-sidebar"
 import { useShellHeader } from "@/app/main-shell-header"
@@ -37,8 +37,13 @@ export function MainShell() {
   const activeProject = projects.find((project) => project.id === activeProjectId)
   const header = useShellHeader(activeView, activeProject, now)
 
+  // One toast per failed load: each failure is a new error, and strict mode's second run of
+  // the effect (or any later render) must not show the same one again.
+  const toastedError = useRef<Error | null>(null)
   useEffect(() => {
-    if (projectList.error) showErrorToast(projectList.error, loadError)
+    if (!projectList.error || projectList.error === toastedError.current) return
+    toastedError.current = projectList.error
+    showErrorToast(projectList.error, loadError)
   }, [projectList.error, loadError])
 
   return (
@@ -72,7 +77,8 @@ function ShellContent({ view, projectId }: { view: AppView; projectId: ProjectId
     case AppView.Tasks:
       return <TaskCollectionView />
     case AppView.Project:
-      return <ProjectTasksView key={projectId ?? "none"} projectId={projectId} />
+      // A fresh view, with fresh filters, for each project.
+      return <ProjectTasksView key={`project:${projectId}`} projectId={projectId} />
     case AppView.Settings:
       return <SettingsView />
   }

@@ -2,7 +2,7 @@
 // with "projects"; the active-project list carries the caller's error fallback as its last element.
 import { queryOptions, type QueryClient } from "@tanstack/react-query"
 import { commands, type Project } from "@/bindings"
-import { toError } from "@/lib/error-message"
+import { unwrapCommandResult } from "@/lib/command-result"
 
 export const projectQueryKeys = {
   all: ["projects"] as const,
@@ -10,12 +10,8 @@ export const projectQueryKeys = {
   list: (fallback: string) => [...projectQueryKeys.lists(), fallback] as const,
 }
 
-async function fetchActiveProjects(fallback: string): Promise<Project[]> {
-  const result = await commands.listProjects({ deleted: false }).catch((error: unknown) => {
-    throw toError(error, fallback)
-  })
-  if (result.status === "error") throw toError(result.error, fallback)
-  return result.data
+function fetchActiveProjects(fallback: string): Promise<Project[]> {
+  return unwrapCommandResult(commands.listProjects({ deleted: false }), fallback)
 }
 
 export const projectQueries = {

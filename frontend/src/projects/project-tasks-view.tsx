@@ -1,12 +1,17 @@
-// A project's page: a placeholder until the project pages are built.
+// A project's page: the task collection view with the project preset (filtered to the project,
+// its project filter hidden, new tasks filed under it), or, when the project is not in the
+// loaded list, a bordered box saying the project has no tasks.
+import { useTranslation } from "react-i18next"
 import type { ProjectId } from "@/bindings"
+import { TaskCollectionView } from "@/tasks/task-collection-view"
 
 export function ProjectTasksView({ projectId }: { projectId: ProjectId | null }) {
-  return (
-    <div
-      data-placeholder-view="project"
-      data-project-id={projectId ?? undefined}
-      className="rounded-xl border border-dashed p-6"
-    />
-  )
+  const { t } = useTranslation("projects")
+  if (projectId === null)
+    return (
+      <div data-project-empty="" className="rounded-xl border p-6 text-sm text-muted-foreground">
+        {t("empty")}
+      </div>
+    )
+  return <TaskCollectionView preset={{ type: "project", projectId }} />
 }

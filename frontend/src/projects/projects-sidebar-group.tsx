@@ -1,14 +1,93 @@
-// The sidebar's project group. For now it holds only its label: the project rows, the add
-// button and the project actions arrive with the project pages.
+// The sidebar's project group: the label, the Add project button and the scrolling list of
+// project rows in the order list_projects gave (one skeleton row while it loads, "No projects"
+// when it is empty or failed). On the icon rail only each row's colour dot remains.
+import { PlusIcon } from "lucide-react"
+import { useRef } from "react"
 import { useTranslation } from "react-i18next"
-import { SidebarGroup, SidebarGroupLabel, SidebarMenu } from "@/components/ui/sidebar"
+import type { Project } from "@/bindings"
+import {
+  SidebarGroup,
+  SidebarGroupAction,
+  SidebarGroupLabel,
+  SidebarMenu,
+  SidebarMenuItem,
+  SidebarMenuSkeleton,
+} from "@/components/ui/sidebar"
+import { Tooltip, TooltipContent, TooltipTrigger } from "@/components/ui/tooltip"
+import { ProjectChangesDisabled, ProjectRow } from "@/projects/project-row"
+import { useProjectActions } from "@/projects/use-project-actions"
+import { useProjectList } from "@/projects/use-project-list"
+import { useAppStore } from "@/store/app-store"
+import { AppView } from "@/store/navigation-slice"
+
+const noProjects: Project[] = []
 
 export function ProjectsSidebarGroup() {
   const { t } = useTranslation("navigation")
+  const { t: tProjects } = useTranslation("projects")
+  const list = useProjectList(tProjects("loadError"))
+  // A failed load shows no projects (the frame toasts the failure).
+  const projects = list.isError ? noProjects : (list.data ?? noProjects)
+  const actions = useProjectActions(projects, list.isLoading)
+  const activeProjectId = useAppStore((s) => (s.activeView === AppView.Project ? s.activeProjectId : null))
+  const navigateToProject = useAppStore((s) => s.navigateToProject)
+  const viewport = useRef<HTMLDivElement>(null)
+  const disabled = actions.isBusy || list.isLoading
+
+  const addProject = () => {
+    if (viewport.current) viewport.current.scrollTop = 0
+    actions.addProject()
+  }
+
   return (
-    <SidebarGroup data-project-group="">
+    <SidebarGroup data-project-group="" className="min-h-0 flex-1">
       <SidebarGroupLabel>{t("projects")}</SidebarGroupLabel>
-      <SidebarMenu />
+      <Tooltip>
+        <TooltipTrigger
+          render={
+            <SidebarGroupAction
+              aria-label={t("addProject")}
+              disabled={disabled}
+              onClick={addProject}
+              className="disabled:pointer-events-none disabled:opacity-50"
+            />
+          }
+        >
+          <PlusIcon />
+        </TooltipTrigger>
+        <TooltipContent side="right">{t("addProject")}</TooltipContent>
+      </Tooltip>
+      <div ref={viewport} data-project-list-viewport="true" className="min-h-0 flex-1 overflow-y-auto">
+        <ProjectChangesDisabled value={disabled}>
+          <SidebarMenu>
+            {list.isLoading ? (
+              <SidebarMenuItem>
+                <SidebarMenuSkeleton showIcon />
+              </SidebarMenuItem>
+            ) : projects.length === 0 ? (
+              <SidebarMenuItem className="px-2 py-1.5 text-sm text-muted-foreground group-data-[collapsible=icon]:hidden">
+                {tProjects("noProjects")}
+              </SidebarMenuItem>
+            ) : (
+              projects.map((project, index) => (
+                <ProjectRow
+                  key={project.id}
+                  project={project}
+                  isActive={project.id === activeProjectId}
+                  isFirst={index === 0}
+                  isLast={index === projects.length - 1}
+                  editRequested={project.id === actions.editRequest}
+                  onEditRequestHandled={actions.clearEditRequest}
+                  onOpen={navigateToProject}
+                  onMove={actions.moveProject}
+                  onDelete={actions.deleteProject}
+                  onSave={actions.saveProject}
+                />
+              ))
+            )}
+          </SidebarMenu>
+        </ProjectChangesDisabled>
+      </div>
     </SidebarGroup>
   )
 }

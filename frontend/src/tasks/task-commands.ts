@@ -1,18 +1,10 @@
 // The task commands as the pages call them: each unwraps its CommandResult into a value or
 // an Error carrying the text to show. Only this module and the bindings name task commands.
-import { commands, type CommandResult, type CreateTaskInput, type Task, type UpdateTaskInput } from "@/bindings"
-import { toError } from "@/lib/error-message"
+import { commands, type CreateTaskInput, type Task, type UpdateTaskInput } from "@/bindings"
+import { unwrapCommandResult as unwrap } from "@/lib/command-result"
 import { toTaskFilters, type TaskFilterState } from "@/tasks/task-filters"
 
 export type TaskListData = { tasks: Task[] }
-
-async function unwrap<T>(call: Promise<CommandResult<T, unknown>>, fallback: string): Promise<T> {
-  const result = await call.catch((error: unknown) => {
-    throw toError(error, fallback)
-  })
-  if (result.status === "error") throw toError(result.error, fallback)
-  return result.data
-}
 
 export async function fetchTaskList(state: TaskFilterState, referenceInstant: Date, fallback: string): Promise<TaskListData> {
   return { tasks: await unwrap(commands.listTasks(toTaskFilters(state, referenceInstant)), fallback) }

@@ -1,23 +1,24 @@
 // A stand-in for the shell's page API in page tests: vi.mock("@/shell/page-api", () =>
 // fakePageApi) routes invoke and listen here. Tests deliver events with emit(), answer
-// commands with answerCommand(), and hold a listen's confirmation with holdListens().
+// commands with answerCommand() (an answer sees the call's arguments), and hold a listen's confirmation with holdListens().
 import { vi } from "vitest"
 import type { ShellEvent } from "@/shell/page-api"
 
 type Handler = (event: ShellEvent) => void
+type Answer = (args: Record<string, unknown>) => Promise<unknown>
 type Pending = { event: string; resolve: () => void; reject: (reason: unknown) => void }
 
 export const shellState = {
   inShell: true,
   handlers: new Map<string, Set<Handler>>(),
-  answers: new Map<string, () => Promise<unknown>>(),
+  answers: new Map<string, Answer>(),
   held: null as Pending[] | null,
   nextId: 1,
 }
 
-export const invokeMock = vi.fn((cmd: string, _args: Record<string, unknown> = {}) => {
+export const invokeMock = vi.fn((cmd: string, args: Record<string, unknown> = {}) => {
   const answer = shellState.answers.get(cmd)
-  return answer ? answer() : Promise.reject(`Command ${cmd} not found`)
+  return answer ? answer(args) : Promise.reject(`Command ${cmd} not found`)
 })
 
 export const unlistenMock = vi.fn((_event: string) => {})
@@ -57,7 +58,7 @@ export function resetFakeShell(): void {
   unlistenMock.mockClear()
 }
 
-export function answerCommand(cmd: string, answer: () => Promise<unknown>): void {
+export function answerCommand(cmd: string, answer: Answer): void {
   shellState.answers.set(cmd, answer)
 }
 

@@ -1,0 +1,263 @@
+// The project sidebar and the project pages in the real app: Add project with its name typed
+// over, rename and recolour in place, the row's menu, moving and deleting, a project's task
+// count and page, a name holding markup, the icon rail, and a settings.yaml that cannot be
+// parsed. Pictures go to e2e/artifacts/project-pages/.
+//
+// WebKitWebDriver reports a right-button release as a left click, which would also open the
+// project, so the row's menu is opened by dispatching the contextmenu event. WebKitGTK's
+// colour input opens GTK's colour chooser, so the picked colour is set by script.
+import assert from "node:assert/strict";
+import { mkdir, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+
+import { clickNamed, nextFrame, openMainPage, picturesFolder, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
+import { invokeOk, palvoTest, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
+import { Keys } from "./lib/webdriver.mjs";
+
+async function openApp(driver) {
+  await waitForPageLoad(driver);
+  await openMainPage(driver);
+  await sizeMainWindow(driver, 1200, 800);
+}
+
+const sidebarRows = (driver) =>
+  driver.executeScript(
+    `return [...document.querySelectorAll("[data-project-row]")].map((row) =>
+       row.querySelector("[data-sidebar=menu-button]")?.textContent ?? null)`,
+  );
+
+async function waitForSidebarRows(driver, names) {
+  const expected = JSON.stringify(names);
+  let last;
+  try {
+    await waitFor(async () => JSON.stringify((last = await sidebarRows(driver))) === expected, `sidebar rows ${expected}`);
+  } catch (error) {
+    throw new Error(`${error.message}; last seen ${JSON.stringify(last)}`);
+  }
+}
+
+const header = (driver) =>
+  driver.executeScript("const h1 = document.querySelector('h1'); return [h1.textContent, h1.nextElementSibling.textContent]");
+
+async function waitForHeader(driver, title, subtitle) {
+  await waitFor(async () => {
+    const [shownTitle, shownSubtitle] = await header(driver);
+    return shownTitle === title && (subtitle === undefined || shownSubtitle === subtitle);
+  }, `the header "${title}"`);
+}
+
+const storedNames = async (driver) =>
+  (await invokeOk(driver, "list_projects", { input: { deleted: false } })).map((project) => project.name);
+
+const menuOpen = (driver) => driver.executeScript("return document.querySelector('[role=menu]') !== null");
+
+// Opens a row's context menu at its button and gives its items as [text, disabled].
+async function openRowMenu(driver, name) {
+  await driver.executeScript(
+    `const [name] = arguments;
+     const button = [...document.querySelectorAll("[data-project-row] [data-sidebar=menu-button]")]
+       .find((each) => each.textContent === name);
+     const box = button.getBoundingClientRect();
+     window.__e2eMenuEventKept = button.dispatchEvent(new MouseEvent("contextmenu", {
+       bubbles: true, cancelable: true, button: 2, clientX: box.left + 24, clientY: box.top + box.height / 2 }));`,
+    [name],
+  );
+  // Clicked while it still scales in, an item may be missed: wait for the menu to settle.
+  await waitFor(
+    () => driver.executeScript("const menu = document.querySelector('[role=menu]'); return menu !== null && !menu.hasAttribute('data-starting-style')"),
+    `the menu of ${name}`,
+  );
+  await nextFrame(driver);
+  assert.equal(await driver.executeScript("return window.__e2eMenuEventKept"), false, "the row's menu cancels the event");
+  return driver.executeScript(
+    `return [...document.querySelectorAll("[role=menu] [role=menuitem]")].map((item) =>
+       [item.textContent, item.hasAttribute("data-disabled")])`,
+  );
+}
+
+async function chooseFromRowMenu(driver, name, item) {
+  await openRowMenu(driver, name);
+  await clickNamed(driver, "[role=menu] [role=menuitem]", item);
+  await waitFor(async () => !(await menuOpen(driver)), "the menu to close");
+}
+
+// Types into the focused field, one key at a time.
+async function type(driver, text) {
+  await driver.pressKeys(...text);
+}
+
+// Ctrl+B folds and unfolds the sidebar (Cmd+B is the Meta key on Linux).
+const pressControlB = (driver) =>
+  driver.performActions([
+    {
+      type: "key",
+      id: "keyboard",
+      actions: [
+        { type: "keyDown", value: Keys.control },
+        { type: "keyDown", value: "b" },
+        { type: "keyUp", value: "b" },
+        { type: "keyUp", value: Keys.control },
+      ],
+    },
+  ]);
+
+const focused = (driver) =>
+  driver.executeScript("const e = document.activeElement; return [e?.getAttribute('aria-label') ?? null, e?.value ?? null, e?.selectionStart ?? null, e?.selectionEnd ?? null]");
+
+// The group is busy while a project change runs, until its new list is shown.
+const busy = (driver) =>
+  driver.executeScript("return document.querySelector('[aria-label=\"Add project\"]').disabled");
+
+async function waitForIdle(driver) {
+  await waitFor(async () => !(await busy(driver)), "the project group to be idle");
+}
+
+palvoTest("projects are added, renamed, recoloured, moved and deleted from the sidebar", async ({ driver }) => {
+  await openApp(driver);
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('[data-project-group]').textContent.includes('No projects')"),
+    "No projects",
+  );
+  await invokeOk(driver, "create_project", { input: { name: "Garden", color: "#10b981" } });
+  await invokeOk(driver, "create_project", { input: { name: "Taxes" } });
+  await waitForSidebarRows(driver, ["Garden", "Taxes"]);
+
+  // Add: the new project comes first, opens, and its name is ready to be typed over.
+  await clickNamed(driver, "button", "Add project");
+  await waitFor(async () => (await focused(driver))[1] === "New project 3", "the new row's editor");
+  assert.deepEqual(await focused(driver), ["Project name", "New project 3", 0, "New project 3".length]);
+  await waitForHeader(driver, "New project 3", "0 tasks");
+  const folder = await picturesFolder("project-pages");
+  await nextFrame(driver);
+  await writeFile(join(folder, "editor.png"), await driver.screenshot());
+  await type(driver, "Errands");
+  await driver.pressKeys(Keys.enter);
+  await waitForSidebarRows(driver, ["Errands", "Garden", "Taxes"]);
+  assert.deepEqual(await storedNames(driver), ["Errands", "Garden", "Taxes"]);
+  await waitForHeader(driver, "Errands");
+  const added = (await invokeOk(driver, "list_projects", { input: {} }))[0];
+  assert.equal(added.color, "#f59e0b");
+
+  // The menu's items, disabled as the row's place says.
+  await waitForIdle(driver);
+  assert.deepEqual(await openRowMenu(driver, "Errands"), [
+    ["Edit name and color", false],
+    ["Move up", true],
+    ["Move down", false],
+    ["Delete", false],
+  ]);
+  await nextFrame(driver);
+  await writeFile(join(folder, "menu.png"), await driver.screenshot());
+  await driver.pressKeys(Keys.escape);
+  await waitFor(async () => !(await menuOpen(driver)), "the menu to close");
+  assert.deepEqual((await openRowMenu(driver, "Taxes")).map(([, disabled]) => disabled), [false, false, true, false]);
+  await driver.pressKeys(Keys.escape);
+  await waitFor(async () => !(await menuOpen(driver)), "the menu to close");
+
+  // Rename and recolour Garden in place.
+  await chooseFromRowMenu(driver, "Garden", "Edit name and color");
+  await waitFor(async () => (await focused(driver))[1] === "Garden", "Garden's editor");
+  assert.equal(
+    await driver.executeScript("return document.querySelector('[data-project-edit-form] input[type=color]').value"),
+    "#10b981",
+  );
+  await type(driver, "Yard");
+  await driver.executeScript(
+    `const input = document.querySelector("[data-project-edit-form] input[type=color]");
+     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value").set.call(input, "#EF4444");
+     input.dispatchEvent(new Event("input", { bubbles: true }));`,
+  );
+  assert.equal(
+    await driver.executeScript("return document.querySelector('[data-project-edit-form] input[type=color]').getAttribute('aria-label')"),
+    "Project color for Yard",
+  );
+  await driver.pressKeys(Keys.enter);
+  await waitForSidebarRows(driver, ["Errands", "Yard", "Taxes"]);
+  const yard = (await invokeOk(driver, "list_projects", { input: {} }))[1];
+  assert.deepEqual([yard.name, yard.color], ["Yard", "#ef4444"]);
+  await waitForIdle(driver);
+  assert.equal(
+    await driver.executeScript(
+      "return document.querySelectorAll('[data-project-row]')[1].querySelector('[data-project-color-dot]').style.backgroundColor",
+    ),
+    "rgb(239, 68, 68)",
+  );
+
+  // Move up, then down again: the stored order follows.
+  await chooseFromRowMenu(driver, "Yard", "Move up");
+  await waitForSidebarRows(driver, ["Yard", "Errands", "Taxes"]);
+  assert.deepEqual(await storedNames(driver), ["Yard", "Errands", "Taxes"]);
+  await waitForIdle(driver);
+  await chooseFromRowMenu(driver, "Yard", "Move down");
+  await waitForSidebarRows(driver, ["Errands", "Yard", "Taxes"]);
+  assert.deepEqual(await storedNames(driver), ["Errands", "Yard", "Taxes"]);
+
+  // Deleting the open project shows Tasks.
+  await waitForIdle(driver);
+  await chooseFromRowMenu(driver, "Errands", "Delete");
+  await waitForSidebarRows(driver, ["Yard", "Taxes"]);
+  await waitForHeader(driver, "Tasks");
+  assert.deepEqual(await storedNames(driver), ["Yard", "Taxes"]);
+});
+
+palvoTest("a project's page lists its tasks, counts them and shows a markup name as text", async ({ driver }) => {
+  await openApp(driver);
+  const markup = '<img src=x onerror="document.title=1"> & <b>Home</b>';
+  const home = await invokeOk(driver, "create_project", { input: { name: markup, color: "#8b5cf6" } });
+  await invokeOk(driver, "create_project", { input: { name: "Garden", color: "#10b981" } });
+  await invokeOk(driver, "create_task", { input: { title: "Fix the door", projectIds: [home.id] } });
+  await invokeOk(driver, "create_task", { input: { title: "Outside the project" } });
+  await waitForSidebarRows(driver, [markup, "Garden"]);
+  assert.equal(await driver.executeScript("return document.querySelector('[data-project-group] img, [data-project-group] b')"), null);
+  assert.equal(
+    await driver.executeScript("return document.querySelector('[data-project-row] [data-sidebar=menu-badge]').textContent"),
+    "1",
+  );
+
+  await clickNamed(driver, "[data-project-row] button", markup);
+  await waitForHeader(driver, markup, "1 tasks");
+  await waitForRowTitles(driver, ["Fix the door"]);
+  assert.equal(await driver.executeScript("return document.querySelector('h1 img, h1 b')"), null);
+
+  const folder = await picturesFolder("project-pages");
+  for (const theme of ["light", "dark"]) {
+    await driver.executeScript(
+      "document.documentElement.classList.remove('light', 'dark'); document.documentElement.classList.add(arguments[0])",
+      [theme],
+    );
+    await nextFrame(driver);
+    await writeFile(join(folder, `sidebar-${theme}.png`), await driver.screenshot());
+  }
+
+  // Ctrl+B folds the sidebar to the rail and back.
+  const sidebarState = () => driver.executeScript("return document.querySelector('[data-slot=sidebar]').dataset.state");
+  await pressControlB(driver);
+  await waitFor(async () => (await sidebarState()) === "collapsed", "the rail");
+  await nextFrame(driver);
+  await writeFile(join(folder, "rail.png"), await driver.screenshot());
+  await pressControlB(driver);
+  await waitFor(async () => (await sidebarState()) === "expanded", "the expanded sidebar");
+});
+
+palvoTest("a settings.yaml that cannot be parsed shows the list's toast and No projects", async ({ driver, sandbox }) => {
+  await openApp(driver);
+  await invokeOk(driver, "create_project", { input: { name: "Kept" } });
+  await waitForSidebarRows(driver, ["Kept"]);
+  const settingsFile = join(sandbox.configFolder, "settings.yaml");
+  await mkdir(sandbox.configFolder, { recursive: true });
+  await writeFile(settingsFile, "theme: Dark\n");
+  // A task change makes the page load its project list again.
+  await invokeOk(driver, "create_task", { input: { title: "nudge" } });
+  const message =
+    `settings error: failed to parse ${settingsFile}: ` +
+    "unknown variant `Dark`, expected one of `system`, `light`, `dark` at line 1 column 8";
+  await waitFor(
+    () => driver.executeScript("return [...document.querySelectorAll('[data-sonner-toast]')].some((toast) => toast.textContent.includes(arguments[0]))", [message]),
+    "the list's toast",
+  );
+  await waitForSidebarRows(driver, []);
+  assert.equal(
+    await driver.executeScript("return document.querySelector('[data-project-group]').textContent.includes('No projects')"),
+    true,
+  );
+});

@@ -1,0 +1,183 @@
+// One project in the sidebar: a 32 px row with the colour dot and the name (opens the
+// project), the action button and the task count, and the same actions on a right click.
+// While editing, the inline editor takes its place.
+//
+// Rows are memoised: a new list re-renders only the rows whose project or neighbours changed,
+// and the busy flag reaches only the controls it disables, through ProjectChangesDisabled.
+import { ArrowDownIcon, ArrowUpIcon, EllipsisIcon, PencilIcon, Trash2Icon } from "lucide-react"
+import { createContext, memo, use, useEffect, useState, type ComponentProps } from "react"
+import { useTranslation } from "react-i18next"
+import type { Project, ProjectId, UpdateProjectInput } from "@/bindings"
+import { ContextMenu, ContextMenuContent, ContextMenuTrigger } from "@/components/ui/context-menu"
+import { DropdownMenu, DropdownMenuContent, DropdownMenuTrigger } from "@/components/ui/dropdown-menu"
+import { MenuItem, MenuSeparator } from "@/components/ui/menu"
+import {
+  SidebarMenuAction,
+  SidebarMenuBadge,
+  SidebarMenuButton,
+  SidebarMenuItem,
+  useSidebar,
+} from "@/components/ui/sidebar"
+import { ProjectColorDot } from "@/projects/project-color-dot"
+import { ProjectEditForm } from "@/projects/project-edit-form"
+import type { MoveDirection } from "@/projects/use-project-actions"
+
+// True while a project change runs or the list loads: every action and editor control is off.
+export const ProjectChangesDisabled = createContext(false)
+
+type ProjectRowProps = {
+  project: Project
+  isActive: boolean
+  isFirst: boolean
+  isLast: boolean
+  // This row opens its editor now and reports it with onEditRequestHandled.
+  editRequested: boolean
+  onEditRequestHandled: () => void
+  onOpen: (id: ProjectId) => void
+  onMove: (id: ProjectId, direction: MoveDirection) => void
+  onDelete: (id: ProjectId) => void
+  onSave: (project: Project, input: UpdateProjectInput) => void
+}
+
+export const ProjectRow = memo(function ProjectRow({
+  project,
+  isActive,
+  isFirst,
+  isLast,
+  editRequested,
+  onEditRequestHandled,
+  onOpen,
+  onMove,
+  onDelete,
+  onSave,
+}: ProjectRowProps) {
+  const { state, isMobile, setOpen } = useSidebar()
+  const onRail = state === "collapsed" && !isMobile
+  const [editing, setEditing] = useState(false)
+
+  // Folding the sidebar to the rail cancels an open edit; an edit that starts on the rail
+  // unfolds it first.
+  const [railSeen, setRailSeen] = useState(onRail)
+  if (railSeen !== onRail) {
+    setRailSeen(onRail)
+    if (onRail) setEditing(false)
+  }
+  if (editRequested && !editing) setEditing(true)
+  useEffect(() => {
+    if (!editRequested) return
+    if (onRail) setOpen(true)
+    onEditRequestHandled()
+  }, [editRequested, onRail, setOpen, onEditRequestHandled])
+
+  if (editing)
+    return (
+      <SidebarMenuItem data-project-row={project.id}>
+        <RowEditForm
+          project={project}
+          onSubmit={(change) => {
+            setEditing(false)
+            if (change) onSave(project, change)
+          }}
+          onCancel={() => setEditing(false)}
+        />
+      </SidebarMenuItem>
+    )
+
+  const items = (
+    <ProjectActionItems
+      isFirst={isFirst}
+      isLast={isLast}
+      onEdit={() => {
+        if (onRail) setOpen(true)
+        setEditing(true)
+      }}
+      onMove={(direction) => onMove(project.id, direction)}
+      onDelete={() => onDelete(project.id)}
+    />
+  )
+  return (
+    <ContextMenu>
+      <ContextMenuTrigger render={<SidebarMenuItem data-project-row={project.id} />}>
+        <SidebarMenuButton
+          isActive={isActive}
+          tooltip={project.name}
+          onClick={() => onOpen(project.id)}
+          className="pr-14 group-data-[collapsible=icon]:justify-center"
+        >
+          <ProjectColorDot color={project.color} />
+          <span className="group-data-[collapsible=icon]:hidden">{project.name}</span>
+        </SidebarMenuButton>
+        <DropdownMenu>
+          <ProjectActionButton name={project.name} alwaysShown={isActive} />
+          <DropdownMenuContent side="right" align="start" className="w-44">
+            {items}
+          </DropdownMenuContent>
+        </DropdownMenu>
+        <SidebarMenuBadge>{project.taskCount}</SidebarMenuBadge>
+      </ContextMenuTrigger>
+      <ContextMenuContent side="right" align="start" className="w-44">
+        {items}
+      </ContextMenuContent>
+    </ContextMenu>
+  )
+})
+
+function RowEditForm(props: Omit<ComponentProps<typeof ProjectEditForm>, "disabled">) {
+  return <ProjectEditForm disabled={use(ProjectChangesDisabled)} {...props} />
+}
+
+// The ellipsis button that opens the row's drop-down menu: on the open project's row always,
+// on the others from 768 px only while the row is hovered or focused or the menu is open.
+function ProjectActionButton({ name, alwaysShown }: { name: string; alwaysShown: boolean }) {
+  const { t } = useTranslation("projects")
+  const disabled = use(ProjectChangesDisabled)
+  return (
+    <DropdownMenuTrigger
+      disabled={disabled}
+      render={
+        <SidebarMenuAction
+          showOnHover={!alwaysShown}
+          aria-label={t("projectActions", { name })}
+          className="right-7 disabled:pointer-events-none disabled:opacity-50"
+        />
+      }
+    >
+      <EllipsisIcon />
+    </DropdownMenuTrigger>
+  )
+}
+
+type ProjectActionItemsProps = {
+  isFirst: boolean
+  isLast: boolean
+  onEdit: () => void
+  onMove: (direction: MoveDirection) => void
+  onDelete: () => void
+}
+
+// The items of both menus, in their order.
+function ProjectActionItems({ isFirst, isLast, onEdit, onMove, onDelete }: ProjectActionItemsProps) {
+  const { t } = useTranslation("projects")
+  const disabled = use(ProjectChangesDisabled)
+  return (
+    <>
+      <MenuItem disabled={disabled} onClick={onEdit}>
+        <PencilIcon />
+        {t("editNameAndColor")}
+      </MenuItem>
+      <MenuItem disabled={disabled || isFirst} onClick={() => onMove("up")}>
+        <ArrowUpIcon />
+        {t("moveProjectUp")}
+      </MenuItem>
+      <MenuItem disabled={disabled || isLast} onClick={() => onMove("down")}>
+        <ArrowDownIcon />
+        {t("moveProjectDown")}
+      </MenuItem>
+      <MenuSeparator />
+      <MenuItem variant="destructive" disabled={disabled} onClick={onDelete}>
+        <Trash2Icon />
+        {t("deleteProject")}
+      </MenuItem>
+    </>
+  )
+}

@@ -1,0 +1,159 @@
+// The project group's changes: Add project, Move up and down, Delete, and the inline edit's
+// update. Each is a mutation under projectChangeMutationKey and runs until its command has
+// answered and the lists it invalidated have been fetched again, so the group stays busy
+// until the new list is on screen: a second Move made sooner would swap positions in the old
+// list and silently undo the first. Failures are toasted with the back end's text.
+//
+// The callbacks are stable (the rows are memoised) and read the list as last displayed;
+// the order comes only from list_projects, never from the settings' stored order.
+import { useIsMutating, useMutation, useQueryClient } from "@tanstack/react-query"
+import { useCallback, useLayoutEffect, useRef, useState } from "react"
+import { useTranslation } from "react-i18next"
+import type { Project, ProjectId, UpdateProjectInput } from "@/bindings"
+import { showErrorToast } from "@/components/error-toast"
+import { projectColorPalette } from "@/projects/project-colors"
+import {
+  createProject,
+  deleteProject,
+  projectChangeMutationKey,
+  reorderProjects,
+} from "@/projects/project-commands"
+import { invalidateProjectQueries } from "@/projects/project-query-keys"
+import { useUpdateProject } from "@/projects/use-update-project"
+import { useAppStore } from "@/store/app-store"
+import { AppView } from "@/store/navigation-slice"
+import { invalidateTaskQueries } from "@/tasks/task-query-keys"
+
+export type MoveDirection = "up" | "down"
+
+// The ids in their displayed order with one project swapped with its neighbour; unchanged
+// when there is no neighbour on that side.
+export function movedProjectIds(ids: ProjectId[], id: ProjectId, direction: MoveDirection): ProjectId[] {
+  const moved = [...ids]
+  const from = moved.indexOf(id)
+  const to = direction === "up" ? from - 1 : from + 1
+  if (from >= 0 && to >= 0 && to < moved.length) [moved[from], moved[to]] = [moved[to], moved[from]]
+  return moved
+}
+
+export type ProjectActions = {
+  isBusy: boolean
+  // The project whose row opens its editor as soon as it is shown, set after an Add.
+  editRequest: ProjectId | null
+  clearEditRequest: () => void
+  addProject: () => void
+  moveProject: (id: ProjectId, direction: MoveDirection) => void
+  deleteProject: (id: ProjectId) => void
+  saveProject: (project: Project, input: UpdateProjectInput) => void
+}
+
+export function useProjectActions(projects: Project[], isListLoading: boolean): ProjectActions {
+  const queryClient = useQueryClient()
+  const { t } = useTranslation("projects")
+  const [editRequest, setEditRequest] = useState<ProjectId | null>(null)
+  const isBusy = useIsMutating({ mutationKey: projectChangeMutationKey }) > 0
+
+  const displayed = useRef({ projects, isListLoading })
+  useLayoutEffect(() => {
+    displayed.current = { projects, isListLoading }
+  })
+
+  // Read at the click itself: a second click in the same frame finds the first one running.
+  const canChange = useCallback(
+    () => !displayed.current.isListLoading && queryClient.isMutating({ mutationKey: projectChangeMutationKey }) === 0,
+    [queryClient],
+  )
+
+  const createError = t("createError")
+  const reorderError = t("reorderError")
+  const deleteError = t("deleteError")
+
+  const add = useMutation({
+    mutationKey: projectChangeMutationKey,
+    mutationFn: async (ids: ProjectId[]) => {
+      // Names are not checked for uniqueness: "New project 3" may exist already.
+      const color = projectColorPalette[ids.length % projectColorPalette.length]
+      const name = t("newProjectName", { count: ids.length + 1 })
+      const created = await createProject({ color, icon: null, name }, createError)
+      await invalidateProjectQueries(queryClient)
+      useAppStore.getState().navigateToProject(created.id)
+      // The new project goes first; if that is refused it stays last, where create put it.
+      try {
+        await reorderProjects([created.id, ...ids], reorderError)
+        await invalidateProjectQueries(queryClient)
+      } catch (error) {
+        showErrorToast(error, reorderError)
+      }
+      return created
+    },
+    onSuccess: (created) => setEditRequest(created.id),
+    onError: (error) => showErrorToast(error, createError),
+  })
+
+  const reorder = useMutation({
+    mutationKey: projectChangeMutationKey,
+    mutationFn: (ids: ProjectId[]) => reorderProjects(ids, reorderError),
+    onSuccess: () => invalidateProjectQueries(queryClient),
+    onError: (error) => showErrorToast(error, reorderError),
+  })
+
+  const remove = useMutation({
+    mutationKey: projectChangeMutationKey,
+    mutationFn: (id: ProjectId) => deleteProject(id, deleteError),
+    onSuccess: (_deleted, id) => {
+      const refreshed = Promise.all([invalidateProjectQueries(queryClient), invalidateTaskQueries(queryClient)])
+      // Deleting the open project shows Tasks; any other keeps the page.
+      const { activeView, activeProjectId, navigateToView } = useAppStore.getState()
+      if (activeView === AppView.Project && activeProjectId === id) navigateToView(AppView.Tasks)
+      return refreshed
+    },
+    onError: (error) => showErrorToast(error, deleteError),
+  })
+
+  const update = useUpdateProject()
+
+  const { mutate: addMutate } = add
+  const { mutate: reorderMutate } = reorder
+  const { mutate: removeMutate } = remove
+  const { mutate: updateMutate } = update
+
+  const addProject = useCallback(() => {
+    if (!canChange()) return
+    addMutate(displayed.current.projects.map((project) => project.id))
+  }, [canChange, addMutate])
+
+  const moveProject = useCallback(
+    (id: ProjectId, direction: MoveDirection) => {
+      if (!canChange()) return
+      const ids = displayed.current.projects.map((project) => project.id)
+      reorderMutate(movedProjectIds(ids, id, direction))
+    },
+    [canChange, reorderMutate],
+  )
+
+  const deleteOne = useCallback(
+    (id: ProjectId) => {
+      if (canChange()) removeMutate(id)
+    },
+    [canChange, removeMutate],
+  )
+
+  const saveProject = useCallback(
+    (project: Project, input: UpdateProjectInput) => {
+      if (canChange()) updateMutate({ id: project.id, input })
+    },
+    [canChange, updateMutate],
+  )
+
+  const clearEditRequest = useCallback(() => setEditRequest(null), [])
+
+  return {
+    isBusy,
+    editRequest,
+    clearEditRequest,
+    addProject,
+    moveProject,
+    deleteProject: deleteOne,
+    saveProject,
+  }
+}
