@@ -305,9 +305,7 @@ void WebViewWindow::emit_event(WindowEvent const& event)
 
 void WebViewWindow::on_configure(GdkEventConfigure const& event)
 {
-    int x = 0;
-    int y = 0;
-    gtk_window_get_position(m_window.get(), &x, &y);
+    auto [x, y] = screen_position();
     int s = scale();
     PhysicalPosition position { x * s, y * s };
     PhysicalSize size = physical_size(event.width, event.height, s);
@@ -388,10 +386,14 @@ Expected<void> WebViewWindow::hide()
 {
     TRY(check_alive());
     auto* widget = GTK_WIDGET(m_window.get());
+    auto* gdk_window = gtk_widget_get_window(widget);
     if (gtk_widget_get_visible(widget)) {
         int x = 0;
         int y = 0;
-        gtk_window_get_position(m_window.get(), &x, &y);
+        if (m_foreign_parent && gdk_window) // in the parent's coordinates, as the move takes them
+            gdk_window_get_geometry(gdk_window, &x, &y, nullptr, nullptr);
+        else
+            gtk_window_get_position(m_window.get(), &x, &y);
         m_position_when_hidden = std::pair { x, y };
     }
     gtk_widget_hide(widget);
@@ -529,9 +531,7 @@ Expected<bool> WebViewWindow::is_always_on_top() const
 Expected<PhysicalPosition> WebViewWindow::outer_position() const
 {
     TRY(check_alive());
-    int x = 0;
-    int y = 0;
-    gtk_window_get_position(m_window.get(), &x, &y);
+    auto [x, y] = screen_position();
     int s = scale();
     return PhysicalPosition { x * s, y * s };
 }
@@ -549,7 +549,7 @@ Expected<PhysicalSize> WebViewWindow::outer_size() const
 {
     TRY(check_alive());
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
-    if (!gdk_window || !gtk_widget_get_visible(GTK_WIDGET(m_window.get())))
+    if (!gdk_window || !gtk_widget_get_visible(GTK_WIDGET(m_window.get())) || m_foreign_parent)
         return inner_size();
     GdkRectangle frame {};
     gdk_window_get_frame_extents(gdk_window, &frame);
@@ -612,14 +612,22 @@ PhysicalSize WebViewWindow::client_size() const
     return physical_size(width, height, scale());
 }
 
-PhysicalPosition WebViewWindow::client_origin() const
+void WebViewWindow::set_foreign_parent(bool foreign)
+{
+    m_foreign_parent = foreign;
+    m_position_when_hidden.reset();
+}
+
+std::pair<int, int> WebViewWindow::screen_position() const
 {
     int x = 0;
     int y = 0;
-    if (auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get())))
+    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
+    if (m_foreign_parent && gdk_window)
         gdk_window_get_origin(gdk_window, &x, &y);
-    int s = scale();
-    return { x * s, y * s };
+    else
+        gtk_window_get_position(m_window.get(), &x, &y);
+    return { x, y };
 }
 
 void WebViewWindow::place_natively(

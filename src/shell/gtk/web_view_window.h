@@ -93,7 +93,11 @@ public:
     // The outer rectangle in root coordinates (the frame extents once mapped).
     std::optional<NativeRect> native_rect() const;
     PhysicalSize client_size() const;
-    PhysicalPosition client_origin() const;
+    // While the window is a child of another application's window (the desktop), GDK's
+    // frame walks up into that window and GTK's moves are in its coordinates: the
+    // window's place is read from X, and a hidden window comes back where it was in it.
+    void set_foreign_parent(bool);
+    bool has_foreign_parent() const { return m_foreign_parent; }
     // Moves and sizes the fixed-size window through GTK (its size request follows),
     // raises it, and shows it without taking the focus, as asked.
     void place_natively(std::optional<PhysicalPosition>, std::optional<PhysicalSize>, bool raise, bool show);
@@ -112,6 +116,8 @@ private:
     void disconnect_signals();
     Expected<void> check_alive() const;
     int scale() const;
+    // Where the window is on the screen, in GDK's logical pixels.
+    std::pair<int, int> screen_position() const;
     void emit_event(WindowEvent const& event);
 
     // Signal bodies, reached through run_guarded trampolines.
@@ -139,6 +145,7 @@ private:
     GdkWindowState m_state {};
     bool m_always_on_top { false };
     bool m_destroyed { false };
+    bool m_foreign_parent { false };
 };
 
 } // namespace palvo::shell::gtk

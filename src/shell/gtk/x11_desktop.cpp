@@ -1,5 +1,13 @@
-// The desktop calls on X11, answered for Palvo's own top-level windows through GTK,
-// and the display devices read from RandR. UI thread only. The outputs are read with
+// The desktop calls on X11: the desktop window is the one the window manager lists
+// with the desktop type, and attaching re-parents one of Palvo's windows into it.
+// Palvo's own top-level windows are answered through GTK, children of the desktop
+// and other windows through X, and the display devices are read from RandR. UI
+// thread only.
+//
+//   top-level (managed)  --set_parent(desktop): withdraw, wait for the manager,
+//                           re-parent at the same screen place, map-->  child of the desktop
+//   child of the desktop --set_parent(none): re-parent to the root at the same place,
+//                           map (the manager takes it again)-->         top-level The outputs are read with
 // XRRGetScreenResourcesCurrent, which never probes the hardware: the monitors are
 // listed on every pointer move of a drag.
 #include "shell/gtk/x11_desktop.h"
@@ -7,6 +15,7 @@
 #include "base/c_ptr.h"
 #include "shell/gtk/edid.h"
 #include "shell/gtk/web_view_window.h"
+#include "shell/gtk/x11_tree.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
@@ -89,42 +98,47 @@ X11Desktop::X11Desktop(FindWindow find)
 
 std::optional<NativeRect> X11Desktop::window_rect(NativeHandle handle)
 {
+    // A top-level of ours as GTK and the manager see it (its frame once mapped); a
+    // child of the desktop, or another application's window, as X has it.
     auto* window = m_find(handle);
-    return window ? window->native_rect() : std::nullopt;
+    if (window && !window->has_foreign_parent())
+        return window->native_rect();
+    return x11_rect_on_root(handle);
 }
 
 std::optional<NativeRect> X11Desktop::client_rect(NativeHandle handle)
 {
     auto* window = m_find(handle);
     if (!window)
-        return std::nullopt;
+        return x11_client_rect(handle);
     auto size = window->client_size();
     return NativeRect { 0, 0, static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height) };
 }
 
 std::optional<NativePoint> X11Desktop::client_to_screen(NativeHandle handle, NativePoint point)
 {
-    auto* window = m_find(handle);
-    if (!window)
-        return std::nullopt;
-    auto origin = window->client_origin();
-    return NativePoint { origin.x + point.x, origin.y + point.y };
+    return x11_to_root(handle, point);
 }
 
-NativeHandle X11Desktop::find_window(std::string_view)
+NativeHandle X11Desktop::find_window(std::string_view class_name)
 {
-    return 0; // no desktop window on X11 yet
+    // The desktop a file manager draws is the one desktop window there is.
+    return class_name == "Progman" ? x11_desktop_window() : 0;
 }
 
-NativeHandle X11Desktop::find_window_ex(NativeHandle, NativeHandle, std::string_view)
+NativeHandle X11Desktop::find_window_ex(
+    NativeHandle parent, NativeHandle child_after, std::string_view class_name)
 {
-    return 0;
+    // The desktop window draws the icons itself: it is its own icon view, found once.
+    if (class_name == "SHELLDLL_DefView" && child_after == 0 && x11_is_desktop_window(parent))
+        return parent;
+    return 0; // no worker windows
 }
 
 bool X11Desktop::send_message_timeout(
     NativeHandle, std::uint32_t, std::uint64_t, std::int64_t, std::uint32_t, std::uint32_t)
 {
-    return false;
+    return false; // nothing to ask of the desktop
 }
 
 std::uint64_t X11Desktop::window_style(NativeHandle handle)
@@ -143,14 +157,69 @@ std::uint64_t X11Desktop::set_window_style(NativeHandle handle, std::uint64_t st
     return previous;
 }
 
-NativeHandle X11Desktop::parent(NativeHandle)
+NativeHandle X11Desktop::parent(NativeHandle handle)
 {
-    return 0;
+    // A manager's frame is no parent: only a desktop window is.
+    auto parent = x11_parent(handle);
+    return parent && x11_is_desktop_window(*parent) ? *parent : 0;
 }
 
-NativeHandle X11Desktop::set_parent(NativeHandle, NativeHandle)
+NativeHandle X11Desktop::set_parent(NativeHandle handle, NativeHandle parent)
 {
-    return 0; // a top-level window stays one: to none this changes nothing
+    auto* window = m_find(handle);
+    if (!window)
+        return 0;
+    auto previous = this->parent(handle);
+    if (parent == previous)
+        return previous;
+    if (parent == 0)
+        return to_root(*window, handle, previous);
+    if (!x11_is_desktop_window(parent))
+        return 0;
+    return into_desktop(*window, handle, parent, previous);
+}
+
+NativeHandle X11Desktop::to_root(WebViewWindow& window, NativeHandle handle, NativeHandle previous)
+{
+    auto origin = x11_to_root(handle, { 0, 0 });
+    // Unmapped while still a child, so that the one map below reaches the manager.
+    if (!origin || !x11_unmap(handle) || !x11_reparent(handle, x11_root(), *origin))
+        return 0;
+    window.set_foreign_parent(false);
+    if (window.is_visible().value_or(false))
+        (void)x11_map(handle);
+    return previous;
+}
+
+NativeHandle X11Desktop::into_desktop(
+    WebViewWindow& window, NativeHandle handle, NativeHandle desktop, NativeHandle previous)
+{
+    // Where the window is now: on the screen once mapped, else where GTK will show it.
+    auto origin = x11_mapped_or_managed(handle) ? x11_to_root(handle, { 0, 0 }) : std::nullopt;
+    if (!origin) {
+        auto rect = window.native_rect();
+        if (!rect)
+            return 0;
+        origin = NativePoint { rect->left, rect->top };
+    }
+    auto desktop_origin = x11_to_root(desktop, { 0, 0 });
+    if (!desktop_origin)
+        return 0;
+    // A managed window re-parented at once stays unmapped under some managers: the
+    // manager lets go of it first.
+    if (previous == 0 && x11_mapped_or_managed(handle) && !x11_withdraw(handle, release_limit)) {
+        (void)x11_map(handle); // back to the manager, as it was
+        return 0;
+    }
+    if (previous != 0)
+        (void)x11_unmap(handle);
+    if (!x11_reparent(handle, desktop, { origin->x - desktop_origin->x, origin->y - desktop_origin->y }))
+        return 0;
+    window.set_foreign_parent(true);
+    // No manager sees a child's map: the window takes no focus.
+    if (window.is_visible().value_or(false))
+        (void)x11_map(handle);
+    return previous;
 }
 
 bool X11Desktop::set_window_position(NativeHandle handle, NativeHandle insert_after, std::int32_t x,

@@ -2,6 +2,7 @@
 
 #include "shell/desktop.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -9,11 +10,11 @@ namespace palvo::shell::gtk {
 
 class WebViewWindow;
 
-// UI thread only. The desktop calls on X11 for the application's own top-level
-// windows. There is no desktop window to attach to: finding one answers none, and
-// the only parent is none. Styles are words recorded per window (WS_POPUP when it is
-// built); display devices are the RandR outputs, one per output name, identified by
-// their EDID.
+// UI thread only. The desktop calls on X11. "Progman" is the window the manager lists
+// with the desktop type, its own icon view; there are no worker windows. Only the
+// application's own windows are re-parented, into a desktop window and back to the
+// root. Styles are words recorded per window (WS_POPUP when it is built); display
+// devices are the RandR outputs, one per output name, identified by their EDID.
 class X11Desktop final : public Desktop {
 public:
     using FindWindow = std::function<WebViewWindow*(NativeHandle)>;
@@ -42,6 +43,12 @@ public:
         std::u16string const& device_name, std::uint32_t index, std::uint32_t flags) override;
 
 private:
+    // How long set_parent waits for the window manager to let go of a window.
+    static constexpr std::chrono::milliseconds release_limit { 500 };
+
+    NativeHandle to_root(WebViewWindow&, NativeHandle, NativeHandle previous);
+    NativeHandle into_desktop(WebViewWindow&, NativeHandle, NativeHandle desktop, NativeHandle previous);
+
     struct Region {
         NativeRect rect;
         std::int32_t ellipse_width;

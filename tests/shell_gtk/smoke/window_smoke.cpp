@@ -3,6 +3,7 @@
 // a prevented and an allowed close, a duplicate label, monitors, and the exit
 // that follows the last window. Each step waits (bounded) for X11 to answer.
 // Exit status 0 when every step holds; run under xvfb-run.
+#include "scenario.h"
 #include "shell/app.h"
 #include "shell/app_config.h"
 #include "shell/gtk/run_app.h"
@@ -22,12 +23,8 @@ namespace {
 
 using palvo::Expected;
 using namespace palvo::shell;
-
-struct Step {
-    std::string name;
-    std::function<void()> action;
-    std::function<bool()> done;
-};
+using palvo::testing::Scenario;
+using palvo::testing::Step;
 
 class ExitWatcher final : public Plugin {
 public:
@@ -43,63 +40,6 @@ public:
     void on_exit(App&) override { ++exits; }
     std::vector<std::string> created;
     int exits { 0 };
-};
-
-// Drives the steps one by one from a timer on the UI thread.
-class Scenario {
-public:
-    Scenario(App& app, std::vector<Step> steps)
-        : m_app(app)
-        , m_steps(std::move(steps))
-    { }
-
-    void start()
-    {
-        g_timeout_add(
-            20, [](gpointer self) -> gboolean { return static_cast<Scenario*>(self)->tick(); }, this);
-    }
-
-    bool failed() const { return m_failed; }
-    // Whether every step happened; the last one may have ended the loop before its check ran.
-    bool finished()
-    {
-        if (m_index + 1 == m_steps.size() && m_started && m_steps[m_index].done())
-            ++m_index;
-        return m_index == m_steps.size();
-    }
-
-private:
-    gboolean tick()
-    {
-        if (m_index == m_steps.size())
-            return G_SOURCE_REMOVE;
-        auto& step = m_steps[m_index];
-        if (!m_started) {
-            m_started = true;
-            m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            if (step.action)
-                step.action();
-        }
-        if (step.done()) {
-            ++m_index;
-            m_started = false;
-            return m_index == m_steps.size() ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
-        }
-        if (std::chrono::steady_clock::now() > m_deadline) {
-            std::fprintf(stderr, "window_smoke: step \"%s\" did not happen\n", step.name.c_str());
-            m_failed = true;
-            m_app.exit(1);
-            return G_SOURCE_REMOVE;
-        }
-        return G_SOURCE_CONTINUE;
-    }
-
-    App& m_app;
-    std::vector<Step> m_steps;
-    std::size_t m_index { 0 };
-    bool m_started { false };
-    bool m_failed { false };
-    std::chrono::steady_clock::time_point m_deadline;
 };
 
 WindowDefinition definition(std::string label, bool create)
@@ -171,7 +111,7 @@ int main()
                 return window && holds(window->inner_size(), PhysicalSize { w, h });
             };
         };
-        scenario = std::make_unique<Scenario>(app,
+        scenario = std::make_unique<Scenario>("window_smoke", app,
             std::vector<Step> {
                 { "main opens visible at its definition's size", nullptr,
                     [&, size = size_is(800, 600)] { return first->is_visible().value_or(false) && size(); } },
