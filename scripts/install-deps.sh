@@ -2,7 +2,8 @@
 # Installs the Debian packages Palvo builds, runs and tests with; only the missing ones.
 # The fonts: the icon's lettering, and glyphs for the two Chinese interfaces (the
 # embedded face covers Latin scripts only). python3-gi: the end-to-end tests'
-# stand-in tray host.
+# stand-in tray host; python3-xlib: their stand-in desktop; libxext-dev: the X
+# shape queries of the desktop smoke test.
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,7 @@ packages=(
     nodejs npm
     fonts-noto-core fonts-wqy-microhei
     xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
-    python3-gi
+    python3-gi python3-xlib
 )
 
 missing=()
