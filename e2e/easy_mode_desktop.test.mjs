@@ -10,7 +10,8 @@ import { setTimeout as sleep } from "node:timers/promises";
 
 import { TrayMenu, launchPalvo, within } from "./lib/desktop.mjs";
 import { nextFrame } from "./lib/page.mjs";
-import { shapeHolds, startOwnDisplay, startStandInDesktop } from "./lib/own_display.mjs";
+import { PrivateScreen } from "./lib/screen.mjs";
+import { onScreen, shapeHolds, startStandInDesktop } from "./lib/stand_in_desktop.mjs";
 import { artifactsFolder, easyModePage, invokeOk, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
 
 const easyTitle = "Palvo Easy";
@@ -21,10 +22,11 @@ const edges = [[180, 0], [0, 320], [359, 320], [180, 639], [180, 320]];
 // A test with its own display, openbox and stand-in desktop; palvo gets that display.
 function desktopTest(name, body) {
   palvoTest(name, { launch: false }, async ({ sandbox, setDriver }) => {
-    const screen = await startOwnDisplay();
+    const screen = await PrivateScreen.start();
     let driver;
+    let desktop;
     try {
-      const desktop = await startStandInDesktop(screen);
+      desktop = await startStandInDesktop(screen);
       sandbox.env.DISPLAY = screen.display;
       const start = async () => {
         driver = await startPalvo(sandbox);
@@ -40,6 +42,7 @@ function desktopTest(name, body) {
         await driver.stop();
         setDriver(undefined);
       }
+      await desktop?.stop();
       await screen.stop();
     }
   });
@@ -49,12 +52,12 @@ function desktopTest(name, body) {
 async function picture(screen, name) {
   const folder = join(artifactsFolder, "easy-mode-desktop");
   await mkdir(folder, { recursive: true });
-  await screen.tool("import", ["-window", "root", join(folder, `${name}.png`)]);
+  await onScreen(screen, "import", ["-window", "root", join(folder, `${name}.png`)]);
 }
 
 // A window as the X server has it: parent, whether it is viewable, its place on the screen and size.
 async function windowInfo(screen, id) {
-  const text = await screen.tool("xwininfo", ["-children", "-stats", "-id", id]).catch(() => "");
+  const text = await onScreen(screen, "xwininfo", ["-children", "-stats", "-id", id]).catch(() => "");
   const number = (label) => Number(text.match(new RegExp(`${label}:\\s+(-?\\d+)`))?.[1]);
   return {
     parent: text.match(/Parent window id: (0x[0-9a-f]+)/)?.[1],
@@ -67,14 +70,8 @@ async function windowInfo(screen, id) {
 }
 
 async function managedState(screen, id) {
-  const text = await screen.tool("xprop", ["-id", id, "WM_STATE", "_NET_WM_STATE"]);
+  const text = await onScreen(screen, "xprop", ["-id", id, "WM_STATE", "_NET_WM_STATE"]);
   return { normal: /window state: Normal/.test(text), above: /_NET_WM_STATE_ABOVE/.test(text) };
-}
-
-async function workArea(screen) {
-  const text = await screen.tool("xprop", ["-root", "_NET_WORKAREA"]);
-  const [x, y] = text.split("=")[1].split(",").map((part) => Number(part.trim()));
-  return { x, y };
 }
 
 // Waits until the window is viewable inside the desktop at this place, 360 x 640.
@@ -99,12 +96,12 @@ async function toEasyModePage(driver) {
 desktopTest("the easy-mode window is on the desktop from the start, rounded, at the work area's corner", async ({ screen, desktop, start }) => {
   const driver = await start();
   const id = await easyWindowId(desktop);
-  const area = await workArea(screen);
+  const area = await screen.workArea();
   await onDesktop(screen, desktop, id, area);
 
   assert.deepEqual(await shapeHolds(screen, id, [...corners, ...edges]), [false, false, false, false, true, true, true, true, true]);
   assert.equal((await managedState(screen, id)).normal, false, "no window manager holds it");
-  const clients = await screen.tool("xprop", ["-root", "_NET_CLIENT_LIST"]);
+  const clients = await onScreen(screen, "xprop", ["-root", "_NET_CLIENT_LIST"]);
   assert.ok(!clients.includes(id), clients);
 
   await toEasyModePage(driver);
@@ -173,7 +170,7 @@ desktopTest("the skip switch keeps the window off the desktop and says so", asyn
   const palvo = launchPalvo(sandbox);
   try {
     const found = await waitFor(async () => {
-      const out = await screen.tool("xdotool", ["search", "--onlyvisible", "--name", `^${easyTitle}$`]).catch(() => "");
+      const out = await onScreen(screen, "xdotool", ["search", "--onlyvisible", "--name", `^${easyTitle}$`]).catch(() => "");
       return out.trim().split("\n")[0] || undefined;
     }, "the easy-mode window shown");
     const id = `0x${Number(found).toString(16)}`;
