@@ -101,11 +101,13 @@ function runPalvo() {
   return withPalvo(
     (sandbox) => ({ binary: stampExec, args: [stampFileIn(sandbox), palvoBinary, "--automation"] }),
     async (driver, sandbox) => {
+      // Not loaded yet answers false: an undefined result reaches us as null, which
+      // waitFor would take as the load time (and the run as a start-up of minus the epoch).
       const loadEnd = await waitFor(
         () =>
           driver.executeScript(`
           const entry = performance.getEntriesByType("navigation")[0];
-          return entry && entry.loadEventEnd > 0 ? performance.timeOrigin + entry.loadEventEnd : undefined;`),
+          return entry && entry.loadEventEnd > 0 ? performance.timeOrigin + entry.loadEventEnd : false;`),
         "palvo's main page to load",
         60_000,
       );
