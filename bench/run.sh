@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Benchmarks, each measured against a baseline in the same run and reported as a
 # ratio: palvo's page against the bare WebKitGTK window (start-up, memory of the
-# process tree, command round trip), then every Google Benchmark program of the
-# build with its own ratio lines. No figure is checked against a limit.
+# process tree, command round trip), the easy-mode drag, the task pages and the
+# project sidebar against a plain script in the same page, then every Google
+# Benchmark program of the build with its own ratio lines. No figure is checked
+# against a limit.
 # Usage: bench/run.sh [build dir]
 #   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
+#   PALVO_BENCH_UI_RUNS   runs of each user action on the task and project pages (30)
 #   PALVO_BENCH_MIN_TIME  --benchmark_min_time in seconds (0.05)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${PALVO_BENCH_RUNS:-5}
+ui_runs=${PALVO_BENCH_UI_RUNS:-30}
 min_time=${PALVO_BENCH_MIN_TIME:-0.05}
 baseline="$build/bench/palvo_bench_baseline"
 palvo="$build/palvo"
@@ -51,6 +55,24 @@ echo "== easy mode: a drag step against get_settings, through the easy-mode page
 if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- node bench/page/easy_mode_bench.mjs "$(realpath "$palvo")" \
     2>"$work/easy_mode.log" | grep -v '^SpiRegistry daemon is running'; then
     cat "$work/easy_mode.log" >&2
+    status=1
+fi
+
+echo
+echo "== task pages: My Day and Tasks against a plain script drawing the same rows"
+if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- \
+    node bench/page/task_pages_bench.mjs "$(realpath "$palvo")" "$ui_runs" "$(((ui_runs + 2) / 3))" \
+    2>"$work/task_pages.log" | grep -v '^SpiRegistry daemon is running'; then
+    cat "$work/task_pages.log" >&2
+    status=1
+fi
+
+echo
+echo "== project sidebar: Move down against the same calls from the page"
+if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- \
+    node bench/page/project_pages_bench.mjs "$(realpath "$palvo")" "$ui_runs" \
+    2>"$work/project_pages.log" | grep -v '^SpiRegistry daemon is running'; then
+    cat "$work/project_pages.log" >&2
     status=1
 fi
 
