@@ -1,6 +1,6 @@
 // The task pages in the real app, driven with real clicks and keys: the Tasks page's filters,
-// sorting, column menu and completion; the editor's save and its failed save; My Day's quick
-// add and counters. Pictures go to e2e/artifacts/task-pages/.
+// sorting, column menu and completion; the editor's save, its failed save and its project field;
+// My Day's quick add and counters. Pictures go to e2e/artifacts/task-pages/.
 import assert from "node:assert/strict";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
