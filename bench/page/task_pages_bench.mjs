@@ -17,7 +17,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 
 import { runSql } from "../../e2e/lib/database.mjs";
 import { elementNamed, localSeconds, openApp, openSidebarView } from "../../e2e/lib/page.mjs";
-import { invokeOk, makeSandbox, startPalvo, waitFor } from "../../e2e/lib/palvo.mjs";
+import { makeSandbox, startPalvo, waitFor } from "../../e2e/lib/palvo.mjs";
 import { Keys } from "../../e2e/lib/webdriver.mjs";
 import { installFrameProbe, median, timeAction, timeScroll } from "./frame_probe.mjs";
 import { installPlainList } from "./plain_list.mjs";
@@ -84,9 +84,18 @@ async function preparePlain(driver, rect, action) {
 
 const element = async (driver, selector) => (await driver.findElement(selector)) ?? Promise.reject(new Error(selector));
 
+// Deletes the tasks with the title, in the page: only the outcome crosses the driver.
 async function deleteTaskTitled(driver, title) {
-  const tasks = await invokeOk(driver, "list_tasks", { filters: { deleted: false } });
-  for (const task of tasks.filter((each) => each.title === title)) await invokeOk(driver, "delete_task", { id: task.id });
+  const outcome = await driver.executeAsyncScript(
+    `const [title, done] = arguments;
+     const shell = window.__PALVO_SHELL__;
+     shell.invoke("list_tasks", { filters: { deleted: false } }).then(async (tasks) => {
+       for (const task of tasks) if (task.title === title) await shell.invoke("delete_task", { id: task.id });
+       done("deleted");
+     }).catch((error) => done(String(error?.message ?? error)));`,
+    [title],
+  );
+  if (outcome !== "deleted") throw new Error(`deleting "${title}": ${outcome}`);
 }
 
 async function myDayFigures(driver, sandbox, count) {
