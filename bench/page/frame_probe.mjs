@@ -91,9 +91,13 @@ export async function timeScroll(driver, selector, steps) {
   return waitForResult(driver);
 }
 
+// A busy page sometimes gives the driver a reply it "could not parse"; that poll is repeated.
 async function waitForResult(driver) {
   for (;;) {
-    const result = await driver.executeScript("return window.__frameProbe.result");
+    const result = await driver.executeScript("return window.__frameProbe.result").catch((error) => {
+      if (/Could not parse script result/.test(error.message)) return null;
+      throw error;
+    });
     if (result?.error) throw new Error(result.error);
     if (result) return result.ms;
     await sleep(20);
