@@ -2,15 +2,18 @@
 # Benchmarks, each measured against a baseline in the same run and reported as a
 # ratio: palvo's page against the bare WebKitGTK window (start-up, memory of the
 # process tree, command round trip), palvo's two windows against a bare window
-# pair (memory), then every Google Benchmark program of the
-# build with its own ratio lines. No figure is checked against a limit.
+# pair (memory), the easy-mode drag, the task pages and the project sidebar
+# against a plain script in the same page, then every Google Benchmark program
+# of the build with its own ratio lines. No figure is checked against a limit.
 # Usage: bench/run.sh [build dir]
 #   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
+#   PALVO_BENCH_UI_RUNS   runs of each user action on the task and project pages (30)
 #   PALVO_BENCH_MIN_TIME  --benchmark_min_time in seconds (0.05)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${PALVO_BENCH_RUNS:-5}
+ui_runs=${PALVO_BENCH_UI_RUNS:-30}
 min_time=${PALVO_BENCH_MIN_TIME:-0.05}
 baseline="$build/bench/palvo_bench_baseline"
 palvo="$build/palvo"
@@ -59,6 +62,14 @@ page_bench window_pair bench/page/window_pair_bench.mjs "$(realpath "$baseline")
 echo
 echo "== easy mode: a drag step against get_settings, through the easy-mode page"
 page_bench easy_mode bench/page/easy_mode_bench.mjs "$(realpath "$palvo")"
+
+echo
+echo "== task pages: My Day and Tasks against a plain script drawing the same rows"
+page_bench task_pages bench/page/task_pages_bench.mjs "$(realpath "$palvo")" "$ui_runs" "$(((ui_runs + 2) / 3))"
+
+echo
+echo "== project sidebar: Move down against the same calls from the page"
+page_bench project_pages bench/page/project_pages_bench.mjs "$(realpath "$palvo")" "$ui_runs"
 
 # Every benchmark program of the build but the baseline window, in name order.
 mapfile -t programs < <(find "$build/bench" -type f -executable -not -path '*/CMakeFiles/*' \

@@ -1,7 +1,8 @@
 // The project sidebar and the project pages in the real app: Add project with its name typed
 // over, rename and recolour in place, the row's menu, moving and deleting, a project's task
-// count and page, a name holding markup, the icon rail, and a settings.yaml that cannot be
-// parsed. Pictures go to e2e/artifacts/project-pages/.
+// count and page, a name holding markup, the icon rail, a settings.yaml that cannot be parsed,
+// and the same sidebar in French and in the narrow window's sheet. Pictures go to
+// e2e/artifacts/project-pages/.
 //
 // WebKitWebDriver reports a right-button release as a left click, which would also open the
 // project, so the row's menu is opened by dispatching the contextmenu event. WebKitGTK's
@@ -10,7 +11,7 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
-import { clickNamed, nextFrame, openMainPage, picturesFolder, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
+import { clickNamed, elementNamed, nextFrame, openMainPage, picturesFolder, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
 import { invokeOk, palvoTest, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
@@ -106,7 +107,7 @@ const focused = (driver) =>
 
 // The group is busy while a project change runs, until its new list is shown.
 const busy = (driver) =>
-  driver.executeScript("return document.querySelector('[aria-label=\"Add project\"]').disabled");
+  driver.executeScript("return document.querySelector('[data-project-group] [data-sidebar=group-action]').disabled");
 
 async function waitForIdle(driver) {
   await waitFor(async () => !(await busy(driver)), "the project group to be idle");
@@ -260,4 +261,66 @@ palvoTest("a settings.yaml that cannot be parsed shows the list's toast and No p
     await driver.executeScript("return document.querySelector('[data-project-group]').textContent.includes('No projects')"),
     true,
   );
+});
+
+palvoTest("the project sidebar and pages work in French and in the narrow window's sheet", async ({ driver }) => {
+  await openApp(driver);
+  await invokeOk(driver, "update_settings", { input: { locale: "fr" } });
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('[data-project-group]').textContent.includes('Aucun projet')"),
+    "Aucun projet",
+  );
+  const garden = await invokeOk(driver, "create_project", { input: { name: "Jardin", color: "#10b981" } });
+  await invokeOk(driver, "create_project", { input: { name: "Impôts" } });
+  await invokeOk(driver, "create_task", { input: { title: "Planter les bulbes", projectIds: [garden.id] } });
+  await waitForSidebarRows(driver, ["Jardin", "Impôts"]);
+
+  // Add, typed over, in French.
+  await clickNamed(driver, "button", "Ajouter un projet");
+  await waitFor(async () => (await focused(driver))[1] === "Nouveau projet 3", "the new row's editor");
+  assert.equal((await focused(driver))[0], "Nom du projet");
+  await type(driver, "Courses");
+  await driver.pressKeys(Keys.enter);
+  await waitForSidebarRows(driver, ["Courses", "Jardin", "Impôts"]);
+  await waitForIdle(driver);
+
+  assert.deepEqual(await openRowMenu(driver, "Jardin"), [
+    ["Modifier le nom et la couleur", false],
+    ["Monter", false],
+    ["Descendre", false],
+    ["Supprimer", false],
+  ]);
+  await clickNamed(driver, "[role=menu] [role=menuitem]", "Descendre");
+  await waitForSidebarRows(driver, ["Courses", "Impôts", "Jardin"]);
+  assert.deepEqual(await storedNames(driver), ["Courses", "Impôts", "Jardin"]);
+  await waitForIdle(driver);
+  await clickNamed(driver, "[data-project-row] button", "Jardin");
+  await waitForHeader(driver, "Jardin", "1 tâches");
+  await waitForRowTitles(driver, ["Planter les bulbes"]);
+  await elementNamed(driver, "button", "Actions du projet Jardin");
+
+  // Narrower than the sidebar's breakpoint the sidebar is a sheet opened from the header.
+  await sizeMainWindow(driver, 640, 800);
+  await waitFor(() => driver.executeScript("return document.querySelector('[data-project-group]') === null"), "the sidebar folded away");
+  await driver.elementClick(await driver.findElement("[data-sidebar=trigger]"));
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('[data-mobile=true] [data-project-group]') !== null"),
+    "the sidebar sheet",
+  );
+  await waitForSidebarRows(driver, ["Courses", "Impôts", "Jardin"]);
+  await clickNamed(driver, "[data-project-row] button", "Impôts");
+  await waitForHeader(driver, "Impôts", "0 tâches");
+  // Below the breakpoint every row shows its action button.
+  await clickNamed(driver, "[data-mobile=true] button", "Actions du projet Courses");
+  await waitFor(
+    () => driver.executeScript("const menu = document.querySelector('[role=menu]'); return menu !== null && !menu.hasAttribute('data-starting-style')"),
+    "the menu of Courses",
+  );
+  await nextFrame(driver);
+  const folder = await picturesFolder("project-pages");
+  await writeFile(join(folder, "sheet-fr.png"), await driver.screenshot());
+  await clickNamed(driver, "[role=menu] [role=menuitem]", "Supprimer");
+  await waitForSidebarRows(driver, ["Impôts", "Jardin"]);
+  assert.deepEqual(await storedNames(driver), ["Impôts", "Jardin"]);
+  await waitForHeader(driver, "Impôts", "0 tâches");
 });

@@ -1,6 +1,6 @@
 // The task pages in the real app, driven with real clicks and keys: the Tasks page's filters,
-// sorting, column menu and completion; the editor's save and its failed save; My Day's quick
-// add and counters. Pictures go to e2e/artifacts/task-pages/.
+// sorting, column menu and completion; the editor's save, its failed save and its project field;
+// My Day's quick add and counters. Pictures go to e2e/artifacts/task-pages/.
 import assert from "node:assert/strict";
 import { writeFile } from "node:fs/promises";
 import { join } from "node:path";
@@ -271,4 +271,60 @@ palvoTest("ten thousand tasks scroll with only the visible rows in the document"
     "const v = document.querySelector('[data-slot=task-table-viewport]'); return v.scrollWidth > v.clientWidth",
   );
   assert.equal(sideways, true);
+});
+
+palvoTest("the editor files a row's task under a project and the project page lists it", async ({ driver }) => {
+  await openApp(driver);
+  const garden = await invokeOk(driver, "create_project", { input: { name: "Garden", color: "#10b981" } });
+  await invokeOk(driver, "create_project", { input: { name: "Taxes" } });
+  const task = await invokeOk(driver, "create_task", { input: { title: "Plant bulbs" } });
+  await invokeOk(driver, "create_task", { input: { title: "File returns" } });
+  await openTasksPage(driver);
+  await waitForRowTitles(driver, ["Plant bulbs", "File returns"]);
+
+  await clickNamed(driver, "[data-slot=task-title]", "Plant bulbs");
+  await waitFor(() => dialogOpen(driver), "the editor to open");
+  const chips = '[role=dialog] [role=group][aria-label="Projects selected"]';
+  assert.equal(await driver.executeScript(`return document.querySelector('${chips}').querySelectorAll('[aria-label]').length`), 1);
+  const search = await elementNamed(driver, "[role=dialog] input", "Projects");
+  await waitFor(async () => (await driver.elementProperty(search, "disabled")) === false, "the project field to load");
+  await driver.elementSendKeys(search, "Gar");
+  await waitFor(
+    async () => JSON.stringify(await driver.executeScript("return [...document.querySelectorAll('[role=option]')].map((o) => o.textContent)")) === '["Garden"]',
+    "only Garden offered for Gar",
+  );
+  await clickNamed(driver, "[role=option]", "Garden");
+  await elementNamed(driver, `${chips} [aria-label]`, "Garden", "the Garden chip");
+  // The panel is open while its Save button is there. A click outside the open project list
+  // only closes the list, so Save is clicked until the panel has closed.
+  const panelOpen = () =>
+    driver.executeScript("return [...document.querySelectorAll('[role=dialog] button')].some((b) => b.textContent.trim() === 'Save changes')");
+  const save = await elementNamed(driver, "[role=dialog] button", "Save changes");
+  await waitFor(
+    async () => {
+      if (!(await panelOpen())) return true;
+      await driver.elementClick(save).catch(() => {});
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      return !(await panelOpen());
+    },
+    "the editor to close after saving",
+    40_000,
+  );
+
+  const stored = await invokeOk(driver, "get_task", { id: task.id });
+  assert.deepEqual(stored.projectIds, [garden.id]);
+  assert.equal(stored.title, "Plant bulbs");
+  await waitFor(
+    () =>
+      driver.executeScript(
+        `return document.querySelector('[data-project-row="${garden.id}"] [data-sidebar=menu-badge]')?.textContent === "1"`,
+      ),
+    "Garden's count of 1",
+  );
+  await clickNamed(driver, "[data-project-row] button", "Garden");
+  await waitFor(() => driver.executeScript("return document.querySelector('h1')?.textContent === 'Garden'"), "Garden's page");
+  await waitForRowTitles(driver, ["Plant bulbs"]);
+  await clickNamed(driver, "[data-project-row] button", "Taxes");
+  await waitFor(() => driver.executeScript("return document.querySelector('h1')?.textContent === 'Taxes'"), "Taxes' page");
+  await waitForRowTitles(driver, []);
 });

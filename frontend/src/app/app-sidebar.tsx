@@ -1,6 +1,7 @@
 // The main page's sidebar: My Day with the app icon, Tasks, the project group and Settings.
 // It collapses to an icon rail and uses the inset look.
 import { ClipboardListIcon, SettingsIcon } from "lucide-react"
+import { memo } from "react"
 import { useTranslation } from "react-i18next"
 import { AppIcon } from "@/components/app-icon"
 import {
@@ -22,7 +23,9 @@ type AppSidebarProps = {
   onViewChange: (view: AppView) => void
 }
 
-export function AppSidebar({ activeView, onViewChange }: AppSidebarProps) {
+// Memoised: the frame's re-renders (a new project list, the minute) leave it alone; the
+// project group follows the list itself.
+export const AppSidebar = memo(function AppSidebar({ activeView, onViewChange }: AppSidebarProps) {
   const { t } = useTranslation("navigation")
   const myDayComplete = useMyDayComplete()
   return (
@@ -78,4 +81,4 @@ export function AppSidebar({ activeView, onViewChange }: AppSidebarProps) {
       </SidebarFooter>
     </Sidebar>
   )
-}
+})

@@ -1,7 +1,7 @@
 // The main page's frame: the collapsible sidebar, the header with the sidebar toggle, the
 // view's title and subtitle and the stick-to-top toggle, exactly one view below it, and the
 // toast host.
-import { useEffect, useRef } from "react"
+import { memo, useEffect, useRef } from "react"
 import { useTranslation } from "react-i18next"
 import { AppSidebar } from "@/app/app-sidebar"
 import { useShellHeader } from "@/app/main-shell-header"
@@ -70,7 +70,9 @@ export function MainShell() {
   )
 }
 
-function ShellContent({ view, projectId }: { view: AppView; projectId: ProjectId | null }) {
+// Memoised: the frame re-renders for every new project list and every minute, the view only
+// when it or its project changes.
+const ShellContent = memo(function ShellContent({ view, projectId }: { view: AppView; projectId: ProjectId | null }) {
   switch (view) {
     case AppView.MyDay:
       return <MyDayView />
@@ -82,4 +84,4 @@ function ShellContent({ view, projectId }: { view: AppView; projectId: ProjectId
     case AppView.Settings:
       return <SettingsView />
   }
-}
+})

@@ -2,6 +2,7 @@
 // with "projects"; the active-project list carries the caller's error fallback as its last element.
 import { queryOptions, type QueryClient } from "@tanstack/react-query"
 import { commands, type Project } from "@/bindings"
+import { mustRestartRefetch, type ChangeMark } from "@/lib/change-events"
 import { unwrapCommandResult } from "@/lib/command-result"
 
 export const projectQueryKeys = {
@@ -25,6 +26,10 @@ export const projectQueries = {
     }),
 }
 
-export function invalidateProjectQueries(queryClient: QueryClient): Promise<void> {
-  return queryClient.invalidateQueries({ queryKey: projectQueryKeys.all })
+// After a change sent at the mark, refetches the change event already started are joined.
+export function invalidateProjectQueries(queryClient: QueryClient, mark?: ChangeMark): Promise<void> {
+  return queryClient.invalidateQueries(
+    { queryKey: projectQueryKeys.all },
+    { cancelRefetch: mustRestartRefetch("projects", mark) },
+  )
 }

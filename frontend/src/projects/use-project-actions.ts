@@ -11,6 +11,7 @@ import { useCallback, useLayoutEffect, useRef, useState } from "react"
 import { useTranslation } from "react-i18next"
 import type { Project, ProjectId, UpdateProjectInput } from "@/bindings"
 import { showErrorToast } from "@/components/error-toast"
+import { takeChangeMark } from "@/lib/change-events"
 import { projectColorPalette } from "@/projects/project-colors"
 import {
   createProject,
@@ -74,13 +75,15 @@ export function useProjectActions(projects: Project[], isListLoading: boolean): 
       // Names are not checked for uniqueness: "New project 3" may exist already.
       const color = projectColorPalette[ids.length % projectColorPalette.length]
       const name = t("newProjectName", { count: ids.length + 1 })
+      const createMark = takeChangeMark()
       const created = await createProject({ color, icon: null, name }, createError)
-      await invalidateProjectQueries(queryClient)
+      await invalidateProjectQueries(queryClient, createMark)
       useAppStore.getState().navigateToProject(created.id)
       // The new project goes first; if that is refused it stays last, where create put it.
       try {
+        const reorderMark = takeChangeMark()
         await reorderProjects([created.id, ...ids], reorderError)
-        await invalidateProjectQueries(queryClient)
+        await invalidateProjectQueries(queryClient, reorderMark)
       } catch (error) {
         showErrorToast(error, reorderError)
       }
@@ -92,16 +95,18 @@ export function useProjectActions(projects: Project[], isListLoading: boolean): 
 
   const reorder = useMutation({
     mutationKey: projectChangeMutationKey,
+    onMutate: takeChangeMark,
     mutationFn: (ids: ProjectId[]) => reorderProjects(ids, reorderError),
-    onSuccess: () => invalidateProjectQueries(queryClient),
+    onSuccess: (_projects, _ids, mark) => invalidateProjectQueries(queryClient, mark),
     onError: (error) => showErrorToast(error, reorderError),
   })
 
   const remove = useMutation({
     mutationKey: projectChangeMutationKey,
+    onMutate: takeChangeMark,
     mutationFn: (id: ProjectId) => deleteProject(id, deleteError),
-    onSuccess: (_deleted, id) => {
-      const refreshed = Promise.all([invalidateProjectQueries(queryClient), invalidateTaskQueries(queryClient)])
+    onSuccess: (_deleted, id, mark) => {
+      const refreshed = Promise.all([invalidateProjectQueries(queryClient, mark), invalidateTaskQueries(queryClient, mark)])
       // Deleting the open project shows Tasks; any other keeps the page.
       const { activeView, activeProjectId, navigateToView } = useAppStore.getState()
       if (activeView === AppView.Project && activeProjectId === id) navigateToView(AppView.Tasks)

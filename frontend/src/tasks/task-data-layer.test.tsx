@@ -5,12 +5,14 @@ import { afterEach, describe, expect, it, vi } from "vitest"
 import { readFileSync, readdirSync } from "node:fs"
 import { join } from "node:path"
 import { createQueryClient } from "@/app/query-client"
+import { useAppSyncEvents } from "@/app/use-app-sync-events"
+import { TASKS_CHANGED_EVENT } from "@/bindings"
 import { fetchTaskList, createTaskFromInput, saveTask, setTaskCompletion } from "@/tasks/task-commands"
 import { allTasksFilterState, todayFilterState, type TaskFilterState } from "@/tasks/task-filters"
 import { taskFilterKey, taskListQueryKey, taskQueryKeys } from "@/tasks/task-query-keys"
 import { useTaskList } from "@/tasks/use-task-list"
 import { useSaveTaskMutation, useSetTaskCompletedMutation } from "@/tasks/use-task-mutations"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, emit, invokeMock, listenerCount, resetFakeShell } from "@/test/fake-shell"
 import { deferred, makeTask } from "@/test/task-fixtures"
 
 vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
@@ -181,6 +183,40 @@ describe("the task mutations", () => {
     const input = { title: "a", description: null, priority: 3, dueAt: null, completed: false, projectIds: [] }
     await act(() => result.current.save.mutateAsync({ task: makeTask(1), input }))
     await waitFor(() => expect(result.current.list.error?.message).toBe("database error: locked"))
+  })
+
+  // The back end announces a change before it answers: the event's refetch is joined, not
+  // restarted. A refetch begun before the change was sent is restarted.
+  it.each([
+    ["joins the refetch its own change event started", "during", 2],
+    ["restarts a refetch an earlier event started", "before", 3],
+  ] as const)("%s", async (_name, eventAt, lists) => {
+    answerCommand("list_tasks", () => Promise.resolve([makeTask(1)]))
+    const { wrapper } = hookWrapper()
+    const { result } = renderHook(
+      () => {
+        useAppSyncEvents()
+        return { list: useTaskList(allTasksFilterState, "F"), complete: useSetTaskCompletedMutation("F") }
+      },
+      { wrapper },
+    )
+    await waitFor(() => expect(result.current.list.isSuccess).toBe(true))
+    await waitFor(() => expect(listenerCount(TASKS_CHANGED_EVENT)).toBe(1))
+    const refetch = deferred<unknown>()
+    answerCommand("list_tasks", () => refetch.promise)
+    if (eventAt === "before") act(() => emit(TASKS_CHANGED_EVENT))
+    answerCommand("set_task_completed", async () => {
+      if (eventAt === "during") emit(TASKS_CHANGED_EVENT)
+      return makeTask(1, { completedAt: 5 })
+    })
+    let settled = false
+    act(() => void result.current.complete.mutateAsync({ taskId: 1, completed: true }).then(() => (settled = true)))
+    await waitFor(() => expect(invokeMock.mock.calls.some(([cmd]) => cmd === "set_task_completed")).toBe(true))
+    await act(async () => {})
+    expect(settled).toBe(false)
+    await act(async () => refetch.resolve([makeTask(1, { completedAt: 5 })]))
+    await waitFor(() => expect(settled).toBe(true))
+    expect(listCalls()).toHaveLength(lists)
   })
 
   it("invalidate nothing when they fail", async () => {

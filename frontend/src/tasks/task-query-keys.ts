@@ -3,6 +3,7 @@
 // holds its filter as text, the local day of its reference instant and the caller's error
 // fallback, in that order.
 import { keepPreviousData, queryOptions, type QueryClient } from "@tanstack/react-query"
+import { mustRestartRefetch, type ChangeMark } from "@/lib/change-events"
 import { formatDay } from "@/lib/dates"
 import { fetchTaskList } from "@/tasks/task-commands"
 import type { TaskFilterState } from "@/tasks/task-filters"
@@ -46,6 +47,10 @@ export const taskQueries = {
     }),
 }
 
-export function invalidateTaskQueries(queryClient: QueryClient): Promise<void> {
-  return queryClient.invalidateQueries({ queryKey: taskQueryKeys.all })
+// After a change sent at the mark, refetches the change event already started are joined.
+export function invalidateTaskQueries(queryClient: QueryClient, mark?: ChangeMark): Promise<void> {
+  return queryClient.invalidateQueries(
+    { queryKey: taskQueryKeys.all },
+    { cancelRefetch: mustRestartRefetch("tasks", mark) },
+  )
 }

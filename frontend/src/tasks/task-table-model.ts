@@ -42,21 +42,6 @@ export function taskColumnVisibilityKey(visibility: TaskColumnVisibility): strin
   return JSON.stringify(Object.entries(visibility).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)))
 }
 
-export type TaskRowView = {
-  id: number
-  title: string
-  description: string | null
-  dueAt: number | null
-  priority: number
-  isCompleted: boolean
-  isOverdue: boolean
-  dueAtLabel: string
-  priorityLabel: string
-  createdAtLabel: string
-  updatedAtLabel: string
-  sourceTask: Task
-}
-
 export type TaskRowLabels = {
   missingDueDate: string
   due: DueDateLabels
@@ -68,26 +53,75 @@ export function isOverdue(task: Task, now: Date): boolean {
   return task.completedAt === null && task.dueAt !== null && task.dueAt * 1000 < now.getTime()
 }
 
+// One row of the table. Its texts are formatted when first read, against the instant the rows
+// were built at: of ten thousand rows only those shown ever format a date.
+class TaskRow {
+  readonly id: number
+  readonly title: string
+  readonly description: string | null
+  readonly dueAt: number | null
+  readonly priority: number
+  readonly isCompleted: boolean
+  readonly isOverdue: boolean
+  readonly sourceTask: Task
+  readonly #now: Date
+  readonly #labels: TaskRowLabels
+  #dueAtLabel?: string
+  #dueAtFullLabel?: string
+  #priorityLabel?: string
+  #createdAtLabel?: string
+  #updatedAtLabel?: string
+
+  constructor(task: Task, now: Date, labels: TaskRowLabels) {
+    this.id = task.id
+    this.title = task.title
+    this.description = task.description
+    this.dueAt = task.dueAt
+    this.priority = task.priority
+    this.isCompleted = task.completedAt !== null
+    this.isOverdue = isOverdue(task, now)
+    this.sourceTask = task
+    this.#now = now
+    this.#labels = labels
+  }
+
+  get dueAtLabel(): string {
+    this.#dueAtLabel ??=
+      this.dueAt === null ? this.#labels.missingDueDate : formatDueLabel(this.dueAt, this.#now, this.#labels.due)
+    return this.#dueAtLabel
+  }
+
+  // The due instant in full, for the due label's tooltip and accessible name.
+  get dueAtFullLabel(): string {
+    this.#dueAtFullLabel ??= this.dueAt === null ? "" : formatInstant(this.dueAt)
+    return this.#dueAtFullLabel
+  }
+
+  get priorityLabel(): string {
+    this.#priorityLabel ??= this.#labels.priority(this.priority)
+    return this.#priorityLabel
+  }
+
+  get createdAtLabel(): string {
+    this.#createdAtLabel ??= formatInstant(this.sourceTask.createdAt)
+    return this.#createdAtLabel
+  }
+
+  get updatedAtLabel(): string {
+    this.#updatedAtLabel ??= formatInstant(this.sourceTask.updatedAt)
+    return this.#updatedAtLabel
+  }
+}
+
+export type TaskRowView = TaskRow
+
 export function buildTaskRows(
   tasks: readonly Task[],
   isVisible: (task: Task) => boolean,
   now: Date,
   labels: TaskRowLabels,
-): TaskRowView[] {
-  return tasks.filter(isVisible).map((task) => ({
-    id: task.id,
-    title: task.title,
-    description: task.description,
-    dueAt: task.dueAt,
-    priority: task.priority,
-    isCompleted: task.completedAt !== null,
-    isOverdue: isOverdue(task, now),
-    dueAtLabel: task.dueAt === null ? labels.missingDueDate : formatDueLabel(task.dueAt, now, labels.due),
-    priorityLabel: labels.priority(task.priority),
-    createdAtLabel: formatInstant(task.createdAt),
-    updatedAtLabel: formatInstant(task.updatedAt),
-    sourceTask: task,
-  }))
+): TaskRow[] {
+  return tasks.filter(isVisible).map((task) => new TaskRow(task, now, labels))
 }
 
 // 2^53 - 1: a missing due instant sorts after every date ascending, before them descending.

@@ -10,7 +10,6 @@ import { Checkbox } from "@/components/ui/checkbox"
 import { Skeleton } from "@/components/ui/skeleton"
 import { Tooltip, TooltipContent, TooltipTrigger } from "@/components/ui/tooltip"
 import { cn } from "@/lib/cn"
-import { formatInstant } from "@/lib/dates"
 import { PriorityBadge } from "@/tasks/priority-badge"
 import type { TaskEditorRequest } from "@/tasks/task-editor-store"
 import {
@@ -302,7 +301,7 @@ function TitleCell({
 function DueLabel({ row }: { row: TaskRowView }) {
   const tone = row.isOverdue ? "text-destructive" : "text-muted-foreground"
   if (row.dueAt === null) return <span className={tone}>{row.dueAtLabel}</span>
-  const full = formatInstant(row.dueAt)
+  const full = row.dueAtFullLabel
   return (
     <Tooltip>
       <TooltipTrigger
