@@ -204,6 +204,9 @@ private:
 // At most this many connections are served at once; more wait in the listen backlog.
 constexpr std::size_t max_connections = 64;
 
+// How long accepting rests after it failed for want of descriptors or memory.
+constexpr auto accept_pause = std::chrono::milliseconds(100);
+
 constexpr std::size_t header_size = 8;
 
 // One connection being served: its frame so far, then the wait for the UI thread.
@@ -264,10 +267,11 @@ Step read_frame(std::shared_ptr<HandOverChannel> const& channel, Connection& con
     return Step::Waiting;
 }
 
-// Milliseconds until the first reading connection's deadline, -1 when none reads.
-int poll_timeout(std::vector<Connection> const& connections)
+// Milliseconds until the first reading connection's deadline or the end of a pause
+// in accepting, -1 when there is neither.
+int poll_timeout(
+    std::vector<Connection> const& connections, std::optional<std::chrono::steady_clock::time_point> first)
 {
-    std::optional<std::chrono::steady_clock::time_point> first;
     for (auto const& connection : connections)
         if (!connection.waiting && (!first || connection.deadline < *first))
             first = connection.deadline;
@@ -306,13 +310,19 @@ void listen_for_hand_overs(
     std::vector<Connection> connections;
     std::uint64_t next_id = 0;
     std::vector<pollfd> fds;
+    // Set while accepting fails (out of descriptors): the listening socket stays readable,
+    // so it is left alone for a moment instead of being polled in a busy loop.
+    std::optional<std::chrono::steady_clock::time_point> accept_paused_until;
     for (;;) {
+        if (accept_paused_until && std::chrono::steady_clock::now() >= *accept_paused_until)
+            accept_paused_until.reset();
+        bool accepting = connections.size() < max_connections && !accept_paused_until;
         fds.clear();
         fds.push_back({ channel->wake.get(), POLLIN, 0 });
-        fds.push_back({ connections.size() < max_connections ? channel->socket.get() : -1, POLLIN, 0 });
+        fds.push_back({ accepting ? channel->socket.get() : -1, POLLIN, 0 });
         for (auto const& connection : connections)
             fds.push_back({ connection.waiting ? -1 : connection.fd.get(), POLLIN, 0 });
-        if (::poll(fds.data(), fds.size(), poll_timeout(connections)) < 0) {
+        if (::poll(fds.data(), fds.size(), poll_timeout(connections, accept_paused_until)) < 0) {
             if (errno == EINTR)
                 continue;
             log::error(log_target, "single-instance listener stopped: {}", errno_message(errno));
@@ -341,8 +351,11 @@ void listen_for_hand_overs(
             continue;
         UniqueFd accepted { ::accept4(
             channel->socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK) };
-        if (!accepted)
+        if (!accepted) {
+            if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED)
+                accept_paused_until = now + accept_pause;
             continue;
+        }
         if (!same_user(accepted.get())) {
             log::warn(log_target, "refused a single-instance connection from another user");
             continue;
@@ -362,7 +375,8 @@ Expected<UniqueFd> bind_listener(std::string const& path)
         return std::unexpected(Error { fmt::format("socket path too long: {}", path) });
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return std::unexpected(file_step_error("remove the stale socket", path));
-    UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
+    // Non-blocking: a connection gone between poll and accept must not hold the listener.
+    UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) };
     if (!socket)
         return std::unexpected(file_step_error("create a socket for", path));
     if (::bind(socket.get(), reinterpret_cast<sockaddr const*>(&address->address), sizeof(address->address))
