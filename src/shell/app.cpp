@@ -79,6 +79,11 @@ bool App::has_tray_host() const
     return false;
 }
 
+bool App::desktop_prefers_dark() const
+{
+    return false;
+}
+
 Expected<std::filesystem::path> App::local_data_folder() const
 {
     if (auto folder = absolute_folder(environment_variable("XDG_DATA_HOME")))

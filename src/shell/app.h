@@ -46,6 +46,9 @@ public:
     // UI thread only. Whether a tray host shows the icons made by create_tray: with
     // none, the tray's menu is out of the user's reach. False before any icon exists.
     virtual bool has_tray_host() const;
+    // UI thread only. Whether the desktop asks applications for their dark look, as the
+    // web views' own colour-scheme query reports it. False for a shell that cannot tell.
+    virtual bool desktop_prefers_dark() const;
 
     // Broadcasts a named event with a JSON payload to every page of every window.
     Expected<void> emit(std::string_view event, std::string payload_json);

@@ -42,6 +42,8 @@ public:
     Expected<void> create_tray(TrayDefinition) override;
     Desktop& desktop() override { return m_desktop; }
     bool has_tray_host() const override;
+    // GTK's prefer-dark setting, else a theme (GTK_THEME or the settings' name) named "*-dark".
+    bool desktop_prefers_dark() const override;
 
     void exit(int status) override;
 

@@ -490,6 +490,14 @@ Expected<void> WebViewWindow::set_inner_size(PhysicalSize size)
     return {};
 }
 
+Expected<void> WebViewWindow::set_background_color(RgbColor color)
+{
+    TRY(check_alive());
+    GdkRGBA rgba { color.red / 255.0, color.green / 255.0, color.blue / 255.0, 1.0 };
+    webkit_web_view_set_background_color(m_web_view.get(), &rgba);
+    return {};
+}
+
 Expected<bool> WebViewWindow::is_visible() const
 {
     TRY(check_alive());

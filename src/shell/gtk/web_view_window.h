@@ -70,6 +70,7 @@ public:
     Expected<void> set_always_on_bottom(bool) override;
     Expected<void> set_outer_position(PhysicalPosition) override;
     Expected<void> set_inner_size(PhysicalSize) override;
+    Expected<void> set_background_color(RgbColor) override;
 
     Expected<bool> is_visible() const override;
     Expected<bool> is_minimized() const override;
