@@ -10,15 +10,9 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
-import { clickNamed, nextFrame, openMainPage, picturesFolder, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
-import { invokeOk, palvoTest, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
+import { clickNamed, nextFrame, openApp, picturesFolder, waitForRowTitles } from "./lib/page.mjs";
+import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
-
-async function openApp(driver) {
-  await waitForPageLoad(driver);
-  await openMainPage(driver);
-  await sizeMainWindow(driver, 1200, 800);
-}
 
 const sidebarRows = (driver) =>
   driver.executeScript(
