@@ -129,6 +129,7 @@ private:
     GObjectPtr<WebKitWebView> m_web_view;
     std::string m_page_token;
     GObjectPtr<WebKitUserContentManager> m_content;
+    GObjectPtr<GtkCssProvider> m_background; // the window's own colour, once one is set
 
     std::map<ListenerId, WindowEventHandler> m_handlers;
     ListenerId m_next_listener { 1 };
