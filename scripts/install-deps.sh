@@ -2,7 +2,7 @@
 # Installs the Debian packages Palvo builds, runs and tests with; only the missing ones.
 # The fonts: the icon's lettering, and glyphs for the two Chinese interfaces (the
 # embedded face covers Latin scripts only). python3-gi: the end-to-end tests'
-# stand-in tray host.
+# stand-in tray host; x11-apps (xwd): their pictures of a window as it maps.
 set -euo pipefail
 
 packages=(
@@ -13,7 +13,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm
     fonts-noto-core fonts-wqy-microhei
-    xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
+    xvfb xauth openbox webkit2gtk-driver x11-utils x11-apps xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
     python3-gi
 )
 
