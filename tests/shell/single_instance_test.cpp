@@ -168,6 +168,24 @@ TEST_F(FirstInstance, DropsAPeerThatSendsNothing)
     EXPECT_EQ(answer_of(stalled.get()), "");
 }
 
+// The same within one process, where nothing but the listener lies between the silent
+// peers' connections and the hand-over's answer: it holds on a loaded machine too.
+TEST_F(FirstInstance, SilentPeersHoldUpNoHandOver)
+{
+    std::vector<UniqueFd> silent;
+    for (int count = 0; count < 20; ++count) {
+        silent.push_back(connect_to(socket_path()));
+        ASSERT_TRUE(silent.back());
+    }
+    expect_hand_over_works();
+    for (auto const& peer : silent) {
+        pollfd ready { peer.get(), POLLIN, 0 };
+        EXPECT_EQ(::poll(&ready, 1, 0), 0) << "a silent peer was dropped before the hand-over was answered";
+    }
+    for (auto const& peer : silent)
+        EXPECT_EQ(answer_of(peer.get()), "");
+}
+
 TEST_F(FirstInstance, ExitRemovesTheSocketAndReleasesTheLock)
 {
     shell->app().exit(0);
