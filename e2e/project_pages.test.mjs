@@ -233,7 +233,7 @@ palvoTest("a project's page lists its tasks, counts them and shows a markup name
   await waitFor(async () => (await sidebarState()) === "expanded", "the expanded sidebar");
 });
 
-palvoTest("a settings.yaml that cannot be parsed shows the list's toast and No projects", async ({ driver, sandbox }) => {
+palvoTest("a settings.yaml that cannot be parsed shows the list's toast, in the page's font, and No projects", async ({ driver, sandbox }) => {
   await openApp(driver);
   await invokeOk(driver, "create_project", { input: { name: "Kept" } });
   await waitForSidebarRows(driver, ["Kept"]);
@@ -249,6 +249,12 @@ palvoTest("a settings.yaml that cannot be parsed shows the list's toast and No p
     () => driver.executeScript("return [...document.querySelectorAll('[data-sonner-toast]')].some((toast) => toast.textContent.includes(arguments[0]))", [message]),
     "the list's toast",
   );
+  // Toasts are in the page's own font, as everything else on it.
+  const [toastFont, pageFont] = await driver.executeScript(
+    "return [getComputedStyle(document.querySelector('[data-sonner-toast]')).fontFamily, getComputedStyle(document.documentElement).fontFamily]",
+  );
+  assert.equal(toastFont, pageFont);
+  assert.match(toastFont, /^"Inter Variable"/);
   await waitForSidebarRows(driver, []);
   assert.equal(
     await driver.executeScript("return document.querySelector('[data-project-group]').textContent.includes('No projects')"),
