@@ -10,6 +10,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import {
   closeWindow,
   launchPalvo,
+  lightShareFromMap,
   moveAndResizeWindow,
   TrayMenu,
   visibleWindow,
@@ -250,3 +251,43 @@ palvoTest("a page's window.close() hides the main window as the close button doe
   await hidden();
   assert.ok(await invokeOk(driver, "get_settings"), "palvo still answers the page");
 });
+
+palvoTest("with the dark theme the main window shows no light frame before its page paints",
+  { launch: false, todo: "the page still paints one light frame before it applies the stored theme" },
+  async ({ sandbox }) => {
+    await mkdir(sandbox.configFolder, { recursive: true });
+    await writeFile(join(sandbox.configFolder, "settings.yaml"), "theme: dark\n");
+    const palvo = launchPalvo(sandbox);
+    try {
+      await TrayMenu.of(palvo);
+      const frames = lightShareFromMap(title);
+      await secondLaunch(sandbox);
+      const shares = await frames;
+      const listed = shares.map((share) => share.toFixed(3)).join(" ");
+      // The last picture shows the page painted (its text is light), the ones before it the
+      // colour the window had until then.
+      assert.ok(shares.at(-1) > 0, `the page never painted; light share of each picture: ${listed}`);
+      assert.deepEqual(shares.filter((share) => share > 0.2), [], `light share of each picture: ${listed}`);
+    } finally {
+      await palvo.kill();
+    }
+  },
+);
+
+palvoTest("with a runtime folder that does not exist palvo starts and a second launch is handed over",
+  { launch: false },
+  async ({ sandbox }) => {
+    sandbox.env.XDG_RUNTIME_DIR = join(sandbox.root, "gone");
+    const palvo = launchPalvo(sandbox);
+    try {
+      const menu = await TrayMenu.of(palvo);
+      await secondLaunch(sandbox);
+      await shown();
+      assert.equal(palvo.running(), true);
+      await menu.click("Quit");
+      await endsWithStatus0(palvo, "palvo to end after Quit");
+    } finally {
+      await palvo.kill();
+    }
+  },
+);

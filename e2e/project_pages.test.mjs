@@ -11,15 +11,9 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
-import { clickNamed, elementNamed, nextFrame, openMainPage, picturesFolder, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
-import { invokeOk, palvoTest, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
+import { clickNamed, elementNamed, nextFrame, openApp, picturesFolder, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
+import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
-
-async function openApp(driver) {
-  await waitForPageLoad(driver);
-  await openMainPage(driver);
-  await sizeMainWindow(driver, 1200, 800);
-}
 
 const sidebarRows = (driver) =>
   driver.executeScript(
@@ -240,7 +234,7 @@ palvoTest("a project's page lists its tasks, counts them and shows a markup name
   await waitFor(async () => (await sidebarState()) === "expanded", "the expanded sidebar");
 });
 
-palvoTest("a settings.yaml that cannot be parsed shows the list's toast and No projects", async ({ driver, sandbox }) => {
+palvoTest("a settings.yaml that cannot be parsed shows the list's toast, in the page's font, and No projects", async ({ driver, sandbox }) => {
   await openApp(driver);
   await invokeOk(driver, "create_project", { input: { name: "Kept" } });
   await waitForSidebarRows(driver, ["Kept"]);
@@ -256,6 +250,12 @@ palvoTest("a settings.yaml that cannot be parsed shows the list's toast and No p
     () => driver.executeScript("return [...document.querySelectorAll('[data-sonner-toast]')].some((toast) => toast.textContent.includes(arguments[0]))", [message]),
     "the list's toast",
   );
+  // Toasts are in the page's own font, as everything else on it.
+  const [toastFont, pageFont] = await driver.executeScript(
+    "return [getComputedStyle(document.querySelector('[data-sonner-toast]')).fontFamily, getComputedStyle(document.documentElement).fontFamily]",
+  );
+  assert.equal(toastFont, pageFont);
+  assert.match(toastFont, /^"Inter Variable"/);
   await waitForSidebarRows(driver, []);
   assert.equal(
     await driver.executeScript("return document.querySelector('[data-project-group]').textContent.includes('No projects')"),

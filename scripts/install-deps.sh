@@ -2,8 +2,9 @@
 # Installs the Debian packages Palvo builds, runs and tests with; only the missing ones.
 # The fonts: the icon's lettering, and glyphs for the two Chinese interfaces (the
 # embedded face covers Latin scripts only). python3-gi: the end-to-end tests'
-# stand-in tray host; python3-xlib: their stand-in desktop; libxext-dev: the X
-# shape queries of the desktop smoke test.
+# stand-in tray host; python3-xlib: their stand-in desktop; x11-apps (xwd): their
+# pictures of a window as it maps; libxext-dev: the X shape queries of the desktop
+# smoke test.
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm
     fonts-noto-core fonts-wqy-microhei
-    xvfb xauth openbox webkit2gtk-driver x11-utils x11-xserver-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
+    xvfb xauth openbox webkit2gtk-driver x11-utils x11-apps x11-xserver-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
     python3-gi python3-xlib
 )
 

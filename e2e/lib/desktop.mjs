@@ -173,3 +173,52 @@ export async function closeWindow(title) {
 export async function moveAndResizeWindow(title, { x, y, width, height }) {
   await run("wmctrl", ["-F", "-r", title, "-e", `0,${x},${y},${width},${height}`]);
 }
+
+// Pictures of the window with exactly this title taken one after the other, as fast as
+// the X server gives them, from the moment it maps until one shows light pixels (the page
+// has painted its text, or a light frame shows) or `timeoutMs` has passed: for each, the
+// share of its pixels that are light (luma above 0.6). A blank light frame is 1.
+export async function lightShareFromMap(title, { timeoutMs = 30_000 } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let id;
+  while (!id) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for the window "${title}" to map`);
+    const found = await run("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`]).catch(() => null);
+    id = found?.stdout.trim().split("\n")[0];
+  }
+  const shares = [];
+  while (Date.now() < deadline && !(shares.at(-1) > 0)) {
+    const taken = await run("xwd", ["-silent", "-id", id], { encoding: "buffer", maxBuffer: 64 << 20 }).catch(() => null);
+    if (taken) shares.push(lightShare(taken.stdout));
+  }
+  return shares;
+}
+
+// The share of light pixels in an X window dump (TrueColor, 24 or 32 bits a pixel).
+function lightShare(dump) {
+  const field = (index) => dump.readUInt32BE(index * 4);
+  const [headerSize, width, height, byteOrder, bitsPerPixel, bytesPerLine] =
+    [field(0), field(4), field(5), field(7), field(11), field(12)];
+  const masks = [field(14), field(15), field(16)];
+  const colours = field(19);
+  const start = headerSize + colours * 12;
+  const bytes = bitsPerPixel / 8;
+  const channel = (pixel, mask) => {
+    const low = 31 - Math.clz32(mask & -mask);
+    return ((pixel & mask) >>> low) / (mask >>> low);
+  };
+  let light = 0;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = start + y * bytesPerLine + x * bytes;
+      let pixel = 0;
+      for (let b = 0; b < bytes; ++b) {
+        const byte = dump[at + b];
+        pixel = byteOrder === 0 ? pixel + byte * 2 ** (8 * b) : pixel * 256 + byte;
+      }
+      const [r, g, b] = masks.map((mask) => channel(pixel, mask));
+      if (0.2126 * r + 0.7152 * g + 0.0722 * b > 0.6) ++light;
+    }
+  }
+  return light / (width * height);
+}

@@ -83,6 +83,11 @@ bool App::has_tray_host() const
     return false;
 }
 
+bool App::desktop_prefers_dark() const
+{
+    return false;
+}
+
 bool App::set_window_subclass(NativeHandle, std::uint64_t, SubclassProc)
 {
     return false;

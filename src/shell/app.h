@@ -50,6 +50,9 @@ public:
     // UI thread only. Whether a tray host shows the icons made by create_tray: with
     // none, the tray's menu is out of the user's reach. False before any icon exists.
     virtual bool has_tray_host() const;
+    // UI thread only. Whether the desktop asks applications for their dark look, as the
+    // web views' own colour-scheme query reports it. False for a shell that cannot tell.
+    virtual bool desktop_prefers_dark() const;
     // UI thread only. Hooks the window's messages under the identifier (set again:
     // replaced): the procedure sees each display change, setting change and, last, the
     // window's destruction, after which the hook is gone. False when the hook cannot be

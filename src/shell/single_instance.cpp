@@ -18,10 +18,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -42,7 +42,7 @@ namespace palvo::shell {
 
 namespace {
 
-// A peer that sends its frame slower than this is dropped, so it cannot hold up the next launch.
+// A peer that sends its frame slower than this is dropped; each connection has its own limit.
 constexpr auto frame_deadline = std::chrono::seconds(2);
 
 std::string current_folder_text()
@@ -154,75 +154,70 @@ void end_process_now(int status)
 }
 
 // What the plugin and its listener thread share: the sockets, the stop flag, and
-// whether the hand-over being served has been handled on the UI thread.
+// which connections' hand-overs have been handled on the UI thread.
 struct HandOverChannel {
     UniqueFd socket;
-    UniqueFd wake; // an eventfd: readable once a stop is asked
+    UniqueFd wake; // an eventfd: readable once a stop is asked or a hand-over was handled
     std::mutex mutex;
-    std::condition_variable changed;
     bool stopping { false };
-    bool handled { false };
+    std::vector<std::uint64_t> handled; // connections to answer
 
-    void mark_handled()
+    void signal() const
     {
-        std::lock_guard guard { mutex };
-        handled = true;
-        changed.notify_all();
+        std::uint64_t one = 1;
+        (void)!::write(wake.get(), &one, sizeof(one));
+    }
+
+    void mark_handled(std::uint64_t connection)
+    {
+        {
+            std::lock_guard guard { mutex };
+            handled.push_back(connection);
+        }
+        signal();
     }
 };
 
 namespace {
 
-// Marks the hand-over handled when the posted task dies: after it ran, or unrun
-// when the UI loop drops it; either way the listener stops waiting.
+// Marks a connection's hand-over handled when the posted task dies: after it ran,
+// or unrun when the UI loop drops it; either way the connection gets its answer.
 class HandledMark {
 public:
-    explicit HandledMark(std::shared_ptr<HandOverChannel> channel)
+    HandledMark(std::shared_ptr<HandOverChannel> channel, std::uint64_t connection)
         : m_channel(std::move(channel))
+        , m_connection(connection)
     { }
     HandledMark(HandledMark&&) noexcept = default;
     HandledMark& operator=(HandledMark&&) = delete;
     ~HandledMark()
     {
         if (m_channel)
-            m_channel->mark_handled();
+            m_channel->mark_handled(m_connection);
     }
 
 private:
     std::shared_ptr<HandOverChannel> m_channel;
+    std::uint64_t m_connection;
 };
 
-enum class Read { Done, Closed, Stopped };
+// At most this many connections are served at once; more wait in the listen backlog.
+constexpr std::size_t max_connections = 64;
 
-// Reads exactly `size` bytes before the deadline, unless a stop is asked.
-Read read_exact(HandOverChannel& channel, int fd, char* into, std::size_t size,
-    std::chrono::steady_clock::time_point deadline)
-{
-    while (size > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return Read::Closed;
-        std::array<pollfd, 2> fds { { { fd, POLLIN, 0 }, { channel.wake.get(), POLLIN, 0 } } };
-        auto ready = ::poll(fds.data(), fds.size(), int(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0)
-            return Read::Closed;
-        if (fds[1].revents != 0)
-            return Read::Stopped;
-        if (fds[0].revents == 0)
-            continue;
-        auto got = ::recv(fd, into, size, 0);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (got <= 0)
-            return Read::Closed;
-        into += got;
-        size -= std::size_t(got);
-    }
-    return Read::Done;
-}
+// How long accepting rests after it failed for want of descriptors or memory.
+constexpr auto accept_pause = std::chrono::milliseconds(100);
+
+constexpr std::size_t header_size = 8;
+
+// One connection being served: its frame so far, then the wait for the UI thread.
+struct Connection {
+    UniqueFd fd;
+    std::uint64_t id { 0 };
+    std::chrono::steady_clock::time_point deadline; // for the whole frame
+    std::string received;
+    std::size_t wanted { header_size };
+    bool waiting { false }; // the hand-over was posted; answered once handled
+};
 
 bool same_user(int connection)
 {
@@ -231,72 +226,145 @@ bool same_user(int connection)
     return ::getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
-// Serves one connection: a frame in, the callback on the UI thread, one byte out.
-// Returns false when a stop was asked.
-bool serve(std::shared_ptr<HandOverChannel> const& channel, int connection, App& app,
+enum class Step { Reading, Waiting, Finished };
+
+// Reads what the connection has sent; once its frame is complete, answers it or posts
+// the hand-over to the UI thread. Finished connections are closed by the caller.
+Step read_frame(std::shared_ptr<HandOverChannel> const& channel, Connection& connection, App& app,
     SecondInstanceCallback const& callback)
 {
-    if (!same_user(connection)) {
-        log::warn(log_target, "refused a single-instance connection from another user");
-        return true;
-    }
-    auto deadline = std::chrono::steady_clock::now() + frame_deadline;
-    std::array<char, 8> header {};
-    auto read = read_exact(*channel, connection, header.data(), header.size(), deadline);
-    if (read != Read::Done)
-        return read != Read::Stopped;
+    std::array<char, 4096> chunk {};
+    auto got = ::recv(connection.fd.get(), chunk.data(),
+        std::min(chunk.size(), connection.wanted - connection.received.size()), 0);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN))
+        return Step::Reading;
+    if (got <= 0)
+        return Step::Finished;
+    connection.received.append(chunk.data(), std::size_t(got));
+    if (connection.received.size() < connection.wanted)
+        return Step::Reading;
     std::uint32_t data_id = 0;
     std::uint32_t length = 0;
-    std::memcpy(&data_id, header.data(), 4);
-    std::memcpy(&length, header.data() + 4, 4);
+    std::memcpy(&data_id, connection.received.data(), 4);
+    std::memcpy(&length, connection.received.data() + 4, 4);
     if (length > hand_over_max_payload) {
-        send_all(connection, "\1");
-        return true;
+        send_all(connection.fd.get(), "\1");
+        return Step::Finished;
     }
-    std::string payload(length, '\0');
-    read = read_exact(*channel, connection, payload.data(), payload.size(), deadline);
-    if (read != Read::Done)
-        return read != Read::Stopped;
-    if (data_id == hand_over_data_id) {
-        {
-            std::lock_guard guard { channel->mutex };
-            channel->handled = false;
-        }
-        auto hand = parse_hand_over(payload);
-        app.post_to_ui_thread(
-            [&app, callback, hand = std::move(hand), mark = HandledMark(channel)]() mutable {
-                run_guarded(log_target, [&] { callback(app, std::move(hand.args), std::move(hand.cwd)); });
-            });
-        std::unique_lock lock { channel->mutex };
-        channel->changed.wait(lock, [&] { return channel->handled || channel->stopping; });
-        if (!channel->handled)
+    if (connection.wanted == header_size && length > 0) {
+        connection.wanted += length;
+        return Step::Reading;
+    }
+    if (data_id != hand_over_data_id) {
+        send_all(connection.fd.get(), "\1");
+        return Step::Finished;
+    }
+    auto hand = parse_hand_over(std::string_view(connection.received).substr(header_size));
+    app.post_to_ui_thread(
+        [&app, callback, hand = std::move(hand), mark = HandledMark(channel, connection.id)]() mutable {
+            run_guarded(log_target, [&] { callback(app, std::move(hand.args), std::move(hand.cwd)); });
+        });
+    return Step::Waiting;
+}
+
+// Milliseconds until the first reading connection's deadline or the end of a pause
+// in accepting, -1 when there is neither.
+int poll_timeout(
+    std::vector<Connection> const& connections, std::optional<std::chrono::steady_clock::time_point> first)
+{
+    for (auto const& connection : connections)
+        if (!connection.waiting && (!first || connection.deadline < *first))
+            first = connection.deadline;
+    if (!first)
+        return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*first - std::chrono::steady_clock::now());
+    return int(std::max<std::int64_t>(left.count(), 0));
+}
+
+// Answers the connections whose hand-over was handled. Returns false when a stop was asked.
+bool take_wake(HandOverChannel& channel, std::vector<Connection>& connections)
+{
+    std::uint64_t count = 0;
+    (void)!::read(channel.wake.get(), &count, sizeof(count));
+    std::vector<std::uint64_t> handled;
+    {
+        std::lock_guard guard { channel.mutex };
+        if (channel.stopping)
             return false;
+        handled.swap(channel.handled);
     }
-    send_all(connection, "\1");
+    std::erase_if(connections, [&](Connection const& connection) {
+        if (!connection.waiting || std::ranges::find(handled, connection.id) == handled.end())
+            return false;
+        send_all(connection.fd.get(), "\1");
+        return true;
+    });
     return true;
 }
 
+// Serves every connection on its own: a frame in (within its own deadline), the callback
+// on the UI thread, one byte out. A slow or silent peer holds up nobody else.
 void listen_for_hand_overs(
     std::shared_ptr<HandOverChannel> channel, App& app, SecondInstanceCallback callback)
 {
+    std::vector<Connection> connections;
+    std::uint64_t next_id = 0;
+    std::vector<pollfd> fds;
+    // Set while accepting fails (out of descriptors): the listening socket stays readable,
+    // so it is left alone for a moment instead of being polled in a busy loop.
+    std::optional<std::chrono::steady_clock::time_point> accept_paused_until;
     for (;;) {
-        std::array<pollfd, 2> fds { { { channel->socket.get(), POLLIN, 0 },
-            { channel->wake.get(), POLLIN, 0 } } };
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
+        if (accept_paused_until && std::chrono::steady_clock::now() >= *accept_paused_until)
+            accept_paused_until.reset();
+        bool accepting = connections.size() < max_connections && !accept_paused_until;
+        fds.clear();
+        fds.push_back({ channel->wake.get(), POLLIN, 0 });
+        fds.push_back({ accepting ? channel->socket.get() : -1, POLLIN, 0 });
+        for (auto const& connection : connections)
+            fds.push_back({ connection.waiting ? -1 : connection.fd.get(), POLLIN, 0 });
+        if (::poll(fds.data(), fds.size(), poll_timeout(connections, accept_paused_until)) < 0) {
             if (errno == EINTR)
                 continue;
             log::error(log_target, "single-instance listener stopped: {}", errno_message(errno));
             return;
         }
-        if (fds[1].revents != 0)
+        auto now = std::chrono::steady_clock::now();
+        for (std::size_t index = 0; index < connections.size(); ++index) {
+            auto& connection = connections[index];
+            if (connection.waiting)
+                continue;
+            auto step = fds[index + 2].revents != 0 ? read_frame(channel, connection, app, callback)
+                                                    : Step::Reading;
+            if (step == Step::Waiting)
+                connection.waiting = true;
+            else if (step == Step::Finished || now >= connection.deadline)
+                connection.fd.reset();
+        }
+        std::erase_if(connections, [](Connection const& connection) { return !connection.fd; });
+        if (fds[0].revents != 0 && !take_wake(*channel, connections))
             return;
-        if (fds[0].revents & (POLLERR | POLLNVAL)) {
+        if (fds[1].revents & (POLLERR | POLLNVAL)) {
             log::error(log_target, "single-instance listener stopped: the socket failed");
             return;
         }
-        UniqueFd connection { ::accept4(channel->socket.get(), nullptr, nullptr, SOCK_CLOEXEC) };
-        if (connection && !serve(channel, connection.get(), app, callback))
-            return;
+        if (fds[1].revents == 0)
+            continue;
+        UniqueFd accepted { ::accept4(
+            channel->socket.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK) };
+        if (!accepted) {
+            if (errno != EAGAIN && errno != EINTR && errno != ECONNABORTED)
+                accept_paused_until = now + accept_pause;
+            continue;
+        }
+        if (!same_user(accepted.get())) {
+            log::warn(log_target, "refused a single-instance connection from another user");
+            continue;
+        }
+        Connection connection;
+        connection.fd = std::move(accepted);
+        connection.id = next_id++;
+        connection.deadline = now + frame_deadline;
+        connections.push_back(std::move(connection));
     }
 }
 
@@ -307,7 +375,8 @@ Expected<UniqueFd> bind_listener(std::string const& path)
         return std::unexpected(Error { fmt::format("socket path too long: {}", path) });
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)
         return std::unexpected(file_step_error("remove the stale socket", path));
-    UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) };
+    // Non-blocking: a connection gone between poll and accept must not hold the listener.
+    UniqueFd socket { ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0) };
     if (!socket)
         return std::unexpected(file_step_error("create a socket for", path));
     if (::bind(socket.get(), reinterpret_cast<sockaddr const*>(&address->address), sizeof(address->address))
@@ -392,10 +461,8 @@ void SingleInstancePlugin::stop()
         {
             std::lock_guard guard { m_channel->mutex };
             m_channel->stopping = true;
-            m_channel->changed.notify_all();
         }
-        std::uint64_t one = 1;
-        (void)!::write(m_channel->wake.get(), &one, sizeof(one));
+        m_channel->signal();
     }
     if (m_listener.joinable())
         m_listener.join();

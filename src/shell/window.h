@@ -31,6 +31,14 @@ struct WindowEvent {
     bool* prevent_close { nullptr };
 };
 
+// An opaque colour, eight bits a channel.
+struct RgbColor {
+    std::uint8_t red { 0 };
+    std::uint8_t green { 0 };
+    std::uint8_t blue { 0 };
+    bool operator==(RgbColor const&) const = default;
+};
+
 using WindowEventHandler = std::function<void(WindowEvent const&)>;
 using ListenerId = std::uint64_t;
 
@@ -55,6 +63,8 @@ public:
     virtual Expected<void> set_always_on_bottom(bool) = 0;
     virtual Expected<void> set_outer_position(PhysicalPosition) = 0;
     virtual Expected<void> set_inner_size(PhysicalSize) = 0;
+    // What the web view shows where its page has painted nothing yet, as before its first paint.
+    virtual Expected<void> set_background_color(RgbColor) = 0;
 
     virtual Expected<bool> is_visible() const = 0;
     virtual Expected<bool> is_minimized() const = 0;

@@ -7,6 +7,7 @@
 #include "shell/window.h"
 #include "windows/easy_mode_commands.h"
 #include "windows/main_window.h"
+#include "windows/main_window_background.h"
 #include "windows/monitor_layout_hook.h"
 #include "windows/tray.h"
 
@@ -27,6 +28,8 @@ Expected<void> setup_windows(shell::App& app)
 {
     TRY(build_tray(app));
     auto* main = TRY(main_window_for_setup(app));
+    // Before the page is shown and paints: no frame of another colour.
+    TRY(apply_main_window_background(app, *main));
     main->add_event_handler(
         [&app, main](shell::WindowEvent const& event) { hide_main_window_on_close(app, *main, event); });
     // Builds, places, shows and announces the easy-mode window; a malformed

@@ -168,6 +168,24 @@ TEST_F(FirstInstance, DropsAPeerThatSendsNothing)
     EXPECT_EQ(answer_of(stalled.get()), "");
 }
 
+// The same within one process, where nothing but the listener lies between the silent
+// peers' connections and the hand-over's answer: it holds on a loaded machine too.
+TEST_F(FirstInstance, SilentPeersHoldUpNoHandOver)
+{
+    std::vector<UniqueFd> silent;
+    for (int count = 0; count < 20; ++count) {
+        silent.push_back(connect_to(socket_path()));
+        ASSERT_TRUE(silent.back());
+    }
+    expect_hand_over_works();
+    for (auto const& peer : silent) {
+        pollfd ready { peer.get(), POLLIN, 0 };
+        EXPECT_EQ(::poll(&ready, 1, 0), 0) << "a silent peer was dropped before the hand-over was answered";
+    }
+    for (auto const& peer : silent)
+        EXPECT_EQ(answer_of(peer.get()), "");
+}
+
 TEST_F(FirstInstance, ExitRemovesTheSocketAndReleasesTheLock)
 {
     shell->app().exit(0);
@@ -337,6 +355,36 @@ TEST_F(TwoProcesses, SecondLaunchHandsOverAndExitsZero)
             .dump());
     EXPECT_EQ(first.wait(), 0);
     EXPECT_FALSE(std::filesystem::exists(runtime / "ca.brenic.palvo-sic.sock"));
+}
+
+// Silent peers connected first do not hold up a real second launch: it is answered
+// while they are all still open, and each is dropped after its own limit.
+TEST_F(TwoProcesses, SilentPeersHoldUpNoLaunch)
+{
+    Probe first(runtime.path(), folder.path(), {});
+    ASSERT_EQ(first.read_line(), "first");
+    std::vector<UniqueFd> silent;
+    for (int count = 0; count < 20; ++count) {
+        silent.push_back(connect_to(runtime / "ca.brenic.palvo-sic.sock"));
+        ASSERT_TRUE(silent.back());
+    }
+
+    Probe second(runtime.path(), folder.path(), { "open" });
+    EXPECT_EQ(second.wait(), 0);
+    for (auto const& peer : silent) {
+        pollfd ready { peer.get(), POLLIN, 0 };
+        EXPECT_EQ(::poll(&ready, 1, 0), 0) << "a silent peer was dropped before the launch was answered";
+    }
+    EXPECT_EQ(first.read_line(),
+        nlohmann::json(
+            { { "args", { PALVO_SINGLE_INSTANCE_PROBE, "open" } }, { "cwd", folder.path().string() } })
+            .dump());
+    for (auto const& peer : silent)
+        EXPECT_EQ(answer_of(peer.get()), "");
+
+    quit();
+    first.read_line();
+    EXPECT_EQ(first.wait(), 0);
 }
 
 TEST_F(TwoProcesses, AKilledFirstInstanceDoesNotStopTheNext)

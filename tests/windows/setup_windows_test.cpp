@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using palvo::testing::WindowsTest;
@@ -72,6 +74,53 @@ TEST_F(SetupWindows, AFailedSnapshotAnnouncementEndsTheStep)
     ASSERT_FALSE(started);
     EXPECT_EQ(started.error().message, "no pages");
 }
+
+struct BackgroundCase {
+    std::string name;
+    std::optional<std::string> settings; // settings.yaml, none: no file
+    bool desktop_prefers_dark;
+    std::string background; // the main window's, as the fake journals it
+};
+
+void PrintTo(BackgroundCase const& background, std::ostream* out)
+{
+    *out << background.name;
+}
+
+class MainWindowBackground : public WindowsTest, public testing::WithParamInterface<BackgroundCase> { };
+
+// The main window's web view gets the stored theme's page background at start, before
+// its page is shown; the easy-mode window keeps its transparent one.
+TEST_P(MainWindowBackground, FollowsTheStoredTheme)
+{
+    if (GetParam().settings) {
+        auto file = config_home / "ca.brenic.palvo/settings.yaml";
+        std::filesystem::create_directories(file.parent_path());
+        palvo::testing::write_file(file, *GetParam().settings);
+    }
+    std::vector<std::string> journal;
+    auto started = start_with(palvo::config::app_configuration().windows, [&](palvo::shell::App& app) {
+        auto& fake = static_cast<palvo::shell::fake::FakeApp&>(app);
+        fake.set_desktop_prefers_dark(GetParam().desktop_prefers_dark);
+        auto result = palvo::windows::setup_windows(app);
+        journal = fake.journal();
+        return result;
+    });
+
+    ASSERT_TRUE(started);
+    std::erase_if(journal, [](std::string const& entry) { return !entry.contains("background"); });
+    EXPECT_EQ(journal, std::vector<std::string> { "main.set_background_color " + GetParam().background });
+    EXPECT_FALSE(main().record().visible);
+    EXPECT_EQ(shell->window("easy-mode")->record().background, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupWindows, MainWindowBackground,
+    testing::Values(BackgroundCase { "Dark", "theme: dark\n", false, "#0a0a0a" },
+        BackgroundCase { "Light", "theme: light\n", true, "#ffffff" },
+        BackgroundCase { "SystemOnADarkDesktop", "theme: system\n", true, "#0a0a0a" },
+        BackgroundCase { "SystemOnALightDesktop", "theme: system\n", false, "#ffffff" },
+        BackgroundCase { "NoFileIsSystem", std::nullopt, true, "#0a0a0a" }),
+    [](auto const& info) { return info.param.name; });
 
 struct HookFailureCase {
     std::string name;

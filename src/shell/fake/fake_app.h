@@ -32,7 +32,8 @@ struct EmittedEvent {
 //
 // Journal entries: "create_window <label>", "create_tray <id>", "emit <event> <payload>", "exit <status>",
 // "<label>.<operation>[ <arguments>]" for window requests ("main.show",
-// "main.set_outer_position 10,20", "main.set_inner_size 800x600", "main.set_decorations false").
+// "main.set_outer_position 10,20", "main.set_inner_size 800x600", "main.set_decorations false",
+// "main.set_background_color #0a0a0a").
 // Failure switches, by operation: "create_window" or "create_window <label>", "create_tray"
 // or "create_tray <id>", "emit" or
 // "emit <event>", "<label>.<operation>" for window requests and queries ("main.is_visible").
@@ -75,6 +76,9 @@ public:
     FakeTray const* tray(std::string_view id = "main") const;
     // Whether a tray host is there to show the icons (a desktop without one: false).
     void set_tray_host(bool present) { m_tray_host = present; }
+    // As set_desktop_prefers_dark says, false by default.
+    bool desktop_prefers_dark() const override { return m_prefers_dark; }
+    void set_desktop_prefers_dark(bool dark) { m_prefers_dark = dark; }
     // A close request on the window: runs its handlers and closes it unless one prevented it.
     // True when the window was closed.
     bool close_requested(std::string_view label);
@@ -135,6 +139,7 @@ private:
     std::vector<std::unique_ptr<FakeTray>> m_trays;
     WindowSubclasses m_subclasses;
     bool m_tray_host { true };
+    bool m_prefers_dark { false };
     // Last, so that plugins (and the threads they own) end before the windows and the queue.
     std::vector<std::unique_ptr<Plugin>> m_plugins;
 };

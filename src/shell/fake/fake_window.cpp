@@ -184,6 +184,14 @@ Expected<void> FakeWindow::set_inner_size(PhysicalSize size)
     return {};
 }
 
+Expected<void> FakeWindow::set_background_color(RgbColor color)
+{
+    TRY(request(
+        "set_background_color", fmt::format("#{:02x}{:02x}{:02x}", color.red, color.green, color.blue)));
+    m_record.background = color;
+    return {};
+}
+
 Expected<bool> FakeWindow::is_visible() const
 {
     return queried("is_visible", m_record.visible);

@@ -26,6 +26,7 @@ struct WindowRecord {
     PhysicalPosition position; // outer
     PhysicalSize inner_size;
     PhysicalSize frame; // what decorations add to the inner size
+    std::optional<RgbColor> background; // none: the web view's own
     double scale_factor { 1.0 };
 };
 
@@ -55,6 +56,7 @@ public:
     Expected<void> set_always_on_bottom(bool) override;
     Expected<void> set_outer_position(PhysicalPosition) override;
     Expected<void> set_inner_size(PhysicalSize) override;
+    Expected<void> set_background_color(RgbColor) override;
 
     Expected<bool> is_visible() const override;
     Expected<bool> is_minimized() const override;

@@ -186,6 +186,27 @@ bool GtkApp::has_tray_host() const
     return m_tray_host && m_tray_host->host_present();
 }
 
+bool GtkApp::desktop_prefers_dark() const
+{
+    // The same rule the web views follow for the pages' prefers-color-scheme.
+    auto dark_name = [](char const* name) {
+        return name && (g_str_has_suffix(name, "-dark") || g_str_has_suffix(name, "-Dark"));
+    };
+    auto* settings = gtk_settings_get_default();
+    if (!settings)
+        return false;
+    gboolean prefer_dark = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, nullptr);
+    if (prefer_dark)
+        return true;
+    if (auto const* theme = g_getenv("GTK_THEME"))
+        return dark_name(theme) || g_str_has_suffix(theme, ":dark");
+    char* name = nullptr;
+    g_object_get(settings, "gtk-theme-name", &name, nullptr);
+    GCharPtr owned { name };
+    return dark_name(owned.get());
+}
+
 bool GtkApp::set_window_subclass(NativeHandle handle, std::uint64_t id, SubclassProc proc)
 {
     if (!find_window(handle))

@@ -43,6 +43,8 @@ public:
     Expected<void> create_tray(TrayDefinition) override;
     Desktop& desktop() override { return m_desktop; }
     bool has_tray_host() const override;
+    // GTK's prefer-dark setting, else a theme (GTK_THEME or the settings' name) named "*-dark".
+    bool desktop_prefers_dark() const override;
     // The hooks see the screen's display and setting changes and the window's destruction.
     bool set_window_subclass(NativeHandle, std::uint64_t id, SubclassProc) override;
     bool remove_window_subclass(NativeHandle, std::uint64_t id) override;

@@ -20,6 +20,7 @@
 #include "shell/gtk/monitors.h"
 #include "shell/gtk/page_content.h"
 
+#include <fmt/format.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -495,6 +496,23 @@ Expected<void> WebViewWindow::set_inner_size(PhysicalSize size)
     if (!m_definition.resizable)
         gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
     gtk_window_resize(m_window.get(), width, height);
+    return {};
+}
+
+Expected<void> WebViewWindow::set_background_color(RgbColor color)
+{
+    TRY(check_alive());
+    GdkRGBA rgba { color.red / 255.0, color.green / 255.0, color.blue / 255.0, 1.0 };
+    webkit_web_view_set_background_color(m_web_view.get(), &rgba);
+    // The window itself paints its theme's colour until the web view has drawn once.
+    if (!m_background) {
+        m_background = adopt_gobject(gtk_css_provider_new());
+        gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(m_window.get())),
+            GTK_STYLE_PROVIDER(m_background.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    }
+    auto css = fmt::format(
+        "window {{ background-color: #{:02x}{:02x}{:02x}; }}", color.red, color.green, color.blue);
+    gtk_css_provider_load_from_data(m_background.get(), css.c_str(), -1, nullptr);
     return {};
 }
 

@@ -74,6 +74,7 @@ public:
     Expected<void> set_always_on_bottom(bool) override;
     Expected<void> set_outer_position(PhysicalPosition) override;
     Expected<void> set_inner_size(PhysicalSize) override;
+    Expected<void> set_background_color(RgbColor) override;
 
     Expected<bool> is_visible() const override;
     Expected<bool> is_minimized() const override;
@@ -138,6 +139,7 @@ private:
     GObjectPtr<WebKitWebView> m_web_view;
     std::string m_page_token;
     GObjectPtr<WebKitUserContentManager> m_content;
+    GObjectPtr<GtkCssProvider> m_background; // the window's own colour, once one is set
 
     std::map<ListenerId, WindowEventHandler> m_handlers;
     ListenerId m_next_listener { 1 };
