@@ -5,6 +5,7 @@
 #include "tasks/task_json.h"
 
 #include "wire/argument_reader.h"
+#include "wire/object_writer.h"
 #include "wire/record_description.h"
 #include "wire/record_reader.h"
 #include "wire/reply_json.h"
@@ -49,7 +50,7 @@ constexpr wire::Field<ReorderProjectsInput> reorder_fields[] = {
         wire::describe_list<tasks::describe_project_id>>("projectIds", Presence::Required),
 };
 
-// Written only: described beside its writer, project_to_json.
+// Written only: described beside its writer, serialize_project.
 constexpr wire::FieldRow project_rows[] = {
     { "id", tasks::describe_project_id },
     { "name", wire::describe_text },
@@ -85,23 +86,19 @@ std::string_view project_error_code_text(ProjectCommandErrorCode code)
     return "database";
 }
 
-wire::ReplyJson project_to_json(Project const& project)
-{
-    wire::ReplyJson out = wire::ReplyJson::object();
-    out["id"] = project.id;
-    out["name"] = project.name;
-    out["color"] = wire::nullable_json(project.color);
-    out["icon"] = wire::nullable_json(project.icon);
-    out["deletedAt"] = wire::nullable_json(project.deleted_at);
-    out["createdAt"] = project.created_at;
-    out["updatedAt"] = project.updated_at;
-    out["taskCount"] = project.task_count;
-    return out;
-}
-
 Expected<void> serialize_project(Project const& project, std::string& out)
 {
-    return wire::append_json(project_to_json(project), out);
+    wire::ObjectWriter(out)
+        .integer("id", project.id)
+        .text("name", project.name)
+        .nullable_text("color", project.color)
+        .nullable_text("icon", project.icon)
+        .nullable_integer("deletedAt", project.deleted_at)
+        .integer("createdAt", project.created_at)
+        .integer("updatedAt", project.updated_at)
+        .integer("taskCount", project.task_count)
+        .close();
+    return {};
 }
 
 wire::Answer serialize_project_reply(Project project)

@@ -18,8 +18,7 @@ namespace palvo::projects {
 
 std::string_view project_error_code_text(ProjectCommandErrorCode);
 
-wire::ReplyJson project_to_json(Project const&);
-// Appends the project's compact JSON object to the reply's text.
+// Appends the project's compact JSON object to the reply's text, written directly.
 Expected<void> serialize_project(Project const&, std::string& out);
 wire::Answer serialize_project_reply(Project);
 wire::Answer serialize_project_list_reply(std::vector<Project>);

@@ -21,11 +21,24 @@ ProjectResult<std::vector<ProjectId>> load_order(SettingsFileAccess& file)
     return TRY(file.load()).project_order;
 }
 
-ProjectResult<void> store_order(SettingsFileAccess& file, std::vector<ProjectId> order)
+settings::SettingsUpdate order_update(std::vector<ProjectId> order)
 {
     settings::SettingsUpdate update;
     update.project_order = std::move(order);
-    TRY(file.update(std::move(update)));
+    return update;
+}
+
+ProjectResult<void> store_order(SettingsFileAccess& file, std::vector<ProjectId> order)
+{
+    TRY(file.update(order_update(std::move(order))));
+    return {};
+}
+
+// The same over the settings loaded earlier in this hold: the file is read only once.
+ProjectResult<void> store_order(
+    SettingsFileAccess& file, settings::Settings loaded, std::vector<ProjectId> order)
+{
+    TRY(file.update(std::move(loaded), order_update(std::move(order))));
     return {};
 }
 
@@ -33,9 +46,10 @@ ProjectResult<void> store_order(SettingsFileAccess& file, std::vector<ProjectId>
 template<typename Change> ProjectResult<void> change_order(settings::SettingsService& settings, Change change)
 {
     return settings.with_locked_settings([&](SettingsFileAccess& file) -> ProjectResult<void> {
-        auto order = TRY(load_order(file));
+        auto loaded = TRY(file.load());
+        auto order = loaded.project_order;
         change(order);
-        return store_order(file, std::move(order));
+        return store_order(file, std::move(loaded), std::move(order));
     });
 }
 
@@ -71,7 +85,8 @@ ProjectResult<std::vector<Project>> sort_and_repair_project_order(
 {
     return settings.with_locked_settings(
         [&](SettingsFileAccess& file) -> ProjectResult<std::vector<Project>> {
-            auto order = TRY(load_order(file));
+            auto loaded = TRY(file.load());
+            auto const& order = loaded.project_order;
             auto sorted = sort_projects_by_order(std::move(active), order);
             bool same = std::ranges::equal(
                 sorted, order, [](Project const& project, ProjectId id) { return project.id == id; });
@@ -80,7 +95,7 @@ ProjectResult<std::vector<Project>> sort_and_repair_project_order(
                 repaired.reserve(sorted.size());
                 for (auto const& project : sorted)
                     repaired.push_back(project.id);
-                TRY(store_order(file, std::move(repaired)));
+                TRY(store_order(file, std::move(loaded), std::move(repaired)));
             }
             return sorted;
         });

@@ -40,7 +40,11 @@ std::expected<Settings, SettingsError> SettingsFileAccess::load() const
 
 std::expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate update)
 {
-    auto settings = TRY(load());
+    return this->update(TRY(load()), std::move(update));
+}
+
+std::expected<Settings, SettingsError> SettingsFileAccess::update(Settings settings, SettingsUpdate update)
+{
     apply_settings_update(settings, std::move(update));
 
     auto folder = m_file.parent_path();

@@ -37,6 +37,9 @@ public:
     // Loads, applies the present fields and rewrites the whole file; returns what
     // was saved. A failed load writes nothing, so a malformed file stays as it is.
     std::expected<Settings, SettingsError> update(SettingsUpdate);
+    // The same over the settings this holder loaded earlier in the same hold, so that a
+    // read-modify-write reads the file once.
+    std::expected<Settings, SettingsError> update(Settings loaded, SettingsUpdate);
 
     // How many updates have rewritten the file since the service was made. Under the
     // lock it cannot move, so a holder compares it with a count read earlier.

@@ -4,6 +4,7 @@
 
 #include "base/try.h"
 #include "wire/argument_reader.h"
+#include "wire/object_writer.h"
 #include "wire/record_description.h"
 #include "wire/record_reader.h"
 #include "wire/reply_json.h"
@@ -78,7 +79,7 @@ constexpr wire::Field<UpdateTaskInput> update_fields[] = {
         "projectIds", Presence::Required),
 };
 
-// Written only: described beside its writer, task_to_json.
+// Written only: described beside its writer, serialize_task.
 constexpr wire::FieldRow task_rows[] = {
     { "id", describe_task_id },
     { "title", wire::describe_text },
@@ -114,25 +115,21 @@ std::string_view task_error_code_text(TaskCommandErrorCode code)
     return "database";
 }
 
-wire::ReplyJson task_to_json(Task const& task)
-{
-    wire::ReplyJson out = wire::ReplyJson::object();
-    out["id"] = task.id;
-    out["title"] = task.title;
-    out["description"] = wire::nullable_json(task.description);
-    out["priority"] = task.priority;
-    out["dueAt"] = wire::nullable_json(task.due_at);
-    out["completedAt"] = wire::nullable_json(task.completed_at);
-    out["deletedAt"] = wire::nullable_json(task.deleted_at);
-    out["createdAt"] = task.created_at;
-    out["updatedAt"] = task.updated_at;
-    out["projectIds"] = task.project_ids;
-    return out;
-}
-
 Expected<void> serialize_task(Task const& task, std::string& out)
 {
-    return wire::append_json(task_to_json(task), out);
+    wire::ObjectWriter(out)
+        .integer("id", task.id)
+        .text("title", task.title)
+        .nullable_text("description", task.description)
+        .integer("priority", task.priority)
+        .nullable_integer("dueAt", task.due_at)
+        .nullable_integer("completedAt", task.completed_at)
+        .nullable_integer("deletedAt", task.deleted_at)
+        .integer("createdAt", task.created_at)
+        .integer("updatedAt", task.updated_at)
+        .integers("projectIds", task.project_ids)
+        .close();
+    return {};
 }
 
 wire::Answer serialize_task_reply(Task task)

@@ -18,8 +18,7 @@ namespace palvo::tasks {
 
 std::string_view task_error_code_text(TaskCommandErrorCode);
 
-wire::ReplyJson task_to_json(Task const&);
-// Appends the task's compact JSON object to the reply's text.
+// Appends the task's compact JSON object to the reply's text, written directly.
 Expected<void> serialize_task(Task const&, std::string& out);
 wire::Answer serialize_task_reply(Task);
 wire::Answer serialize_task_list_reply(std::vector<Task>);

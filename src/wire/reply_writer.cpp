@@ -1,16 +1,9 @@
 // The success side of an answer: compact JSON text, or the writing failure's rejection.
 #include "wire/reply_writer.h"
 
-#include "base/try.h"
 #include "wire/messages.h"
 
 namespace palvo::wire {
-
-Expected<void> append_json(ReplyJson const& value, std::string& out)
-{
-    out += TRY(dump_compact(value));
-    return {};
-}
 
 Answer reply_or_json_error(Expected<std::string> written)
 {

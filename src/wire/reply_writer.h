@@ -10,9 +10,6 @@
 
 namespace palvo::wire {
 
-// A record's JSON object appended to the reply's text; the in-memory buffer never fails.
-Expected<void> append_json(ReplyJson const&, std::string& out);
-
 // One record by its writer into a new buffer.
 template<typename T, typename Writer> Expected<std::string> write_one(T const& item, Writer&& write)
 {

@@ -38,6 +38,21 @@ template<typename Record> std::function<Keys()> read_by(wire::RecordShape<Record
     };
 }
 
+// The keys of a record its writer appends straight to a reply's text.
+template<typename Record>
+std::function<Keys()> written_as_text(Expected<void> (*write)(Record const&, std::string&))
+{
+    return [write] {
+        std::string out;
+        EXPECT_TRUE(write(Record {}, out));
+        auto const json = wire::parse_body(out).value();
+        Keys keys;
+        for (auto const& [key, value] : json.items())
+            keys.insert(key);
+        return keys;
+    };
+}
+
 std::function<Keys()> written_by(std::function<wire::ReplyJson()> write)
 {
     return [write = std::move(write)] {
@@ -71,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordDescription,
             "CreateTaskInput", tasks::describe_create_task_input, read_by(tasks::create_task_input_shape) },
         RecordCase {
             "UpdateTaskInput", tasks::describe_update_task_input, read_by(tasks::update_task_input_shape) },
-        RecordCase { "Task", tasks::describe_task, written_by([] { return tasks::task_to_json({}); }) },
+        RecordCase { "Task", tasks::describe_task, written_as_text(tasks::serialize_task) },
         RecordCase { "TaskCommandError", tasks::describe_task_command_error,
             written_by([] { return tasks::task_command_error_to_json({}); }) },
         RecordCase { "CreateProjectInput", projects::describe_create_project_input,
@@ -82,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordDescription,
             read_by(projects::list_projects_input_shape) },
         RecordCase { "ReorderProjectsInput", projects::describe_reorder_projects_input,
             read_by(projects::reorder_projects_input_shape) },
-        RecordCase {
-            "Project", projects::describe_project, written_by([] { return projects::project_to_json({}); }) },
+        RecordCase { "Project", projects::describe_project, written_as_text(projects::serialize_project) },
         RecordCase { "ProjectCommandError", projects::describe_project_command_error,
             written_by([] { return projects::serialize_project_command_error({}); }) },
         RecordCase {

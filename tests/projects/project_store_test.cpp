@@ -85,7 +85,9 @@ std::ostream& operator<<(std::ostream& out, ProjectCommandError const& error)
 
 void PrintTo(Project const& project, std::ostream* out)
 {
-    *out << project_to_json(project).dump();
+    std::string text;
+    (void)serialize_project(project, text);
+    *out << text;
 }
 
 } // namespace palvo::projects
