@@ -10,3 +10,11 @@ export async function unwrapCommandResult<T>(call: Promise<CommandResult<T, unkn
   if (result.status === "error") throw toError(result.error, fallback)
   return result.data
 }
+
+// For commands that fail with a plain text: the reply's data, or an Error whose message is that
+// text exactly as the back end sent it. A failure of the page itself passes through unchanged.
+export async function commandReply<T>(call: Promise<CommandResult<T, string>>): Promise<T> {
+  const result = await call
+  if (result.status === "error") throw new Error(result.error)
+  return result.data
+}

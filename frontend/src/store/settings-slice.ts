@@ -13,6 +13,7 @@ import {
 } from "@/bindings"
 import { showErrorToast } from "@/components/error-toast"
 import { currentLanguage, setInterfaceLanguage, translatorFor } from "@/i18n/text-resources"
+import { commandReply } from "@/lib/command-result"
 import { applyTheme } from "@/lib/theme"
 import type { AppState } from "@/store/app-store"
 
@@ -68,13 +69,6 @@ export type SettingsSlice = {
   setEasyModeVisibilityMode: (mode: EasyModeVisibilityMode) => void
 }
 
-// A command's error result becomes an Error carrying the back end's text; a thrown error stays.
-async function settingsReply(call: () => Promise<CommandResult<Settings, string>>): Promise<Settings> {
-  const result = await call()
-  if (result.status === "error") throw new Error(result.error)
-  return result.data
-}
-
 export const createSettingsSlice: StateCreator<AppState, [], [], SettingsSlice> = (set, get) => {
   const applySettings = async (settings: Settings) => {
     set({ settings })
@@ -86,7 +80,7 @@ export const createSettingsSlice: StateCreator<AppState, [], [], SettingsSlice> 
     const old = get().settings
     try {
       await applySettings(mergeSettings(old, change))
-      await applySettings(await settingsReply(send))
+      await applySettings(await commandReply(send()))
     } catch (error) {
       await applySettings(old)
       throw error
@@ -100,7 +94,7 @@ export const createSettingsSlice: StateCreator<AppState, [], [], SettingsSlice> 
       const fallback = translatorFor(currentLanguage(), "settings")("loadError")
       let settings: Settings
       try {
-        settings = await settingsReply(() => commands.getSettings())
+        settings = await commandReply(commands.getSettings())
       } catch (error) {
         showErrorToast(error, fallback)
         settings = defaultSettings

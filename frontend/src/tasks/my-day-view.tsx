@@ -29,19 +29,10 @@ export function MyDayView() {
   const myDay = useMyDayTasks(range, showPastDue, referenceInstant)
   const content = useTaskCollectionContent(myDay.filterState, referenceInstant)
   const stats = myDay.countStats(content.tasks)
-  const quickAdd = useQuickAdd()
 
   return (
     <div className="flex min-h-0 flex-1 flex-col gap-4">
-      <label htmlFor="quick-add-input" className="sr-only">
-        {t("quickAdd")}
-      </label>
-      <QuickAddForm
-        text={quickAdd.text}
-        isAdding={quickAdd.isAdding}
-        onTextChange={quickAdd.setText}
-        onSubmit={quickAdd.submit}
-      />
+      <QuickAdd />
       <div className="grid gap-3 sm:grid-cols-3">
         <CounterCard label={tShell("stats.dueToday")} icon={<CircleDashedIcon />} value={stats.activeDueToday} />
         <CounterCard label={t("completedToday")} icon={<CircleCheckIcon />} value={stats.completedDueToday} />
@@ -128,6 +119,27 @@ function PastDueRangeSelect({
         ))}
       </SelectContent>
     </Select>
+  )
+}
+
+// Quick add with its label, adding through useQuickAdd. Without an editor callback, Details
+// opens an editor of the form's own.
+export function QuickAdd({ onOpenTaskEditor }: { onOpenTaskEditor?: OpenTaskEditor }) {
+  const { t } = useTranslation("myDay")
+  const quickAdd = useQuickAdd()
+  return (
+    <>
+      <label htmlFor="quick-add-input" className="sr-only">
+        {t("quickAdd")}
+      </label>
+      <QuickAddForm
+        text={quickAdd.text}
+        isAdding={quickAdd.isAdding}
+        onTextChange={quickAdd.setText}
+        onSubmit={quickAdd.submit}
+        onOpenTaskEditor={onOpenTaskEditor}
+      />
+    </>
   )
 }
 
