@@ -1,6 +1,6 @@
 // What the page shows in its content slot: the animated layer holding the card while a fold or
-// unfold runs, else the lone dock handle (centred) while the window is folded at an edge, else
-// the card itself.
+// unfold runs, else the lone dock handle while the window is folded at an edge (the page root
+// centres it), else the card itself.
 import type { ReactNode } from "react"
 import { EasyModeDockAnimationLayer } from "@/easy-mode/easy-mode-dock-animation"
 import { EasyModeDockHandle } from "@/easy-mode/easy-mode-dock-handle"
@@ -14,10 +14,6 @@ export function EasyModeDockContent({ docking, children }: { docking: EasyModeDo
       </EasyModeDockAnimationLayer>
     )
   if (docking.showsOnlyDockHandle && docking.dockSide)
-    return (
-      <div className="flex size-full items-center justify-center">
-        <EasyModeDockHandle side={docking.dockSide} onRestore={docking.requestRestore} />
-      </div>
-    )
+    return <EasyModeDockHandle side={docking.dockSide} onRestore={docking.requestRestore} />
   return children
 }

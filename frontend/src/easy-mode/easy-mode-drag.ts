@@ -3,7 +3,7 @@
 // animation frame (never waiting for the previous move) and settles once when it finishes. The
 // cursor is read from the shell at each call, in physical screen pixels, never from the event.
 import { commands, type EasyModeControllerSnapshot, type EasyModePhysicalPoint } from "@/bindings"
-import { unwrapCommandResult } from "@/lib/command-result"
+import { commandReply } from "@/lib/command-result"
 import { cursorPosition, isInShell } from "@/shell/page-api"
 
 // A press on any of these (or inside one) is the element's own, never a drag.
@@ -59,10 +59,7 @@ export function startEasyModeDrag(
     readCursor()
       .then(async (cursor) => {
         if (session.finished) return
-        await unwrapCommandResult(
-          commands.moveEasyModeWindowForDrag(cursor, context.pointerOffset),
-          "Failed to move the Easy mode while dragging.",
-        )
+        await commandReply(commands.moveEasyModeWindowForDrag(cursor, context.pointerOffset))
       })
       .catch((error: unknown) => console.error("Failed to move the Easy mode while dragging.", error))
   }
@@ -111,7 +108,7 @@ export function startEasyModeDrag(
   for (const [type, listener] of listeners) window.addEventListener(type, listener)
 
   readCursor()
-    .then((cursor) => unwrapCommandResult(commands.beginEasyModeDrag(cursor), "Failed to start Easy mode dragging."))
+    .then((cursor) => commandReply(commands.beginEasyModeDrag(cursor)))
     .then(
       (pointerOffset) => {
         // Released (or replaced) before the back end answered: nothing to move or settle.
@@ -128,10 +125,7 @@ export function startEasyModeDrag(
 async function settle(context: DragContext): Promise<void> {
   try {
     const cursor = await readCursor()
-    const snapshot = await unwrapCommandResult(
-      commands.settleEasyModeWindowForDrag(cursor, context.pointerOffset),
-      "Failed to settle the Easy mode window after dragging.",
-    )
+    const snapshot = await commandReply(commands.settleEasyModeWindowForDrag(cursor, context.pointerOffset))
     context.storeSettled(snapshot)
   } catch (error) {
     console.error("Failed to settle the Easy mode window after dragging.", error)

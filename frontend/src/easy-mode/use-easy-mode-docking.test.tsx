@@ -79,12 +79,16 @@ describe("folding", () => {
     await renderPage(true, docked)
     expect(docking.animation?.kind).toBe("collapse")
     expect(store.getState().transitionPhase).toBe("collapsing")
+    expect(document.querySelector<HTMLElement>("[data-easy-mode-dock-animation]")?.dataset.easyModeDockAnimation).toBe(
+      "collapse",
+    )
     expect(sent("collapse_easy_mode_window")).toBe(0)
     await completeAnimation()
     expect(sent("collapse_easy_mode_window")).toBe(1)
     expect(store.getState().controllerSnapshot).toEqual(folded)
     expect(store.getState().transitionPhase).toBe("idle")
-    expect(screen.getByRole("button", { name: "Show Easy mode" }).dataset.easyModeDockSide).toBe("right")
+    const handle = screen.getByRole("button", { name: "Show Easy mode" })
+    expect([handle.dataset.easyModeDockSide, handle.style.width, handle.style.height]).toEqual(["right", "8px", "72px"])
   })
 
   it("cancels the fold when the window gets the focus meanwhile, and sends nothing", async () => {

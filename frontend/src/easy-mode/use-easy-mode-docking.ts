@@ -4,7 +4,7 @@
 // sequence is still the current one: a collapse is sent only while its animation still runs, a
 // restore overtaken by a cancel sends nothing.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MouseEvent, type PointerEvent } from "react"
-import { commands, type CommandResult, type EasyModeControllerSnapshot } from "@/bindings"
+import { commands } from "@/bindings"
 import {
   canDock,
   describeDockAnimation,
@@ -17,7 +17,7 @@ import {
   type EasyModeDockAnimation,
 } from "@/easy-mode/easy-mode-docking"
 import { useEasyModeUiStore, useEasyModeUiStoreApi } from "@/easy-mode/easy-mode-ui-store"
-import { unwrapCommandResult } from "@/lib/command-result"
+import { commandReply } from "@/lib/command-result"
 import { isInShell, isWindowFocused, onWindowFocusChanged } from "@/shell/page-api"
 
 // Read once, when the page starts; in the web view it follows the desktop's animation switch.
@@ -27,10 +27,6 @@ function prefersReducedMotion(): boolean {
 
 function nextAnimationFrame(): Promise<void> {
   return new Promise((resolve) => requestAnimationFrame(() => resolve()))
-}
-
-function snapshotOf(call: Promise<CommandResult<EasyModeControllerSnapshot, string>>, failure: string) {
-  return unwrapCommandResult(call, failure)
 }
 
 export type EasyModeRootHandlers = {
@@ -88,7 +84,7 @@ export function useEasyModeDocking(dockingEnabled: boolean): EasyModeDocking {
     async (stillCurrent: () => boolean) => {
       try {
         if (canDock(store.getState().controllerSnapshot)) {
-          const reply = await snapshotOf(commands.collapseEasyModeWindow(), "Failed to collapse Easy mode.")
+          const reply = await commandReply(commands.collapseEasyModeWindow())
           store.getState().setControllerSnapshot(reply)
         }
       } catch (error) {
@@ -126,7 +122,7 @@ export function useEasyModeDocking(dockingEnabled: boolean): EasyModeDocking {
           await nextAnimationFrame()
         }
         if (counter.current !== own) return
-        const reply = await snapshotOf(commands.restoreEasyModeWindow(), "Failed to restore the docked Easy mode.")
+        const reply = await commandReply(commands.restoreEasyModeWindow())
         store.getState().setControllerSnapshot(reply)
       } catch (error) {
         console.error("Failed to restore the docked Easy mode.", error)
