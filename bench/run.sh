@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks, each measured against a baseline in the same run and reported as a
 # ratio: palvo's page against the bare WebKitGTK window (start-up, memory of the
-# process tree, command round trip), then every Google Benchmark program of the
+# process tree, command round trip), the easy-mode drag against its pointer path
+# without a button, then every Google Benchmark program of the
 # build with its own ratio lines. No figure is checked against a limit.
 # Usage: bench/run.sh [build dir]
 #   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
@@ -51,6 +52,17 @@ echo "== easy mode: a drag step against get_settings, through the easy-mode page
 if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- node bench/page/easy_mode_bench.mjs "$(realpath "$palvo")" \
     2>"$work/easy_mode.log" | grep -v '^SpiRegistry daemon is running'; then
     cat "$work/easy_mode.log" >&2
+    status=1
+fi
+
+echo
+echo "== easy mode: frame time while dragging the header with the real pointer"
+if ! command -v xdotool >/dev/null; then
+    echo "bench: xdotool is missing (scripts/install-deps.sh)" >&2
+    status=1
+elif ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- node bench/easy_mode/drag_frames_bench.mjs "$(realpath "$palvo")" \
+    2>"$work/easy_mode_drag.log" | grep -v '^SpiRegistry daemon is running'; then
+    cat "$work/easy_mode_drag.log" >&2
     status=1
 fi
 
