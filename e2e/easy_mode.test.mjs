@@ -42,10 +42,11 @@ palvoTest("the easy-mode window appears at the work area's corner, on top and wi
   await picture(driver, "window");
 });
 
-// Since the page folds and unfolds the window itself, the tab of a direct collapse no longer
-// shows under Xvfb; open with the docking end-to-end tests.
+// The page now unfolds a window collapsed while the snapshot's effective mode is not
+// stuck-to-top (as it reports under Xvfb after the attachment fell back), so the tab of this
+// direct collapse does not stay; the docking tests prove the tab stuck to the top.
 palvoTest("settle, collapse, restore and drag move the window and remember it per monitor", {
-  todo: "the tab of a collapse does not show since the page docks by itself",
+  todo: "the page unfolds a direct collapse while the effective mode is desktop-attached",
 }, async ({ driver, sandbox }) => {
   const area = await workArea();
   await windowAt({ x: area.x, y: area.y }, "the window at start");

@@ -73,9 +73,14 @@ async function picture(driver, name) {
   await writeFile(join(folder, `${name}.png`), await driver.screenshot());
 }
 
+// Under Xvfb the desktop attachment falls back, and the snapshot then reports desktop-attached
+// as the effective mode, so the page does not dock; stuck to the top, it does.
+const stickToTop = (driver) => invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
+
 // The card, unfolded: a window that starts docked and unattended folds at once, and pointing at
 // its tab brings the card.
 async function unfolded(driver) {
+  await stickToTop(driver);
   const window = await easyWindow({}, "the easy-mode window");
   if (window.width !== 360) await xdotool("mousemove", window.x + window.width / 2, window.y + window.height / 2);
   const card = await easyWindow({ width: 360, height: 640 }, "the card");
@@ -127,11 +132,7 @@ palvoTest("dragging the header moves the window and snaps it; a press on the pin
   assert.match(settings, new RegExp(`logical_position:\\n      x: ${docked.x - area.x}\\n      y: 0\\n`));
 });
 
-// Still open: the fold does not start under Xvfb although the page sees the pointer leave and
-// the focus go; see the issue's notes.
-const foldTodo = "the fold after leaving and blurring does not start under Xvfb yet";
-
-palvoTest("turning away folds the docked window into its tab until pointed at", { todo: foldTodo }, async ({ driver }) => {
+palvoTest("turning away folds the docked window into its tab until pointed at", async ({ driver }) => {
   const area = await workArea();
   await toPage(driver, easyModePage);
   const start = await unfolded(driver);
@@ -159,7 +160,7 @@ palvoTest("turning away folds the docked window into its tab until pointed at", 
   await cardShown(driver);
 });
 
-palvoTest("with the desktop's animations off the window folds and unfolds without motion", { launch: false, todo: foldTodo }, async ({ sandbox, setDriver }) => {
+palvoTest("with the desktop's animations off the window folds and unfolds without motion", { launch: false }, async ({ sandbox, setDriver }) => {
   const gtkFolder = join(sandbox.env.XDG_CONFIG_HOME, "gtk-3.0");
   await mkdir(gtkFolder, { recursive: true });
   await writeFile(join(gtkFolder, "settings.ini"), "[Settings]\ngtk-enable-animations=false\n");

@@ -2,7 +2,7 @@
 // real pointer (xdotool, XTEST) drags the card by its header for 3 s, a step every 4 ms, away
 // from the edges; against a baseline in the same run: the same pointer path over the same page
 // without a button (the same events, no commands). Also the share of the drag's frames in which
-// the window moved (screenX/screenY) while the pointer moved. Rounds alternate, figures pool.
+// the window moved (as the pointer events see its origin) while the pointer moved. Rounds alternate, figures pool.
 // Usage: node drag_frames_bench.mjs <palvo binary>
 import { execFile } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -10,6 +10,7 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
+import { visibleWindow } from "../../e2e/lib/desktop.mjs";
 import { easyModePage, makeSandbox, waitFor } from "../../e2e/lib/palvo.mjs";
 import { WebDriver } from "../../e2e/lib/webdriver.mjs";
 
@@ -49,13 +50,21 @@ async function movePointer(points, { button }) {
   await run("xdotool", args.map(String), { maxBuffer: 1 << 20 });
 }
 
+// The window's origin as each pointer event sees it (screen minus client position): it changes
+// between two frames exactly when the window moved under the pointer.
 const startRecording = `
   const frames = [];
   let moves = 0;
-  const onMove = () => moves++;
+  let originX = null;
+  let originY = null;
+  const onMove = (event) => {
+    moves++;
+    originX = event.screenX - event.clientX;
+    originY = event.screenY - event.clientY;
+  };
   window.addEventListener("pointermove", onMove, true);
   const tick = (time) => {
-    frames.push([time, window.screenX, window.screenY, moves]);
+    frames.push([time, originX, originY, moves]);
     moves = 0;
     window.__benchFrame = requestAnimationFrame(tick);
   };
@@ -107,8 +116,8 @@ try {
         "const done = arguments[0]; window.__PALVO_SHELL__.invoke('settle_easy_mode_window', { windowPosition: { x: 400, y: 120 } }).then(done, done)",
       );
       await sleep(300);
-      const origin = await driver.executeScript("return [window.screenX, window.screenY]");
-      const grip = { x: origin[0] + 200, y: origin[1] + 44 };
+      const origin = await visibleWindow("Palvo Easy");
+      const grip = { x: origin.x + 200, y: origin.y + 44 };
       await driver.executeScript(startRecording);
       await movePointer(path(grip), { button: kind === "drag" });
       const frames = await driver.executeScript("return window.__benchStop()");
