@@ -4,7 +4,7 @@
 // without a button (the same events, no commands). Also the share of the drag's frames in which
 // the window moved (as the pointer events see its origin) while the pointer moved. Rounds alternate, figures pool.
 // Usage: node drag_frames_bench.mjs <palvo binary>
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -91,6 +91,9 @@ function measure(frames) {
   return { intervals, pointerFrames, windowFrames };
 }
 
+// A window manager, as on a desktop: without one the pointer's events do not reach the page.
+const windowManager = spawn("openbox", ["--sm-disable"], { stdio: "ignore" });
+await sleep(500);
 const sandbox = await makeSandbox();
 const driver = await WebDriver.start({ env: { ...sandbox.env, PALVO_AUTOMATION: "1" }, logFile: sandbox.driverLog });
 try {
@@ -144,4 +147,5 @@ try {
 } finally {
   await driver.stop();
   await sandbox.remove();
+  windowManager.kill();
 }
