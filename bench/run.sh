@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks, each measured against a baseline in the same run and reported as a
 # ratio: palvo's page against the bare WebKitGTK window (start-up, memory of the
-# process tree, command round trip), the easy-mode drag against its pointer path
-# without a button, then every Google Benchmark program of the
+# process tree, command round trip), palvo's two windows against a bare window
+# pair (memory), the easy-mode drag against its pointer path without a button,
+# then every Google Benchmark program of the
 # build with its own ratio lines. No figure is checked against a limit.
 # Usage: bench/run.sh [build dir]
 #   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
@@ -36,34 +37,37 @@ work=$(mktemp -d -t palvo-bench-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 status=0
 
+# A page benchmark in node: the session bus keeps WebKit from starting one of its
+# own in each run; its chatter (the accessibility registry's greeting on standard
+# output too) goes to a file that is shown only when the run fails.
+page_bench() {
+    local log="$work/$1.log"
+    shift
+    if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- node "$@" 2>"$log" \
+        | grep -v '^SpiRegistry daemon is running'; then
+        cat "$log" >&2
+        status=1
+    fi
+}
+
 echo "== page: palvo against the bare WebKitGTK window, $runs runs each"
-# The session bus keeps WebKit from starting one of its own in each run; its
-# chatter (the accessibility registry's greeting on standard output too) goes
-# to a file that is shown only when the run fails.
-if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- \
-    node bench/page/page_bench.mjs "$(realpath "$baseline")" "$(realpath "$palvo")" "$runs" \
-    2>"$work/page.log" | grep -v '^SpiRegistry daemon is running'; then
-    cat "$work/page.log" >&2
-    status=1
-fi
+page_bench page bench/page/page_bench.mjs "$(realpath "$baseline")" "$(realpath "$palvo")" "$runs"
+
+echo
+echo "== window pair: palvo's two windows against a bare window pair, $runs runs each"
+page_bench window_pair bench/page/window_pair_bench.mjs "$(realpath "$baseline")" "$(realpath "$palvo")" "$runs"
 
 echo
 echo "== easy mode: a drag step against get_settings, through the easy-mode page"
-if ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- node bench/page/easy_mode_bench.mjs "$(realpath "$palvo")" \
-    2>"$work/easy_mode.log" | grep -v '^SpiRegistry daemon is running'; then
-    cat "$work/easy_mode.log" >&2
-    status=1
-fi
+page_bench easy_mode bench/page/easy_mode_bench.mjs "$(realpath "$palvo")"
 
 echo
 echo "== easy mode: frame time while dragging the header with the real pointer"
 if ! command -v xdotool >/dev/null; then
     echo "bench: xdotool is missing (scripts/install-deps.sh)" >&2
     status=1
-elif ! NO_AT_BRIDGE=1 "${launch[@]}" dbus-run-session -- node bench/easy_mode/drag_frames_bench.mjs "$(realpath "$palvo")" \
-    2>"$work/easy_mode_drag.log" | grep -v '^SpiRegistry daemon is running'; then
-    cat "$work/easy_mode_drag.log" >&2
-    status=1
+else
+    page_bench easy_mode_drag bench/easy_mode/drag_frames_bench.mjs "$(realpath "$palvo")"
 fi
 
 # Every benchmark program of the build but the baseline window, in name order.

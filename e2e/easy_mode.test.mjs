@@ -9,7 +9,9 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 
 import { visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
-import { artifactsFolder, easyModePage, invokeOk, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
+import { artifactsFolder, easyModePage, invokeOk, mainPage, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
+import { webProcessesOf } from "./lib/processes.mjs";
+import { childPids } from "./lib/webdriver.mjs";
 
 const run = promisify(execFile);
 const title = "Palvo Easy";
@@ -114,4 +116,22 @@ palvoTest("desktop-attached falls back to stuck-to-top with the reason", async (
   const window = await visibleWindow(title);
   const { stdout: state } = await run("xprop", ["-id", window.id, "_NET_WM_STATE"]);
   assert.match(state, /_NET_WM_STATE_ABOVE/);
+});
+
+palvoTest("both windows share one web process and stay the driver's two windows", async ({ driver }) => {
+  await windowAt({}, "the easy-mode window");
+  await toEasyModePage(driver);
+  const easy = await invokeOk(driver, "get_easy_mode_snapshot");
+  assert.match(easy.activeMonitorKey, /^monitor-/);
+  await driver.switchToWindowWhere((url) => url === mainPage, "showing the main page");
+  assert.equal(await invokeOk(driver, "greet", { name: "Ada" }), "Hello, Ada! Welcome to Palvo.");
+
+  const urls = (await driver.windows()).map(({ url }) => url).sort();
+  assert.deepEqual(urls, [mainPage, easyModePage].sort());
+  const [palvo] = await childPids(driver.pid);
+  const web = await waitFor(async () => {
+    const pids = await webProcessesOf(palvo);
+    return pids.length > 0 ? pids : undefined;
+  }, "palvo's web process");
+  assert.equal(web.length, 1, `web processes: ${web.join(", ")}`);
 });

@@ -13,7 +13,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm
     fonts-noto-core fonts-wqy-microhei
-    xvfb xauth openbox webkit2gtk-driver x11-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
+    xvfb xauth openbox webkit2gtk-driver x11-utils x11-xserver-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
     python3-gi
 )
 

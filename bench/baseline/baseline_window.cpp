@@ -6,7 +6,9 @@
 // "load_end_epoch_ms=<milliseconds since the epoch>"; the benchmarks time palvo
 // by the same page figure. It exits 0 then (1 when the load fails or takes
 // longer than a minute); with --stay it keeps running until SIGTERM, so that
-// its processes can be measured.
+// its processes can be measured. With --pair as well, a second window with a second
+// view of the same page stands beside the first, made as WebKitGTK makes any view
+// (each in a web process of its own); the figures then come once both have loaded.
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -28,6 +30,7 @@ struct Run {
     Clock::time_point started;
     GMainLoop* loop { nullptr };
     bool stay { false };
+    int pending { 1 }; // views whose load has not ended yet
     int status { 1 };
 };
 
@@ -45,6 +48,8 @@ void on_load_end(GObject* view, GAsyncResult* result, gpointer data)
         g_main_loop_quit(run->loop);
         return;
     }
+    if (--run->pending > 0)
+        return;
     std::printf("load_end_epoch_ms=%.3f\n", jsc_value_to_double(value));
     std::fflush(stdout);
     run->status = 0;
@@ -65,6 +70,11 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
         return;
     auto* run = static_cast<Run*>(data);
     std::chrono::duration<double, std::milli> elapsed = Clock::now() - run->started;
+    if (run->pending > 1) {
+        webkit_web_view_evaluate_javascript(
+            view, load_end_script, -1, nullptr, nullptr, nullptr, on_load_end, run);
+        return;
+    }
     std::printf("start_to_load_ms=%.1f\n", elapsed.count());
     std::fflush(stdout);
     webkit_web_view_evaluate_javascript(
@@ -82,7 +92,14 @@ gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* err
 
 int main(int argc, char** argv)
 {
-    Run run { .started = Clock::now(), .stay = argc > 1 && std::string_view(argv[1]) == "--stay" };
+    Run run { .started = Clock::now() };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view argument = argv[i];
+        run.stay = run.stay || argument == "--stay";
+        if (argument == "--pair")
+            run.pending = 2;
+    }
+    int const count = run.pending;
     gdk_set_allowed_backends("x11");
     if (!gtk_init_check(nullptr, nullptr)) {
         std::fputs("baseline: cannot open the X11 display\n", stderr);
@@ -96,12 +113,16 @@ int main(int argc, char** argv)
     webkit_security_manager_register_uri_scheme_as_secure(
         webkit_web_context_get_security_manager(context), "baseline");
 
-    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
-    GtkWidget* view = webkit_web_view_new_with_context(context);
-    gtk_container_add(GTK_CONTAINER(window), view);
-    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), &run);
-    g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), &run);
+    GtkWidget* windows[2] {};
+    GtkWidget* views[2] {};
+    for (int i = 0; i < count; ++i) {
+        windows[i] = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+        gtk_window_set_default_size(GTK_WINDOW(windows[i]), i == 0 ? 800 : 360, i == 0 ? 600 : 640);
+        views[i] = webkit_web_view_new_with_context(context);
+        gtk_container_add(GTK_CONTAINER(windows[i]), views[i]);
+        g_signal_connect(views[i], "load-changed", G_CALLBACK(on_load_changed), &run);
+        g_signal_connect(views[i], "load-failed", G_CALLBACK(on_load_failed), &run);
+    }
     g_timeout_add_seconds(
         60,
         [](gpointer data) -> gboolean {
@@ -121,11 +142,15 @@ int main(int argc, char** argv)
         },
         &run);
 
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "baseline://localhost/index.html");
-    gtk_widget_show_all(window);
+    for (int i = 0; i < count; ++i) {
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(views[i]), "baseline://localhost/index.html");
+        gtk_widget_show_all(windows[i]);
+    }
     g_main_loop_run(run.loop);
 
-    g_signal_handlers_disconnect_by_data(view, &run);
-    gtk_widget_destroy(window); // GTK owns top-level windows; this ends ours
+    for (int i = 0; i < count; ++i) {
+        g_signal_handlers_disconnect_by_data(views[i], &run);
+        gtk_widget_destroy(windows[i]); // GTK owns top-level windows; this ends ours
+    }
     return run.status;
 }

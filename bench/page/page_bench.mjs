@@ -13,15 +13,16 @@
 // the runs of both programs alternate so that a drifting machine hits both.
 // Usage: node page_bench.mjs <baseline binary> <palvo binary> [runs]
 import { spawn } from "node:child_process";
-import { readFile, readdir } from "node:fs/promises";
+import { readFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
-import { setTimeout as sleep } from "node:timers/promises";
 
 import { easyModePage, makeSandbox, mainPage, showMainWindow, waitFor, waitForPageLoad } from "../../e2e/lib/palvo.mjs";
-import { WebDriver, childPids } from "../../e2e/lib/webdriver.mjs";
+import { childPids } from "../../e2e/lib/webdriver.mjs";
 import { listLoadedAssetsScript, measureAssets } from "./loaded_assets.mjs";
+import { ended, median, untilWallClock, withPalvo } from "./bench_runs.mjs";
+import { treeMemory } from "./process_memory.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const stampExec = join(here, "stamp_exec.sh");
@@ -37,67 +38,9 @@ if (!baselineBinary || !palvoBinary) {
 }
 const runs = Number(runsText ?? 5);
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-}
-
 async function readStamp(file) {
   const text = await readFile(file, "utf8");
   return Number(text.trim().replace(",", ".")) * 1000;
-}
-
-// Every process below pid, children of any of its threads included.
-async function descendants(pid) {
-  const found = [];
-  const visit = async (parent) => {
-    let tasks = [];
-    try {
-      tasks = await readdir(`/proc/${parent}/task`);
-    } catch {
-      return;
-    }
-    for (const task of tasks) {
-      const text = await readFile(`/proc/${parent}/task/${task}/children`, "utf8").catch(() => "");
-      for (const child of text.split(/\s+/).filter(Boolean).map(Number)) {
-        found.push(child);
-        await visit(child);
-      }
-    }
-  };
-  await visit(pid);
-  return found;
-}
-
-// PSS and RSS in KiB summed over pid and its descendants, with their names.
-async function treeMemory(pid) {
-  const pids = [pid, ...(await descendants(pid))];
-  const total = { pssKiB: 0, rssKiB: 0, processes: [] };
-  for (const each of pids) {
-    let rollup;
-    try {
-      rollup = await readFile(`/proc/${each}/smaps_rollup`, "utf8");
-    } catch {
-      continue; // ended meanwhile
-    }
-    const field = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, "m"))?.[1] ?? 0);
-    total.pssKiB += field("Pss");
-    total.rssKiB += field("Rss");
-    const name = (await readFile(`/proc/${each}/comm`, "utf8")).trim();
-    total.processes.push(`${name} ${(field("Pss") / 1024).toFixed(1)}`);
-  }
-  return total;
-}
-
-async function untilWallClock(epochMs) {
-  const wait = epochMs - Date.now();
-  if (wait > 0) await sleep(wait);
-}
-
-async function ended(child, timeoutMs) {
-  if (child.exitCode !== null || child.signalCode !== null) return true;
-  return Promise.race([new Promise((resolve) => child.once("exit", () => resolve(true))), sleep(timeoutMs, false)]);
 }
 
 async function runBaseline() {
@@ -152,23 +95,6 @@ const roundTripScript = `
     }
     return perCall;
   })().then(done, (error) => done({ error: String(error) }));`;
-
-// palvo under the driver in a fresh sandbox: body gets the driver once the
-// program was launched as launch(sandbox) says; the driver's log is kept on a failure.
-async function withPalvo(launch, body) {
-  const sandbox = await makeSandbox();
-  const driver = await WebDriver.start({ env: { ...sandbox.env, PALVO_AUTOMATION: "1" }, logFile: sandbox.driverLog });
-  try {
-    await driver.newSession(launch(sandbox));
-    return await body(driver, sandbox);
-  } catch (error) {
-    const log = await readFile(sandbox.driverLog, "utf8").catch(() => "");
-    throw new Error(`${error.message}\n${log.slice(-2000)}`, { cause: error });
-  } finally {
-    await driver.stop();
-    await sandbox.remove();
-  }
-}
 
 function runPalvo() {
   const stampFileIn = (sandbox) => join(sandbox.root, "exec-stamp");

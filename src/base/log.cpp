@@ -6,10 +6,19 @@
 namespace palvo::log {
 
 namespace {
+// Never destroyed: a detached thread (a display-change recovery) may still log while
+// the process ends and its static objects go.
 std::shared_ptr<Sink>& installed()
 {
-    static std::shared_ptr<Sink> sink;
-    return sink;
+    union Holder {
+        std::shared_ptr<Sink> sink;
+        Holder()
+            : sink()
+        { }
+        ~Holder() { }
+    };
+    static Holder holder;
+    return holder.sink;
 }
 } // namespace
 

@@ -69,6 +69,10 @@ bool is_valid_event_name(std::string_view name)
     return true;
 }
 
+App::App()
+    : m_poster(std::make_shared<UiPoster>([this](UiTask task) { post_to_ui_thread(std::move(task)); }))
+{ }
+
 Expected<void> App::emit(std::string_view event, std::string payload_json)
 {
     TRY(check_event_name(event));
@@ -87,6 +91,16 @@ Expected<void> App::create_tray(TrayDefinition)
 }
 
 bool App::has_tray_host() const
+{
+    return false;
+}
+
+bool App::set_window_subclass(NativeHandle, std::uint64_t, SubclassProc)
+{
+    return false;
+}
+
+bool App::remove_window_subclass(NativeHandle, std::uint64_t)
 {
     return false;
 }

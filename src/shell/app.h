@@ -5,8 +5,10 @@
 #include "shell/app_identity.h"
 #include "shell/desktop.h"
 #include "shell/tray.h"
+#include "shell/ui_poster.h"
 #include "shell/window.h"
 #include "shell/window_definition.h"
+#include "shell/window_subclass.h"
 
 #include <filesystem>
 #include <functional>
@@ -20,12 +22,11 @@
 
 namespace palvo::shell {
 
-using UiTask = std::move_only_function<void()>;
-
 // The application handle. Any thread unless a call says otherwise: posting,
 // shared state, events and exit synchronise themselves; windows are UI-thread only.
 class App {
 public:
+    App();
     virtual ~App() = default;
 
     virtual AppIdentity const& identity() const = 0;
@@ -33,6 +34,9 @@ public:
     // Queues the task on the UI thread, always (even from the UI thread), without waiting.
     virtual void post_to_ui_thread(UiTask) = 0;
     virtual bool is_ui_thread() const = 0;
+    // For a thread that may outlive the loop: held by shared ownership, the poster
+    // refuses once the loop has ended, and a task it queued runs only while it lasts.
+    std::shared_ptr<UiPoster> ui_poster() const { return m_poster; }
 
     // UI thread only.
     virtual Window* window(std::string_view label) = 0;
@@ -46,6 +50,13 @@ public:
     // UI thread only. Whether a tray host shows the icons made by create_tray: with
     // none, the tray's menu is out of the user's reach. False before any icon exists.
     virtual bool has_tray_host() const;
+    // UI thread only. Hooks the window's messages under the identifier (set again:
+    // replaced): the procedure sees each display change, setting change and, last, the
+    // window's destruction, after which the hook is gone. False when the hook cannot be
+    // set (no window with the handle, or the shell cannot watch the changes).
+    virtual bool set_window_subclass(NativeHandle, std::uint64_t id, SubclassProc);
+    // UI thread only, also from inside the procedure. False when no such hook is set.
+    virtual bool remove_window_subclass(NativeHandle, std::uint64_t id);
 
     // Broadcasts a named event with a JSON payload to every page of every window.
     Expected<void> emit(std::string_view event, std::string payload_json);
@@ -79,6 +90,10 @@ public:
     }
 
 protected:
+    // The loop has ended: the poster refuses from now on. A shell calls it when its loop
+    // returns and first thing in its destructor.
+    void end_ui_posts() { m_poster->close(); }
+
     virtual Expected<void> emit_impl(std::string_view event, std::string payload_json) = 0;
     virtual Expected<void> emit_to_impl(
         std::string_view label, std::string_view event, std::string payload_json)
@@ -88,6 +103,7 @@ protected:
 private:
     using StateMap = std::map<std::type_index, std::shared_ptr<void>>;
     Locked<StateMap> m_state;
+    std::shared_ptr<UiPoster> m_poster;
 };
 
 // Event names use only letters, digits and "-", "/", ":" and "_".

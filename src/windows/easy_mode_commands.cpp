@@ -69,13 +69,7 @@ Expected<void> show_easy_mode_window(shell::App& app)
     if (!snapshot.active_monitor_key)
         return emit_easy_mode_snapshot_or_error(app, snapshot);
     TRY(window->show());
-    TRY(on_controller(
-        app, [&](EasyModeController& controller) { return controller.reapply_visibility_mode(snapshot); }));
-    auto refreshed = TRY(
-        on_controller(app, [](EasyModeController& controller) { return controller.refresh_placement(); }));
-    snapshot.active_monitor_key = refreshed.active_monitor_key;
-    snapshot.clipped_edge = refreshed.clipped_edge;
-    snapshot.size_state = refreshed.size_state;
+    TRY(reapply_easy_mode_placement(app, snapshot));
     return emit_easy_mode_snapshot_or_error(app, snapshot);
 }
 
@@ -143,6 +137,17 @@ Expected<EasyModeControllerSnapshot> restore_easy_mode_window(shell::App& app, S
 Expected<EasyModeControllerSnapshot> handle_refresh_easy_mode_placement(shell::App& app)
 {
     return on_controller(app, [](EasyModeController& controller) { return controller.refresh_placement(); });
+}
+
+Expected<void> reapply_easy_mode_placement(shell::App& app, EasyModeControllerSnapshot& snapshot)
+{
+    TRY(on_controller(
+        app, [&](EasyModeController& controller) { return controller.reapply_visibility_mode(snapshot); }));
+    auto refreshed = TRY(handle_refresh_easy_mode_placement(app));
+    snapshot.active_monitor_key = refreshed.active_monitor_key;
+    snapshot.clipped_edge = refreshed.clipped_edge;
+    snapshot.size_state = refreshed.size_state;
+    return {};
 }
 
 void emit_easy_mode_snapshot(shell::App& app, EasyModeControllerSnapshot const& snapshot)

@@ -38,6 +38,9 @@ Expected<EasyModeControllerSnapshot> set_easy_mode_size_state(
 Expected<EasyModeControllerSnapshot> restore_easy_mode_window(shell::App&, SettingsService&);
 // The recovery's step: places the window at its resolved settlement again.
 Expected<EasyModeControllerSnapshot> handle_refresh_easy_mode_placement(shell::App&);
+// Applies the snapshot's configured mode again (its outcome replaces the snapshot's),
+// then refreshes the placement (the monitor key, edge and size state replace its own).
+Expected<void> reapply_easy_mode_placement(shell::App&, EasyModeControllerSnapshot&);
 
 // Broadcasts the snapshot; a failure is only logged.
 void emit_easy_mode_snapshot(shell::App&, EasyModeControllerSnapshot const&);

@@ -2,11 +2,14 @@
 // it, and is then reused for the rest of the run. UI thread only.
 #include "windows/easy_mode_window.h"
 
+#include "base/log.h"
 #include "base/try.h"
 #include "config/app_configuration.h"
 #include "shell/app.h"
 #include "shell/window.h"
 #include "shell/window_definition.h"
+#include "windows/easy_mode_recovery.h"
+#include "windows/log_target.h"
 
 #include <algorithm>
 
@@ -32,9 +35,12 @@ Expected<shell::Window*> ensure_easy_mode_window(
     return window;
 }
 
-void on_easy_mode_window_event(shell::App&, shell::Window&, shell::WindowEvent const&)
+void on_easy_mode_window_event(shell::App& app, shell::Window&, shell::WindowEvent const& event)
 {
-    // Scale changes will re-apply the placement here once the recovery exists.
+    if (event.kind != shell::WindowEventKind::ScaleFactorChanged)
+        return;
+    if (auto recovered = apply_easy_mode_placement(app, event.scale_factor); !recovered)
+        log::warn(log_target, "Failed to recover Easy mode geometry: {}", recovered.error().message);
 }
 
 } // namespace palvo::windows

@@ -24,7 +24,8 @@ Expected<shell::Window*> ensure_easy_mode_window(shell::App&);
 Expected<shell::Window*> ensure_easy_mode_window(
     shell::App&, std::span<shell::WindowDefinition const> definitions);
 
-// The easy-mode window's event handler. It takes no event yet.
+// The easy-mode window's event handler: a scale change re-applies the placement at the
+// new scale (a failure only logged); every other event is ignored.
 void on_easy_mode_window_event(shell::App&, shell::Window&, shell::WindowEvent const&);
 
 } // namespace palvo::windows

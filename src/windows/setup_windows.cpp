@@ -7,6 +7,7 @@
 #include "shell/window.h"
 #include "windows/easy_mode_commands.h"
 #include "windows/main_window.h"
+#include "windows/monitor_layout_hook.h"
 #include "windows/tray.h"
 
 namespace palvo::windows {
@@ -31,9 +32,8 @@ Expected<void> setup_windows(shell::App& app)
     // Builds, places, shows and announces the easy-mode window; a malformed
     // "settings.yaml" or a failed announcement ends the start here.
     TRY(show_easy_mode_window(app));
-    TRY(main_window_for_setup(app));
-    // The display-change hook is installed on the main window here, once it exists.
-    return {};
+    main = TRY(main_window_for_setup(app));
+    return install_monitor_layout_hook(app, *main);
 }
 
 } // namespace palvo::windows

@@ -17,6 +17,7 @@ namespace palvo::testing {
 class TestApp final : public shell::App {
 public:
     TestApp();
+    ~TestApp() override { end_ui_posts(); }
 
     shell::AppIdentity const& identity() const override { return m_identity; }
     void post_to_ui_thread(shell::UiTask) override;

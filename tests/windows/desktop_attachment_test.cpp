@@ -234,13 +234,14 @@ INSTANTIATE_TEST_SUITE_P(EasyMode, Radius,
 TEST_F(Attachment, TheRegionSpansTheClientPlusOneWithTheScalesCorners)
 {
     lay_out_desktop();
-    easy().simulate_scale_factor(1.25);
+    easy().simulate_scale_factor(1.25); // the window's own recovery rounds it already
+    auto before = desktop().regions().size();
     ASSERT_TRUE(palvo::windows::attach_to_desktop(app(), easy()));
 
     auto const& regions = desktop().regions();
-    ASSERT_EQ(regions.size(), 1u);
-    EXPECT_EQ(regions.begin()->second, (RegionRecord { { 0, 0, 361, 641 }, 56, 56, false }));
-    EXPECT_EQ(desktop().record(handle)->region, regions.begin()->first);
+    ASSERT_EQ(regions.size(), before + 1);
+    EXPECT_EQ(regions.rbegin()->second, (RegionRecord { { 0, 0, 361, 641 }, 56, 56, false }));
+    EXPECT_EQ(desktop().record(handle)->region, regions.rbegin()->first);
 
     app().fail("easy-mode.scale_factor", "no scale");
     ASSERT_TRUE(palvo::windows::attach_to_desktop(app(), easy()));

@@ -73,4 +73,50 @@ TEST_F(SetupWindows, AFailedSnapshotAnnouncementEndsTheStep)
     EXPECT_EQ(started.error().message, "no pages");
 }
 
+struct HookFailureCase {
+    std::string name;
+    std::string switch_name;
+    std::string error;
+};
+
+void PrintTo(HookFailureCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SetupWindowsHook : public WindowsTest, public testing::WithParamInterface<HookFailureCase> { };
+
+// The hook comes last: the easy-mode window is already shown when it fails.
+TEST_P(SetupWindowsHook, FailureEndsTheStepWithItsText)
+{
+    auto const& c = GetParam();
+    auto started = start_with(palvo::config::app_configuration().windows, [&](palvo::shell::App& app) {
+        static_cast<palvo::shell::fake::FakeApp&>(app).fail(c.switch_name, "the window has no X11 window");
+        return palvo::windows::setup_windows(app);
+    });
+
+    ASSERT_FALSE(started);
+    EXPECT_EQ(started.error().message, c.error);
+    ASSERT_NE(shell->window("easy-mode"), nullptr);
+    EXPECT_TRUE(shell->window("easy-mode")->record().visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(SetupWindows, SetupWindowsHook,
+    testing::Values(HookFailureCase { "HookRefused", "set_window_subclass",
+                        "failed to register monitor layout change handler" },
+        HookFailureCase { "MainHandleUnreadable", "main.native_handle", "the window has no X11 window" }),
+    [](auto const& info) { return info.param.name; });
+
+TEST_F(SetupWindows, HooksTheMainWindowForDisplayChanges)
+{
+    auto started = start_with(palvo::config::app_configuration().windows, [](palvo::shell::App& app) {
+        auto done = palvo::windows::setup_windows(app);
+        auto journal = static_cast<palvo::shell::fake::FakeApp&>(app).journal();
+        EXPECT_EQ(journal.back(), "set_window_subclass 1836019308");
+        return done;
+    });
+
+    ASSERT_TRUE(started) << started.error().message;
+}
+
 } // namespace

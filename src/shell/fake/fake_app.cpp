@@ -34,6 +34,8 @@ FakeApp::FakeApp(AppIdentity identity, std::vector<std::unique_ptr<Plugin>> plug
 
 FakeApp::~FakeApp()
 {
+    end_ui_posts();
+    m_subclasses.clear();
     // Plugins first: a thread of theirs may still post to the queue.
     m_plugins.clear();
     m_trays.clear();
@@ -127,6 +129,30 @@ void FakeApp::exit(int status)
         plugin->on_exit(*this);
 }
 
+bool FakeApp::set_window_subclass(NativeHandle handle, std::uint64_t id, SubclassProc proc)
+{
+    if (!record_call(fmt::format("set_window_subclass {}", id), { "set_window_subclass" })
+        || !fake_window_by_handle(handle))
+        return false;
+    m_subclasses.set(handle, id, std::move(proc));
+    return true;
+}
+
+bool FakeApp::remove_window_subclass(NativeHandle handle, std::uint64_t id)
+{
+    return m_subclasses.remove(handle, id);
+}
+
+void FakeApp::send_window_message(NativeHandle handle, std::uint32_t message)
+{
+    m_subclasses.deliver(handle, message);
+}
+
+void FakeApp::broadcast_window_message(std::uint32_t message)
+{
+    m_subclasses.deliver_to_all(message);
+}
+
 std::vector<Plugin*> FakeApp::plugins() const
 {
     std::vector<Plugin*> all;
@@ -141,6 +167,7 @@ bool FakeApp::close_requested(std::string_view label)
     if (!window || !window->simulate_close_request())
         return false;
     window->destroyed();
+    m_subclasses.window_destroyed(window->handle());
     std::erase_if(m_windows, [&](auto const& owned) { return owned.get() == window; });
     return true;
 }

@@ -64,6 +64,16 @@ public:
     bool has_tray_host() const override;
     // Runs every plugin's on_exit (once) and records the status; off the UI thread it is posted.
     void exit(int status) override;
+    // Journaled as "set_window_subclass <id>"; refused while the switch "set_window_subclass"
+    // is set or no fake window has the handle.
+    bool set_window_subclass(NativeHandle, std::uint64_t id, SubclassProc) override;
+    bool remove_window_subclass(NativeHandle, std::uint64_t id) override;
+    // The system: a message to one window's hooks, or to every window's (display and
+    // setting changes go to every top-level window). Closing a window sends its destruction.
+    void send_window_message(NativeHandle, std::uint32_t message);
+    void broadcast_window_message(std::uint32_t message);
+    // The loop has ended: the shared poster refuses from now on.
+    void end_loop() { end_ui_posts(); }
 
     Desktop& desktop() override { return m_desktop; }
     FakeDesktop& fake_desktop() { return m_desktop; }
@@ -144,6 +154,7 @@ private:
     FakeDesktop m_desktop { *this };
     std::vector<std::unique_ptr<FakeWindow>> m_windows;
     std::vector<std::unique_ptr<FakeTray>> m_trays;
+    WindowSubclasses m_subclasses;
     bool m_tray_host { true };
     // Last, so that plugins (and the threads they own) end before the windows and the queue.
     std::vector<std::unique_ptr<Plugin>> m_plugins;

@@ -82,18 +82,16 @@ GtkApp::GtkApp(AppConfig config)
     , m_developer_extras(environment_flag("PALVO_DEVTOOLS"))
     , m_loop(g_main_loop_new(nullptr, FALSE))
     , m_channel(*this, m_config)
-    , m_desktop([this](NativeHandle handle) -> WebViewWindow* {
-        for (auto const& window : m_windows)
-            if (!window->destroyed() && window->native_handle().value_or(0) == handle)
-                return window.get();
-        return nullptr;
-    })
+    , m_desktop([this](NativeHandle handle) { return find_window(handle); })
 {
     set_default_icon(m_config.default_icon_rgba, m_config.default_icon_size);
 }
 
 GtkApp::~GtkApp()
 {
+    end_ui_posts();
+    m_display_changes.reset();
+    m_subclasses.clear();
     for (auto source : m_signal_sources)
         g_source_remove(source);
     // Trays first: their handlers reach into the app and its windows.
@@ -124,6 +122,14 @@ WebViewWindow* GtkApp::find_window(std::string_view label) const
     return nullptr;
 }
 
+WebViewWindow* GtkApp::find_window(NativeHandle handle) const
+{
+    for (auto const& window : m_windows)
+        if (!window->destroyed() && window->native_handle().value_or(0) == handle)
+            return window.get();
+    return nullptr;
+}
+
 Window* GtkApp::window(std::string_view label)
 {
     return find_window(label);
@@ -145,9 +151,11 @@ Expected<Window*> GtkApp::create_window(WindowDefinition const& definition)
         return std::unexpected(
             Error { fmt::format("a window with label `{}` already exists", definition.label) });
     ensure_web_context();
+    // Later windows share the main window's web process: a second one costs little.
     auto window = WebViewWindow::create(*this, definition,
         WebViewOptions {
             .context = m_web_context.get(),
+            .related_view = main_web_view(),
             .page_scripts = &m_config.page_scripts,
             .controlled_by_automation = m_automation,
             .developer_extras = m_developer_extras,
@@ -176,6 +184,25 @@ Expected<void> GtkApp::create_tray(TrayDefinition definition)
 bool GtkApp::has_tray_host() const
 {
     return m_tray_host && m_tray_host->host_present();
+}
+
+bool GtkApp::set_window_subclass(NativeHandle handle, std::uint64_t id, SubclassProc proc)
+{
+    if (!find_window(handle))
+        return false;
+    if (!m_display_changes) {
+        m_display_changes = DisplayChangeWatch::create(
+            [this](std::uint32_t message) { m_subclasses.deliver_to_all(message); });
+        if (!m_display_changes)
+            return false;
+    }
+    m_subclasses.set(handle, id, std::move(proc));
+    return true;
+}
+
+bool GtkApp::remove_window_subclass(NativeHandle handle, std::uint64_t id)
+{
+    return m_subclasses.remove(handle, id);
 }
 
 void GtkApp::ensure_web_context()
@@ -216,8 +243,7 @@ void GtkApp::ensure_web_context()
                 g_signal_connect(session, "create-web-view",
                     G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
                         WebKitWebView* view = nullptr;
-                        run_guarded(
-                            log_target, [&] { view = static_cast<GtkApp*>(self)->automation_web_view(); });
+                        run_guarded(log_target, [&] { view = static_cast<GtkApp*>(self)->main_web_view(); });
                         return view;
                     }),
                     app);
@@ -226,7 +252,7 @@ void GtkApp::ensure_web_context()
         this);
 }
 
-WebKitWebView* GtkApp::automation_web_view() const
+WebKitWebView* GtkApp::main_web_view() const
 {
     if (auto* main = find_window("main"))
         return main->web_view();
@@ -275,6 +301,8 @@ int GtkApp::run()
             },
             this));
     g_main_loop_run(m_loop.get());
+    // A recovery thread may still sleep: what it posts from now on is refused.
+    end_ui_posts();
     return m_exit_status.value_or(0);
 }
 
@@ -390,6 +418,7 @@ void GtkApp::on_window_destroyed(WebViewWindow& window)
     auto found = std::ranges::find_if(m_windows, [&](auto const& owned) { return owned.get() == &window; });
     if (found == m_windows.end())
         return;
+    m_subclasses.window_destroyed(window.native_window_id());
     // Released on a later turn: we are inside one of its signal handlers now.
     post_to_ui_thread([owned = std::move(*found)] {});
     m_windows.erase(found);

@@ -5,6 +5,7 @@
 #include "shell/app_config.h"
 #include "shell/gtk/app_indicator_tray.h"
 #include "shell/gtk/command_channel.h"
+#include "shell/gtk/display_change_watch.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/status_notifier_host_watch.h"
 #include "shell/gtk/web_view_window.h"
@@ -42,6 +43,9 @@ public:
     Expected<void> create_tray(TrayDefinition) override;
     Desktop& desktop() override { return m_desktop; }
     bool has_tray_host() const override;
+    // The hooks see the screen's display and setting changes and the window's destruction.
+    bool set_window_subclass(NativeHandle, std::uint64_t id, SubclassProc) override;
+    bool remove_window_subclass(NativeHandle, std::uint64_t id) override;
 
     void exit(int status) override;
 
@@ -65,7 +69,9 @@ private:
     // The script goes to the app pages of the window with this label, or of every window.
     void send_to_pages(std::string const& script, std::optional<std::string> const& label = std::nullopt);
     WebViewWindow* find_window(std::string_view label) const;
-    WebKitWebView* automation_web_view() const;
+    WebViewWindow* find_window(NativeHandle) const;
+    // The main window's view, else the first living one's; none without windows.
+    WebKitWebView* main_web_view() const;
 
     void on_page_message(WebViewWindow&, JSCValue* message, WebKitScriptMessageReply* reply) override;
     void on_window_destroyed(WebViewWindow&) override;
@@ -82,6 +88,8 @@ private:
     std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
     X11Desktop m_desktop;
     std::unique_ptr<StatusNotifierHostWatch> m_tray_host; // with the first tray icon
+    WindowSubclasses m_subclasses;
+    std::unique_ptr<DisplayChangeWatch> m_display_changes; // with the first hook
     std::vector<guint> m_signal_sources;
     std::optional<int> m_exit_status;
 };

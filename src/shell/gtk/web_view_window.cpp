@@ -80,9 +80,14 @@ void WebViewWindow::build(WebViewOptions const& options)
         = make_user_content_manager(options.page_scripts ? *options.page_scripts : no_scripts, m_page_token);
 
     m_window = retain_gobject(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
-    m_web_view = adopt_gobject(WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
-        options.context, "user-content-manager", m_content.get(), "is-controlled-by-automation",
-        static_cast<gboolean>(options.controlled_by_automation), nullptr)));
+    // A related view brings its web process and context; the content manager (with this
+    // view's page token), the settings and the automation flag stay this view's own.
+    auto automated = static_cast<gboolean>(options.controlled_by_automation);
+    m_web_view = adopt_gobject(WEBKIT_WEB_VIEW(options.related_view
+            ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related_view, "user-content-manager",
+                m_content.get(), "is-controlled-by-automation", automated, nullptr)
+            : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context, "user-content-manager",
+                m_content.get(), "is-controlled-by-automation", automated, nullptr)));
 
     auto* settings = webkit_web_view_get_settings(m_web_view.get());
     webkit_settings_set_enable_developer_extras(settings, options.developer_extras);
@@ -94,6 +99,7 @@ void WebViewWindow::build(WebViewOptions const& options)
     connect_signals();
     // The native window exists from here on, shown or not: callers ask for it first.
     gtk_widget_realize(GTK_WIDGET(m_window.get()));
+    m_native_id = native_handle().value_or(0);
     m_last_scale = scale();
 
     webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());

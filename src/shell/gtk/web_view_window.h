@@ -29,6 +29,8 @@ public:
 
 struct WebViewOptions {
     WebKitWebContext* context { nullptr };
+    // A view whose web process this one shares (its context with it); none: a process of its own.
+    WebKitWebView* related_view { nullptr };
     std::vector<std::string> const* page_scripts { nullptr };
     bool controlled_by_automation { false };
     bool developer_extras { false };
@@ -50,6 +52,8 @@ public:
     // The native window, for code that must reach past the Window interface (X11 hints, tests).
     GtkWindow* gtk_window() const { return m_window.get(); }
     bool destroyed() const { return m_destroyed; }
+    // The X window id it got when built, kept after its destruction (0 if it had none).
+    NativeHandle native_window_id() const { return m_native_id; }
     // True while the main frame shows a page of the app's own origin.
     bool shows_app_page() const;
     // The secret that this view's page API sends with every command.
@@ -141,6 +145,7 @@ private:
     GdkWindowState m_state {};
     bool m_always_on_top { false };
     bool m_destroyed { false };
+    NativeHandle m_native_id { 0 };
 };
 
 } // namespace palvo::shell::gtk

@@ -1,0 +1,261 @@
+#include "shell/window_subclass.h"
+#include "windows/easy_mode_fixture.h"
+#include "windows/monitor_layout_hook.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using palvo::Error;
+using palvo::Expected;
+using palvo::log::Level;
+using palvo::testing::EasyModeTest;
+using palvo::testing::LogRecord;
+using palvo::windows::install_monitor_layout_hook;
+using palvo::windows::MonitorLayoutRecoveryPorts;
+using palvo::windows::schedule_monitor_layout_recovery;
+
+LogRecord schedule_failure(std::string const& text)
+{
+    return { Level::Warn, "palvo_lib::windows",
+        "Failed to schedule Easy mode monitor layout recovery: " + text };
+}
+
+// Counts its own destruction: it rides in the hook's callback.
+struct Witness {
+    explicit Witness(std::shared_ptr<int> count)
+        : destroyed(std::move(count))
+    { }
+    Witness(Witness const&) = delete;
+    ~Witness() { ++*destroyed; }
+    std::shared_ptr<int> destroyed;
+};
+
+// The hook on the main window with ports that record instead of starting threads.
+class MonitorLayoutHook : public EasyModeTest {
+protected:
+    MonitorLayoutRecoveryPorts recording_ports()
+    {
+        auto witness = std::make_shared<Witness>(witness_destroyed);
+        return MonitorLayoutRecoveryPorts {
+            .start_thread = [this, witness](std::function<void()>) -> Expected<void> {
+                ++starts;
+                return thread_failure ? Expected<void> { std::unexpected(Error { *thread_failure }) }
+                                      : Expected<void> {};
+            },
+            .sleep = [](std::chrono::milliseconds) {},
+            .post = [](palvo::shell::UiTask) -> Expected<void> { return {}; },
+            .recover = [] {},
+        };
+    }
+
+    Expected<void> install()
+    {
+        return install_monitor_layout_hook(app(), *shell->window("main"), recording_ports());
+    }
+    palvo::shell::NativeHandle main_handle() { return shell->window("main")->handle(); }
+
+    int starts { 0 };
+    std::optional<std::string> thread_failure;
+    std::shared_ptr<int> witness_destroyed { std::make_shared<int>(0) };
+};
+
+struct MessageCase {
+    std::string name;
+    std::uint32_t message;
+    int starts;
+};
+
+void PrintTo(MessageCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MonitorLayoutMessages : public MonitorLayoutHook, public testing::WithParamInterface<MessageCase> { };
+
+TEST_P(MonitorLayoutMessages, StartOneRecoveryThreadPerChange)
+{
+    ASSERT_TRUE(install());
+
+    app().send_window_message(main_handle(), GetParam().message);
+
+    EXPECT_EQ(starts, GetParam().starts);
+    EXPECT_EQ(*witness_destroyed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MonitorLayoutHook, MonitorLayoutMessages,
+    testing::Values(MessageCase { "DisplayChange", 0x007E, 1 }, MessageCase { "SettingChange", 0x001A, 1 },
+        MessageCase { "AnotherMessage", 0x0005, 0 }),
+    [](auto const& info) { return info.param.name; });
+
+TEST_F(MonitorLayoutHook, EveryBroadcastChangeStartsItsOwnThread)
+{
+    ASSERT_TRUE(install());
+    app().clear_journal();
+
+    app().broadcast_window_message(palvo::shell::display_change_message);
+    app().broadcast_window_message(palvo::shell::setting_change_message);
+    app().broadcast_window_message(palvo::shell::display_change_message);
+
+    EXPECT_EQ(starts, 3);
+}
+
+TEST_F(MonitorLayoutHook, TheMainWindowsDestructionReleasesTheHookAndItsRecord)
+{
+    ASSERT_TRUE(install());
+
+    ASSERT_TRUE(app().close_requested("main"));
+
+    EXPECT_EQ(*witness_destroyed, 1);
+    app().broadcast_window_message(palvo::shell::display_change_message);
+    EXPECT_EQ(starts, 0);
+}
+
+TEST_F(MonitorLayoutHook, ARefusedHookIsTheRegistrationFailureAndReleasesTheRecord)
+{
+    app().fail("set_window_subclass", "no hooks here");
+
+    auto installed = install();
+
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error().message, "failed to register monitor layout change handler");
+    EXPECT_EQ(*witness_destroyed, 1);
+}
+
+TEST_F(MonitorLayoutHook, AnUnreadableHandleIsTheShellsText)
+{
+    app().fail("main.native_handle", "the window has no X11 window");
+
+    auto installed = install();
+
+    ASSERT_FALSE(installed);
+    EXPECT_EQ(installed.error().message, "the window has no X11 window");
+}
+
+TEST_F(MonitorLayoutHook, AThreadThatCannotStartIsLoggedAndTheNextChangeTriesAgain)
+{
+    ASSERT_TRUE(install());
+    thread_failure = "Resource temporarily unavailable";
+
+    app().send_window_message(main_handle(), palvo::shell::display_change_message);
+    thread_failure.reset();
+    app().send_window_message(main_handle(), palvo::shell::display_change_message);
+
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(warnings(), std::vector<LogRecord> { schedule_failure("Resource temporarily unavailable") });
+}
+
+// The schedule itself, with its sleeps and posts recorded on this thread.
+class MonitorLayoutSchedule : public EasyModeTest {
+protected:
+    MonitorLayoutRecoveryPorts ports()
+    {
+        return MonitorLayoutRecoveryPorts {
+            .start_thread = {},
+            .sleep
+            = [this](
+                  std::chrono::milliseconds wait) { steps.push_back(fmt::format("sleep {}", wait.count())); },
+            .post = [this](palvo::shell::UiTask task) -> Expected<void> {
+                auto attempt = ++posts;
+                if (refused_post == attempt) {
+                    steps.push_back("refused");
+                    return std::unexpected(Error { "the event loop has ended" });
+                }
+                steps.push_back("post");
+                task();
+                return {};
+            },
+            .recover = [this] { ++recoveries; },
+        };
+    }
+
+    // The schedule's warnings only (a fallback of the attachment warns too).
+    std::vector<LogRecord> schedule_warnings() const
+    {
+        auto records = warnings();
+        std::erase_if(
+            records, [](auto const& record) { return !record.message.starts_with("Failed to schedule"); });
+        return records;
+    }
+
+    std::vector<std::string> steps;
+    int posts { 0 };
+    int recoveries { 0 };
+    std::optional<int> refused_post;
+};
+
+TEST_F(MonitorLayoutSchedule, PostsThreeRecoveriesAfterNoWaitThen250ThenAFurther1000Ms)
+{
+    schedule_monitor_layout_recovery(ports());
+
+    EXPECT_EQ(steps, (std::vector<std::string> { "post", "sleep 250", "post", "sleep 1000", "post" }));
+    EXPECT_EQ(recoveries, 3);
+    EXPECT_TRUE(schedule_warnings().empty());
+}
+
+TEST_F(MonitorLayoutSchedule, ARefusedPostIsLoggedAndTheNextStillGoes)
+{
+    refused_post = 2;
+
+    schedule_monitor_layout_recovery(ports());
+
+    EXPECT_EQ(steps, (std::vector<std::string> { "post", "sleep 250", "refused", "sleep 1000", "post" }));
+    EXPECT_EQ(recoveries, 2);
+    EXPECT_EQ(schedule_warnings(), std::vector<LogRecord> { schedule_failure("the event loop has ended") });
+}
+
+// A real thread, real sleeps and the shell's own poster: the three recoveries of one
+// display change fall at about 0, 250 and 1250 ms after it (no post comes before its
+// time; the upper bounds are generous, as the UI thread runs each when it gets to it).
+TEST_F(MonitorLayoutSchedule, ARealThreadRecoversThreeTimesOnTheSchedule)
+{
+    easy();
+    ASSERT_TRUE(install_monitor_layout_hook(app(), *shell->window("main")));
+    app().clear_emitted();
+    std::vector<std::chrono::steady_clock::time_point> announced;
+    app().on_emit([&](auto const& event) {
+        if (event.event == "palvo/easy-mode/controller-snapshot")
+            announced.push_back(std::chrono::steady_clock::now());
+    });
+
+    auto changed = std::chrono::steady_clock::now();
+    app().broadcast_window_message(palvo::shell::display_change_message);
+    ASSERT_TRUE(app().run_until([&] { return announced.size() == 3; }, 10s));
+
+    auto after = [&](std::size_t index) { return announced[index] - changed; };
+    EXPECT_LT(after(0), after(1));
+    EXPECT_GE(after(1), 250ms);
+    EXPECT_LT(after(1), 1250ms);
+    EXPECT_GE(after(2), 1250ms);
+    EXPECT_LT(after(2), 5s);
+}
+
+// Quit while a recovery thread sleeps: its later posts are refused and logged, and
+// nothing runs against the ended application.
+TEST_F(MonitorLayoutSchedule, PostsAfterTheLoopHasEndedAreRefusedAndLogged)
+{
+    easy();
+    ASSERT_TRUE(install_monitor_layout_hook(app(), *shell->window("main")));
+    app().clear_emitted();
+
+    app().broadcast_window_message(palvo::shell::display_change_message);
+    ASSERT_TRUE(app().run_until([&] { return app().emitted().size() == 1; }, 10s));
+    app().end_loop();
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (schedule_warnings().size() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    app().run_pending();
+
+    EXPECT_EQ(schedule_warnings(),
+        (std::vector<LogRecord> {
+            schedule_failure("the event loop has ended"), schedule_failure("the event loop has ended") }));
+    EXPECT_EQ(app().emitted().size(), 1u);
+}
+
+} // namespace
