@@ -2,9 +2,10 @@
 # Benchmarks, each measured against a baseline in the same run and reported as a
 # ratio: palvo's page against the bare WebKitGTK window (start-up, memory of the
 # process tree, command round trip), palvo's two windows against a bare window
-# pair (memory), the easy-mode drag, the task pages and the project sidebar
-# against a plain script in the same page, then every Google Benchmark program
-# of the build with its own ratio lines. No figure is checked against a limit.
+# pair (memory), the easy-mode drag against its pointer path without a button, the
+# task pages and the project sidebar against a plain script in the same page, then
+# every Google Benchmark program of the build with its own ratio lines. No figure is
+# checked against a limit.
 # Usage: bench/run.sh [build dir]
 #   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
 #   PALVO_BENCH_UI_RUNS   runs of each user action on the task and project pages (30)
@@ -70,6 +71,15 @@ page_bench task_pages bench/page/task_pages_bench.mjs "$(realpath "$palvo")" "$u
 echo
 echo "== project sidebar: Move down against the same calls from the page"
 page_bench project_pages bench/page/project_pages_bench.mjs "$(realpath "$palvo")" "$ui_runs"
+
+echo
+echo "== easy mode: frame time while dragging the header with the real pointer"
+if ! command -v xdotool >/dev/null; then
+    echo "bench: xdotool is missing (scripts/install-deps.sh)" >&2
+    status=1
+else
+    page_bench easy_mode_drag bench/easy_mode/drag_frames_bench.mjs "$(realpath "$palvo")"
+fi
 
 # Every benchmark program of the build but the baseline window, in name order.
 mapfile -t programs < <(find "$build/bench" -type f -executable -not -path '*/CMakeFiles/*' \

@@ -222,3 +222,19 @@ function lightShare(dump) {
   }
   return light / (width * height);
 }
+
+// The work area the window manager announces (the screen minus its margins and panels).
+export async function workArea() {
+  const { stdout } = await run("xprop", ["-root", "_NET_WORKAREA"]);
+  const [x, y, width, height] = stdout.split("=")[1].split(",").map((part) => Number(part.trim()));
+  return { x, y, width, height };
+}
+
+// Waits for the visible window with exactly this title to have the expected geometry fields.
+export async function windowWith(title, expected, description) {
+  return waitFor(async () => {
+    const window = await visibleWindow(title);
+    if (!window) return undefined;
+    return Object.entries(expected).every(([key, value]) => window[key] === value) ? window : undefined;
+  }, `${description}: ${JSON.stringify(expected)}`);
+}

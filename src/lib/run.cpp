@@ -15,6 +15,7 @@
 #include "shell/log_plugin.h"
 #include "shell/opener_plugin.h"
 #include "shell/single_instance.h"
+#include "shell/window_plugin.h"
 #include "shell/window_state_store.h"
 #include "windows/exit.h"
 
@@ -41,6 +42,7 @@ shell::AppConfig assemble(shell::InvokeHandler invoke_handler)
     config.setup = setup_app;
     config.on_session_end = windows::prepare_windows_for_exit; // logging out quits as Quit does
     config.plugins.push_back(std::make_unique<shell::OpenerPlugin>());
+    config.plugins.push_back(std::make_unique<shell::WindowPlugin>());
     config.invoke_handler = std::move(invoke_handler);
     return config;
 }

@@ -46,6 +46,14 @@ Expected<std::filesystem::path> private_folder(std::filesystem::path const& fold
     return folder;
 }
 
+Expected<void> check_event_name(std::string_view event)
+{
+    if (!is_valid_event_name(event))
+        return std::unexpected(Error { fmt::format(
+            "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`: {}", event) });
+    return {};
+}
+
 } // namespace
 
 bool is_valid_event_name(std::string_view name)
@@ -67,10 +75,14 @@ App::App()
 
 Expected<void> App::emit(std::string_view event, std::string payload_json)
 {
-    if (!is_valid_event_name(event))
-        return std::unexpected(Error { fmt::format(
-            "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`: {}", event) });
+    TRY(check_event_name(event));
     return emit_impl(event, std::move(payload_json));
+}
+
+Expected<void> App::emit_to(std::string_view label, std::string_view event, std::string payload_json)
+{
+    TRY(check_event_name(event));
+    return emit_to_impl(label, event, std::move(payload_json));
 }
 
 Expected<void> App::create_tray(TrayDefinition)

@@ -63,6 +63,8 @@ public:
 
     // Broadcasts a named event with a JSON payload to every page of every window.
     Expected<void> emit(std::string_view event, std::string payload_json);
+    // Sends a named event with a JSON payload to the pages of the one window with this label.
+    Expected<void> emit_to(std::string_view label, std::string_view event, std::string payload_json);
 
     // Ends the event loop; the process then ends with this status.
     virtual void exit(int status) = 0;
@@ -96,6 +98,9 @@ protected:
     void end_ui_posts() { m_poster->close(); }
 
     virtual Expected<void> emit_impl(std::string_view event, std::string payload_json) = 0;
+    virtual Expected<void> emit_to_impl(
+        std::string_view label, std::string_view event, std::string payload_json)
+        = 0;
     virtual std::optional<std::string> environment_variable(char const* name) const = 0;
 
 private:

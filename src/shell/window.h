@@ -76,6 +76,10 @@ public:
     virtual Expected<PhysicalSize> inner_size() const = 0;
     virtual Expected<PhysicalSize> outer_size() const = 0;
     virtual Expected<double> scale_factor() const = 0;
+    // Whether this window has the keyboard focus.
+    virtual Expected<bool> is_focused() const = 0;
+    // The pointer's position on the screen, in this window's physical pixels, read now.
+    virtual Expected<PhysicalPosition> cursor_position() const = 0;
 
     // The native window, from the window's creation on (before it is ever shown).
     virtual Expected<NativeHandle> native_handle() const = 0;

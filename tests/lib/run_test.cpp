@@ -37,7 +37,8 @@ TEST_F(RunConfig, OrdersThePluginsSingleInstanceFirst)
     std::vector<std::string> names;
     for (auto const& plugin : config.plugins)
         names.emplace_back(plugin->name());
-    EXPECT_EQ(names, (std::vector<std::string> { "single-instance", "window-state", "log", "opener" }));
+    EXPECT_EQ(
+        names, (std::vector<std::string> { "single-instance", "window-state", "log", "opener", "window" }));
     EXPECT_EQ(config.identity.identifier, "ca.brenic.palvo");
     ASSERT_EQ(config.windows.size(), 2u);
     EXPECT_EQ(config.windows[0].label, "main");

@@ -41,6 +41,10 @@ public:
 
 protected:
     palvo::Expected<void> emit_impl(std::string_view, std::string) override { return {}; }
+    palvo::Expected<void> emit_to_impl(std::string_view, std::string_view, std::string) override
+    {
+        return {};
+    }
     std::optional<std::string> environment_variable(char const* name) const override
     {
         auto found = m_environment.find(name);

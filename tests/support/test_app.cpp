@@ -1,6 +1,8 @@
 // A minimal application handle for tests that need no windows.
 #include "support/test_app.h"
 
+#include <fmt/format.h>
+
 namespace palvo::testing {
 
 TestApp::TestApp()
@@ -54,6 +56,11 @@ Expected<void> TestApp::emit_impl(std::string_view event, std::string payload_js
         emissions.events.emplace_back(std::string(event), std::move(payload_json));
         return {};
     });
+}
+
+Expected<void> TestApp::emit_to_impl(std::string_view label, std::string_view, std::string)
+{
+    return std::unexpected(Error { fmt::format("window {} not found", label) });
 }
 
 } // namespace palvo::testing

@@ -36,6 +36,9 @@ public:
 
 protected:
     Expected<void> emit_impl(std::string_view event, std::string payload_json) override;
+    // There are no windows to send to.
+    Expected<void> emit_to_impl(
+        std::string_view label, std::string_view event, std::string payload_json) override;
     std::optional<std::string> environment_variable(char const*) const override { return std::nullopt; }
 
 private:

@@ -7,10 +7,14 @@ import { useTranslation } from "react-i18next"
 import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import { AppToaster } from "@/components/app-toaster"
 import { TooltipProvider } from "@/components/ui/tooltip"
+import { EasyModeDockContent } from "@/easy-mode/easy-mode-dock-content"
 import { EasyModeFrame } from "@/easy-mode/easy-mode-frame"
 import { EasyModeUiStoreProvider } from "@/easy-mode/easy-mode-ui-store"
 import { useAttachmentFallbackToast, useEasyModeSnapshotSync } from "@/easy-mode/use-easy-mode-snapshot"
+import { useEasyModeDocking } from "@/easy-mode/use-easy-mode-docking"
+import { useEasyModeDrag } from "@/easy-mode/use-easy-mode-drag"
 import { useEasyModeOpacity } from "@/easy-mode/use-easy-mode-opacity"
+import { useEasyModePinState } from "@/easy-mode/use-easy-mode-pin-state"
 import { cn } from "@/lib/cn"
 import { useLoadSettings } from "@/settings/use-load-settings"
 import type { OpenTaskEditor } from "@/tasks/task-collection-view"
@@ -50,12 +54,20 @@ export function EasyModePage() {
     [editorStore],
   )
 
+  // Docking is on while the page counts as pinned.
+  const docking = useEasyModeDocking(useEasyModePinState())
+  const onHeaderPointerDown = useEasyModeDrag()
+
   // The one place that chooses what the page shows.
   const layout: EasyModeLayout = {
-    content: <EasyModeFrame onOpenTaskEditor={openTaskEditor} />,
-    rootHandlers: {},
-    takesPointerEvents: true,
-    isLoneDockHandle: false,
+    content: (
+      <EasyModeDockContent docking={docking}>
+        <EasyModeFrame onOpenTaskEditor={openTaskEditor} onHeaderPointerDown={onHeaderPointerDown} />
+      </EasyModeDockContent>
+    ),
+    rootHandlers: docking.rootHandlers,
+    takesPointerEvents: docking.animation === null,
+    isLoneDockHandle: docking.animation === null && docking.showsOnlyDockHandle,
   }
 
   return (

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest"
-import { invoke, isInShell, listen, log } from "@/shell/page-api"
+import { cursorPosition, invoke, isInShell, isWindowFocused, listen, log, onWindowFocusChanged } from "@/shell/page-api"
 
 afterEach(() => {
   delete window.__PALVO_SHELL__
@@ -46,6 +46,24 @@ describe("inside the shell", () => {
     await listen("palvo/tasks-changed", handler)
     expect(shell.listen).toHaveBeenCalledWith("palvo/tasks-changed", handler)
   })
+
+  it("asks the shell about its own window and hears its focus changes as booleans", async () => {
+    const shell = installShell()
+    shell.invoke.mockResolvedValueOnce({ x: 12, y: -3 }).mockResolvedValueOnce(true)
+    await expect(cursorPosition()).resolves.toEqual({ x: 12, y: -3 })
+    await expect(isWindowFocused()).resolves.toBe(true)
+    expect(shell.invoke.mock.calls).toEqual([
+      ["plugin:window|cursor_position", {}],
+      ["plugin:window|is_focused", {}],
+    ])
+    const handler = vi.fn()
+    await onWindowFocusChanged(handler)
+    const [[event, deliver]] = shell.listen.mock.calls as unknown as [[string, (record: unknown) => void]]
+    expect(event).toBe("palvo/window/focus-changed")
+    deliver({ event, id: 1, payload: false })
+    deliver({ event, id: 2, payload: true })
+    expect(handler.mock.calls).toEqual([[false], [true]])
+  })
 })
 
 describe("outside the shell", () => {
@@ -54,5 +72,8 @@ describe("outside the shell", () => {
     await expect(invoke("show_main_window")).rejects.toThrow("The Palvo shell is not available to run show_main_window")
     await expect(listen("palvo/tasks-changed", () => {})).rejects.toBeInstanceOf(Error)
     await expect(log(3, "x")).rejects.toBeInstanceOf(Error)
+    await expect(cursorPosition()).rejects.toBeInstanceOf(Error)
+    await expect(isWindowFocused()).rejects.toBeInstanceOf(Error)
+    await expect(onWindowFocusChanged(() => {})).rejects.toBeInstanceOf(Error)
   })
 })

@@ -55,3 +55,24 @@ export function log(level: LogLevel, message: string, location?: string): Promis
   if (location !== undefined) args.location = location
   return invoke<null>("plugin:log|log", args).then(() => undefined)
 }
+
+// The page's own window. Its position answers are physical screen pixels.
+export type ScreenPoint = { x: number; y: number }
+
+// The event the shell sends to this window's pages alone when the window gains or loses the focus.
+export const windowFocusEvent = "palvo/window/focus-changed"
+
+// Where the pointer is on the screen now, in this window's physical pixels.
+export function cursorPosition(): Promise<ScreenPoint> {
+  return invoke<ScreenPoint>("plugin:window|cursor_position")
+}
+
+// Whether this page's window has the focus now.
+export function isWindowFocused(): Promise<boolean> {
+  return invoke<boolean>("plugin:window|is_focused")
+}
+
+// Calls the handler with true or false each time this window gains or loses the focus.
+export function onWindowFocusChanged(handler: (focused: boolean) => void): Promise<Unlisten> {
+  return listen<boolean>(windowFocusEvent, (event) => handler(event.payload === true))
+}

@@ -1,6 +1,8 @@
 // A stand-in for the shell's page API in page tests: vi.mock("@/shell/page-api", () =>
 // fakePageApi) routes invoke and listen here. Tests deliver events with emit(), answer
 // commands with answerCommand() (an answer sees the call's arguments), and hold a listen's confirmation with holdListens().
+// The window interface answers from shellState.cursor and shellState.focused (through invoke, so a
+// test can replace either answer) and hears emitFocus().
 import { vi } from "vitest"
 import type { ShellEvent } from "@/shell/page-api"
 
@@ -14,7 +16,11 @@ export const shellState = {
   answers: new Map<string, Answer>(),
   held: null as Pending[] | null,
   nextId: 1,
+  cursor: { x: 0, y: 0 },
+  focused: false,
 }
+
+const windowFocusEvent = "palvo/window/focus-changed"
 
 export const invokeMock = vi.fn((cmd: string, args: Record<string, unknown> = {}) => {
   const answer = shellState.answers.get(cmd)
@@ -45,6 +51,23 @@ export const fakePageApi = {
   listen: (event: string, handler: Handler) => listenMock(event, handler),
   log: vi.fn(() => Promise.resolve()),
   LogLevel: { Trace: 1, Debug: 2, Info: 3, Warn: 4, Error: 5 },
+  windowFocusEvent,
+  cursorPosition: () => inShellOrReject("plugin:window|cursor_position"),
+  isWindowFocused: () => inShellOrReject("plugin:window|is_focused"),
+  onWindowFocusChanged: (handler: (focused: boolean) => void) =>
+    shellState.inShell
+      ? listenMock(windowFocusEvent, (event) => handler(event.payload === true))
+      : Promise.reject(new Error(`The Palvo shell is not available to listen for ${windowFocusEvent}`)),
+}
+
+function inShellOrReject(cmd: string): Promise<unknown> {
+  if (!shellState.inShell) return Promise.reject(new Error(`The Palvo shell is not available to run ${cmd}`))
+  return invokeMock(cmd)
+}
+
+function answerWindowCommands(): void {
+  answerCommand("plugin:window|cursor_position", () => Promise.resolve({ ...shellState.cursor }))
+  answerCommand("plugin:window|is_focused", () => Promise.resolve(shellState.focused))
 }
 
 export function resetFakeShell(): void {
@@ -53,6 +76,9 @@ export function resetFakeShell(): void {
   shellState.answers.clear()
   shellState.held = null
   shellState.nextId = 1
+  shellState.cursor = { x: 0, y: 0 }
+  shellState.focused = false
+  answerWindowCommands()
   invokeMock.mockClear()
   listenMock.mockClear()
   unlistenMock.mockClear()
@@ -74,3 +100,10 @@ export function listenerCount(event: string): number {
 export function emit(event: string, payload: unknown = null): void {
   for (const handler of [...(shellState.handlers.get(event) ?? [])]) handler({ event, id: shellState.nextId++, payload })
 }
+
+// The shell telling this page that its window gained or lost the focus.
+export function emitFocus(focused: boolean): void {
+  shellState.focused = focused
+  emit(windowFocusEvent, focused)
+}
+answerWindowCommands()

@@ -7,13 +7,16 @@ import { setMatchingMediaQueries } from "@/test/media-queries"
 
 ;(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = true
 
-// jsdom has no PointerEvent; Base UI's checkbox makes one to click its hidden input.
+// jsdom has no PointerEvent; Base UI's checkbox makes one to click its hidden input, and the
+// easy-mode drag tells pointers apart by their id.
 if (typeof window.PointerEvent === "undefined") {
   class PointerEvent extends MouseEvent {
     readonly pointerType: string
+    readonly pointerId: number
     constructor(type: string, init: PointerEventInit = {}) {
       super(type, init)
       this.pointerType = init.pointerType ?? "mouse"
+      this.pointerId = init.pointerId ?? 1
     }
   }
   window.PointerEvent = PointerEvent as typeof window.PointerEvent

@@ -264,6 +264,11 @@ void FakeApp::clear_emitted()
     m_emitted.with_lock([](auto& emitted) { emitted.clear(); });
 }
 
+std::vector<TargetedEvent> FakeApp::emitted_to_windows() const
+{
+    return m_emitted_to_windows.with_lock([](auto const& emitted) { return emitted; });
+}
+
 void FakeApp::on_emit(std::function<void(EmittedEvent const&)> observer)
 {
     m_on_emit = std::move(observer);
@@ -306,6 +311,16 @@ Expected<void> FakeApp::emit_impl(std::string_view event, std::string payload_js
     m_emitted.with_lock([&](auto& emitted) { emitted.push_back(emitted_event); });
     if (m_on_emit)
         m_on_emit(emitted_event);
+    return {};
+}
+
+Expected<void> FakeApp::emit_to_impl(std::string_view label, std::string_view event, std::string payload_json)
+{
+    auto labelled = fmt::format("emit {}", event);
+    TRY(record_call(fmt::format("emit_to {} {} {}", label, event, payload_json), { labelled, "emit" }));
+    m_emitted_to_windows.with_lock([&](auto& emitted) {
+        emitted.push_back({ std::string(label), { std::string(event), std::move(payload_json) } });
+    });
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "shell/plugin.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -17,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace palvo::shell::fake {
@@ -27,10 +29,18 @@ struct EmittedEvent {
     bool operator==(EmittedEvent const&) const = default;
 };
 
+// An event sent to the pages of one window only.
+struct TargetedEvent {
+    std::string window;
+    EmittedEvent event;
+    bool operator==(TargetedEvent const&) const = default;
+};
+
 // The fake application handle. The thread that built it is its UI thread;
 // posting, events, the journal and the switches synchronise themselves.
 //
-// Journal entries: "create_window <label>", "create_tray <id>", "emit <event> <payload>", "exit <status>",
+// Journal entries: "create_window <label>", "create_tray <id>", "emit <event> <payload>",
+// "emit_to <label> <event> <payload>", "exit <status>",
 // "<label>.<operation>[ <arguments>]" for window requests ("main.show",
 // "main.set_outer_position 10,20", "main.set_inner_size 800x600", "main.set_decorations false",
 // "main.set_background_color #0a0a0a").
@@ -100,14 +110,21 @@ public:
     void set_primary_monitor(std::optional<std::size_t> index);
     std::optional<Monitor> primary_monitor() const;
 
+    // Where the pointer is, in logical screen pixels as GDK reports it (default 0, 0).
+    void set_pointer(std::int32_t x, std::int32_t y) { m_pointer = { x, y }; }
+    std::pair<std::int32_t, std::int32_t> pointer() const { return m_pointer; }
+
     // The operation fails with this text until healed.
     void fail(std::string operation, std::string text);
     void heal(std::string const& operation);
 
     std::vector<std::string> journal() const;
     void clear_journal();
+    // The broadcasts, in order.
     std::vector<EmittedEvent> emitted() const;
     void clear_emitted();
+    // The events sent to one window's pages, in order.
+    std::vector<TargetedEvent> emitted_to_windows() const;
     // Called with every event as it goes out (what a page would see at that moment).
     void on_emit(std::function<void(EmittedEvent const&)>);
     std::optional<int> exit_status() const;
@@ -120,6 +137,8 @@ public:
 
 protected:
     Expected<void> emit_impl(std::string_view event, std::string payload_json) override;
+    Expected<void> emit_to_impl(
+        std::string_view label, std::string_view event, std::string payload_json) override;
     std::optional<std::string> environment_variable(char const* name) const override;
 
 private:
@@ -132,7 +151,9 @@ private:
     Locked<std::map<std::string, std::string, std::less<>>> m_failures;
     Locked<std::vector<std::string>> m_journal;
     Locked<std::vector<EmittedEvent>> m_emitted;
+    Locked<std::vector<TargetedEvent>> m_emitted_to_windows;
     std::function<void(EmittedEvent const&)> m_on_emit;
+    std::pair<std::int32_t, std::int32_t> m_pointer { 0, 0 };
     std::optional<int> m_exit_status;
     FakeDesktop m_desktop { *this };
     std::vector<std::unique_ptr<FakeWindow>> m_windows;

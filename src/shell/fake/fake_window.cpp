@@ -246,6 +246,20 @@ Expected<double> FakeWindow::scale_factor() const
     return queried("scale_factor", m_record.scale_factor);
 }
 
+Expected<bool> FakeWindow::is_focused() const
+{
+    return queried("is_focused", m_record.focused);
+}
+
+Expected<PhysicalPosition> FakeWindow::cursor_position() const
+{
+    auto [x, y] = m_app.pointer();
+    auto scale = m_record.scale_factor;
+    return queried("cursor_position",
+        PhysicalPosition { static_cast<std::int32_t>(std::lround(x * scale)),
+            static_cast<std::int32_t>(std::lround(y * scale)) });
+}
+
 Expected<NativeHandle> FakeWindow::native_handle() const
 {
     return queried("native_handle", m_handle);

@@ -6,7 +6,7 @@
 //
 // Page calls arrive through a window's content manager, are checked here (the
 // page must show the app's origin) and routed by the CommandChannel. Events are
-// scripts queued to every app page, never waited for.
+// scripts queued to every app page (or one window's), never waited for.
 #include "shell/gtk/gtk_app.h"
 
 #include "base/fatal.h"
@@ -384,10 +384,18 @@ Expected<void> GtkApp::emit_impl(std::string_view event, std::string payload_jso
     return {};
 }
 
-void GtkApp::send_to_pages(std::string const& script)
+Expected<void> GtkApp::emit_to_impl(std::string_view label, std::string_view event, std::string payload_json)
+{
+    auto script = TRY(event_dispatch_script(event, payload_json));
+    post_to_ui_thread(
+        [this, script = std::move(script), label = std::string(label)] { send_to_pages(script, label); });
+    return {};
+}
+
+void GtkApp::send_to_pages(std::string const& script, std::optional<std::string> const& label)
 {
     for (auto const& window : m_windows) {
-        if (!window->shows_app_page())
+        if (!window->shows_app_page() || (label && window->label() != *label))
             continue;
         webkit_web_view_evaluate_javascript(window->web_view(), script.c_str(),
             static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, nullptr, nullptr);

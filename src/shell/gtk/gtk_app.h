@@ -59,6 +59,8 @@ public:
 
 protected:
     Expected<void> emit_impl(std::string_view event, std::string payload_json) override;
+    Expected<void> emit_to_impl(
+        std::string_view label, std::string_view event, std::string payload_json) override;
     std::optional<std::string> environment_variable(char const* name) const override;
 
 private:
@@ -66,7 +68,8 @@ private:
     void on_session_end();
     void ensure_web_context();
     void finish_exit(int status);
-    void send_to_pages(std::string const& script);
+    // The script goes to the app pages of the window with this label, or of every window.
+    void send_to_pages(std::string const& script, std::optional<std::string> const& label = std::nullopt);
     WebViewWindow* find_window(std::string_view label) const;
     WebViewWindow* find_window(NativeHandle) const;
     // The main window's view, else the first living one's; none without windows.

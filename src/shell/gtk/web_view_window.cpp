@@ -586,6 +586,26 @@ Expected<double> WebViewWindow::scale_factor() const
     return static_cast<double>(scale());
 }
 
+Expected<bool> WebViewWindow::is_focused() const
+{
+    TRY(check_alive());
+    return gtk_window_is_active(m_window.get()) != FALSE;
+}
+
+Expected<PhysicalPosition> WebViewWindow::cursor_position() const
+{
+    TRY(check_alive());
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer)
+        return std::unexpected(Error { "the display has no pointer" });
+    int x = 0;
+    int y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    int s = scale();
+    return PhysicalPosition { x * s, y * s };
+}
+
 Expected<std::vector<Monitor>> WebViewWindow::available_monitors() const
 {
     TRY(check_alive());

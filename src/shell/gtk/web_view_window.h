@@ -86,6 +86,8 @@ public:
     Expected<PhysicalSize> inner_size() const override;
     Expected<PhysicalSize> outer_size() const override;
     Expected<double> scale_factor() const override;
+    Expected<bool> is_focused() const override;
+    Expected<PhysicalPosition> cursor_position() const override;
 
     Expected<NativeHandle> native_handle() const override;
     Expected<std::vector<Monitor>> available_monitors() const override;

@@ -1,0 +1,187 @@
+// Docking and dragging the easy-mode window with the real pointer. WebDriver's pointer actions
+// do not move the X pointer and the page reads the cursor from the shell, so the pointer is
+// driven with xdotool (XTEST), as a user's mouse would: drag the card by its header and it
+// follows and snaps to the edge; turn away and it folds into its 72 x 8 tab; point at the tab
+// and the card comes back. With the desktop's animations off the same happens without motion.
+import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
+import { mkdir, writeFile } from "node:fs/promises";
+import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
+import { promisify } from "node:util";
+
+import { visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
+import {
+  artifactsFolder,
+  easyModePage,
+  invokeOk,
+  mainPage,
+  palvoTest,
+  readText,
+  startPalvo,
+  waitFor,
+} from "./lib/palvo.mjs";
+
+const run = promisify(execFile);
+const title = "Palvo Easy";
+
+const xdotool = (...args) => run("xdotool", args.map(String));
+
+const easyWindow = (expected, description) => windowWith(title, expected, description);
+
+async function toPage(driver, page) {
+  await driver.switchToWindowWhere((url) => url === page, `showing ${page}`);
+  await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the page");
+}
+
+// The card is on screen with its header (the page has mounted and is not folded).
+const cardShown = (driver) =>
+  waitFor(() => driver.executeScript("return document.querySelector('[data-easy-mode-drag-region]') !== null"), "the card");
+
+// Moves the pointer from one point to another in steps, as a hand would, holding the button if asked.
+async function glide(from, to, { steps = 20, stepMs = 15 } = {}) {
+  for (let step = 1; step <= steps; step++) {
+    const x = Math.round(from.x + ((to.x - from.x) * step) / steps);
+    const y = Math.round(from.y + ((to.y - from.y) * step) / steps);
+    await xdotool("mousemove", x, y);
+    await sleep(stepMs);
+  }
+}
+
+async function drag(from, to) {
+  await xdotool("mousemove", from.x, from.y);
+  await sleep(100);
+  await xdotool("mousedown", 1);
+  await sleep(100);
+  await glide(from, to);
+  await sleep(100);
+  await xdotool("mouseup", 1);
+}
+
+// Records, in the easy-mode page, whether a dock animation layer ever appeared.
+const watchAnimations = (driver) =>
+  driver.executeScript(`
+    window.__dockAnimations = [];
+    new MutationObserver(() => {
+      const layer = document.querySelector("[data-easy-mode-dock-animation]");
+      if (layer) window.__dockAnimations.push(layer.dataset.easyModeDockAnimation);
+    }).observe(document.body, { subtree: true, childList: true });`);
+
+async function picture(driver, name) {
+  const folder = join(artifactsFolder, "easy-mode-page");
+  await mkdir(folder, { recursive: true });
+  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
+}
+
+// Under Xvfb the desktop attachment falls back, and the snapshot then reports desktop-attached
+// as the effective mode, so the page does not dock; stuck to the top, it does.
+const stickToTop = (driver) => invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
+
+// The card, unfolded: a window that starts docked and unattended folds at once, and pointing at
+// its tab brings the card.
+async function unfolded(driver) {
+  await stickToTop(driver);
+  const window = await easyWindow({}, "the easy-mode window");
+  if (window.width !== 360) await xdotool("mousemove", window.x + window.width / 2, window.y + window.height / 2);
+  const card = await easyWindow({ width: 360, height: 640 }, "the card");
+  await cardShown(driver);
+  return card;
+}
+
+// Turns away from the easy-mode window: the pointer leaves it and the main window takes the focus.
+async function turnAway(driver, area) {
+  await xdotool("mousemove", area.x + area.width - 5, area.y + area.height - 5);
+  await toPage(driver, mainPage);
+  await invokeOk(driver, "show_main_window");
+}
+
+palvoTest("dragging the header moves the window and snaps it; a press on the pin does not drag", async ({ driver, sandbox }) => {
+  const area = await workArea();
+  await toPage(driver, easyModePage);
+  const start = await unfolded(driver);
+
+  // Pressing the pin and moving away is not a drag (and, released elsewhere, not a press either).
+  const pin = { x: start.x + 360 - 16 - 22, y: start.y + 44 };
+  await drag(pin, { x: pin.x + 200, y: pin.y + 150 });
+  await sleep(500);
+  const afterPin = await visibleWindow(title);
+  assert.deepEqual({ x: afterPin.x, y: afterPin.y }, { x: start.x, y: start.y });
+
+  // The icon is part of the drag region: the window follows the pointer while the button is held.
+  const grip = { x: start.x + 44, y: start.y + 44 };
+  const middle = { x: area.x + 500, y: area.y + 250 };
+  await xdotool("mousemove", grip.x, grip.y);
+  await sleep(100);
+  await xdotool("mousedown", 1);
+  await glide(grip, middle);
+  await waitFor(async () => {
+    const window = await visibleWindow(title);
+    return window.x > start.x + 300 && window.y > start.y + 100;
+  }, "the window following the pointer");
+  // Released 10 px below the top: it snaps to the top edge.
+  const nearTop = { x: middle.x, y: area.y + 44 + 10 };
+  await glide(middle, nearTop, { steps: 10 });
+  await sleep(100);
+  await xdotool("mouseup", 1);
+  const docked = await easyWindow({ y: area.y, width: 360, height: 640 }, "snapped to the top");
+
+  const settings = await waitFor(async () => {
+    const file = await readText(join(sandbox.configFolder, "settings.yaml"));
+    return file?.includes("clipped_edge: top") ? file : undefined;
+  }, "the settlement in settings.yaml");
+  assert.match(settings, new RegExp(`logical_position:\\n      x: ${docked.x - area.x}\\n      y: 0\\n`));
+});
+
+palvoTest("turning away folds the docked window into its tab until pointed at", async ({ driver }) => {
+  const area = await workArea();
+  await toPage(driver, easyModePage);
+  const start = await unfolded(driver);
+  const grip = { x: start.x + 44, y: start.y + 44 };
+  await drag(grip, { x: area.x + 500, y: area.y + 44 + 10 });
+  const docked = await easyWindow({ y: area.y, width: 360, height: 640 }, "snapped to the top");
+
+  // Away: the pointer leaves and the main window has the focus; after the fold, the 72 x 8 tab.
+  await watchAnimations(driver);
+  await turnAway(driver, area);
+  const tab = await easyWindow({ width: 72, height: 8 }, "the top tab");
+  assert.equal(tab.y, area.y);
+  assert.equal(tab.x, docked.x + (360 - 72) / 2);
+  await toPage(driver, easyModePage);
+  assert.deepEqual(await driver.executeScript("return [...new Set(window.__dockAnimations)]"), ["collapse"]);
+  assert.equal(
+    await driver.executeScript("return document.querySelector('[data-easy-mode-dock-handle]')?.getAttribute('aria-label')"),
+    "Show Easy mode",
+  );
+  await picture(driver, "tab");
+
+  // Pointing at the tab brings the card back where it was.
+  await xdotool("mousemove", tab.x + 36, tab.y + 4);
+  await easyWindow({ x: docked.x, y: area.y, width: 360, height: 640 }, "the card again");
+  await cardShown(driver);
+});
+
+palvoTest("with the desktop's animations off the window folds and unfolds without motion", { launch: false }, async ({ sandbox, setDriver }) => {
+  const gtkFolder = join(sandbox.env.XDG_CONFIG_HOME, "gtk-3.0");
+  await mkdir(gtkFolder, { recursive: true });
+  await writeFile(join(gtkFolder, "settings.ini"), "[Settings]\ngtk-enable-animations=false\n");
+  const driver = await startPalvo(sandbox);
+  setDriver(driver);
+  const area = await workArea();
+
+  await toPage(driver, easyModePage);
+  assert.equal(await driver.executeScript("return matchMedia('(prefers-reduced-motion)').matches"), true);
+  const start = await unfolded(driver);
+  const grip = { x: start.x + 44, y: start.y + 44 };
+  await drag(grip, { x: area.x + 44 + 5, y: area.y + 300 });
+  const docked = await easyWindow({ x: area.x, width: 360, height: 640 }, "snapped to the left");
+
+  await watchAnimations(driver);
+  await turnAway(driver, area);
+  const tab = await easyWindow({ x: area.x, width: 8, height: 72 }, "the left tab");
+  await toPage(driver, easyModePage);
+  assert.deepEqual(await driver.executeScript("return window.__dockAnimations"), []);
+
+  await xdotool("mousemove", tab.x + 4, tab.y + 36);
+  await easyWindow({ x: area.x, y: docked.y, width: 360, height: 640 }, "the card again");
+  assert.deepEqual(await driver.executeScript("return window.__dockAnimations"), []);
+});
