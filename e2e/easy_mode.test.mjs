@@ -6,9 +6,10 @@ import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
-import { visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
+import { screenPicture, visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
 import { artifactsFolder, easyModePage, invokeOk, mainPage, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
 import { webProcessesOf } from "./lib/processes.mjs";
 import { childPids } from "./lib/webdriver.mjs";
@@ -17,6 +18,7 @@ const run = promisify(execFile);
 const title = "Palvo Easy";
 
 const windowAt = (expected, description) => windowWith(title, expected, description);
+const pointAt = (x, y) => run("xdotool", ["mousemove", String(x), String(y)]);
 
 async function toEasyModePage(driver) {
   await driver.switchToWindowWhere((url) => url === easyModePage, "showing the easy-mode page");
@@ -44,15 +46,17 @@ palvoTest("the easy-mode window appears at the work area's corner, on top and wi
   await picture(driver, "window");
 });
 
-// The page now unfolds a window collapsed while the snapshot's effective mode is not
-// stuck-to-top (as it reports under Xvfb after the attachment fell back), so the tab of this
-// direct collapse does not stay; the docking tests prove the tab stuck to the top.
-palvoTest("settle, collapse, restore and drag move the window and remember it per monitor", {
-  todo: "the page unfolds a direct collapse while the effective mode is desktop-attached",
-}, async ({ driver, sandbox }) => {
+// Stuck to the top, so that the page keeps a collapse folded (under Xvfb the desktop
+// attachment falls back, and the page unfolds a window folded while the effective mode is
+// desktop-attached). The real pointer stays on the window wherever it is docked, so that the
+// page, which folds a docked window the user has left, leaves these steps to the commands.
+palvoTest("settle, collapse, restore and drag move the window and remember it per monitor", async ({ driver, sandbox }) => {
   const area = await workArea();
   await windowAt({ x: area.x, y: area.y }, "the window at start");
   await toEasyModePage(driver);
+  await pointAt(area.x + 50, area.y + 150);
+  const stuck = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
+  assert.equal(stuck.effectiveVisibilityMode, "stuck-to-top");
 
   const settled = await invokeOk(driver, "settle_easy_mode_window", { windowPosition: { x: area.x + 10, y: area.y + 100 } });
   assert.equal(settled.clippedEdge, "left");
@@ -62,7 +66,9 @@ palvoTest("settle, collapse, restore and drag move the window and remember it pe
   const collapsed = await invokeOk(driver, "collapse_easy_mode_window");
   assert.equal(collapsed.sizeState, "collapsed");
   await windowAt({ x: area.x, y: area.y + 100, width: 8, height: 72 }, "the left tab");
-  await picture(driver, "tab");
+  await sleep(1000);
+  const tab = await windowAt({ x: area.x, y: area.y + 100, width: 8, height: 72 }, "the left tab, still folded");
+  await screenPicture(join(artifactsFolder, "easy-mode", "tab.png"), tab);
 
   const restored = await invokeOk(driver, "restore_easy_mode_window");
   assert.equal(restored.sizeState, "expanded");
@@ -75,7 +81,9 @@ palvoTest("settle, collapse, restore and drag move the window and remember it pe
     pointerOffset: offset,
   });
   assert.equal(moving.clippedEdge, null);
+  await pointAt(area.x + 600, area.y + 150);
   await windowAt({ x: area.x + 550, y: area.y + 100 }, "following the drag");
+  await pointAt(area.x + 600, area.y + 60);
   const dropped = await invokeOk(driver, "settle_easy_mode_window_for_drag", {
     cursorPosition: { x: area.x + 600, y: area.y + 60 },
     pointerOffset: offset,

@@ -10,7 +10,7 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
-import { visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
+import { screenPicture, visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
 import {
   artifactsFolder,
   easyModePage,
@@ -67,11 +67,9 @@ const watchAnimations = (driver) =>
       if (layer) window.__dockAnimations.push(layer.dataset.easyModeDockAnimation);
     }).observe(document.body, { subtree: true, childList: true });`);
 
-async function picture(driver, name) {
-  const folder = join(artifactsFolder, "easy-mode-page");
-  await mkdir(folder, { recursive: true });
-  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
-}
+// The tab as the screen shows it (WebDriver's screenshot of a window this small is empty):
+// the share of its pixels of each colour.
+const tabPicture = (tab) => screenPicture(join(artifactsFolder, "easy-mode-page", "tab.png"), tab);
 
 // Under Xvfb the desktop attachment falls back, and the snapshot then reports desktop-attached
 // as the effective mode, so the page does not dock; stuck to the top, it does.
@@ -152,7 +150,10 @@ palvoTest("turning away folds the docked window into its tab until pointed at", 
     await driver.executeScript("return document.querySelector('[data-easy-mode-dock-handle]')?.getAttribute('aria-label')"),
     "Show Easy mode",
   );
-  await picture(driver, "tab");
+  // The tab's #27a7a1 at its 66 % opacity: without a compositor the screen shows the
+  // window's premultiplied colour, on black.
+  const colours = await tabPicture(tab);
+  assert.ok((colours["#1a6e6a"] ?? 0) > 0.99, JSON.stringify(colours));
 
   // Pointing at the tab brings the card back where it was.
   await xdotool("mousemove", tab.x + 36, tab.y + 4);

@@ -3,7 +3,8 @@
 // its tray menu as a tray host drives it (the dbusmenu interface on the session
 // bus that e2e/run.sh starts).
 import { execFile, spawn } from "node:child_process";
-import { readdir, readFile } from "node:fs/promises";
+import { mkdir, readdir, readFile } from "node:fs/promises";
+import { dirname } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
@@ -221,6 +222,22 @@ function lightShare(dump) {
     }
   }
   return light / (width * height);
+}
+
+// A picture of an area of the screen ({ x, y, width, height }) as the X server shows it,
+// written to `file` as PNG, with the share of its pixels of each colour ("#rrggbb"). For a
+// window too small for WebDriver's screenshot, such as the easy-mode window's tab.
+export async function screenPicture(file, { x, y, width, height }) {
+  const area = ["-window", "root", "-crop", `${width}x${height}+${x}+${y}`, "+repage"];
+  await mkdir(dirname(file), { recursive: true });
+  await run("import", [...area, file]);
+  const { stdout } = await run("import", [...area, "-depth", "8", "txt:-"]);
+  const shares = {};
+  for (const [, colour] of stdout.matchAll(/^\d+,\d+: \([^)]*\)\s+#([0-9A-F]{6})/gm)) {
+    const key = `#${colour.toLowerCase()}`;
+    shares[key] = (shares[key] ?? 0) + 1 / (width * height);
+  }
+  return shares;
 }
 
 // The work area the window manager announces (the screen minus its margins and panels).
