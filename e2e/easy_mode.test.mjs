@@ -18,7 +18,6 @@ const run = promisify(execFile);
 const title = "Palvo Easy";
 
 const windowAt = (expected, description) => windowWith(title, expected, description);
-const pointAt = (x, y) => run("xdotool", ["mousemove", String(x), String(y)]);
 
 async function toEasyModePage(driver) {
   await driver.switchToWindowWhere((url) => url === easyModePage, "showing the easy-mode page");
@@ -48,15 +47,22 @@ palvoTest("the easy-mode window appears at the work area's corner, on top and wi
 
 // Stuck to the top, so that the page keeps a collapse folded (under Xvfb the desktop
 // attachment falls back, and the page unfolds a window folded while the effective mode is
-// desktop-attached). The real pointer stays on the window wherever it is docked, so that the
-// page, which folds a docked window the user has left, leaves these steps to the commands.
+// desktop-attached). The window keeps the focus and the pointer stays far from it, so that the
+// page neither folds the docked window (the user is not away) nor unfolds the tab (the pointer
+// never enters it) and leaves these steps to the commands.
 palvoTest("settle, collapse, restore and drag move the window and remember it per monitor", async ({ driver, sandbox }) => {
   const area = await workArea();
-  await windowAt({ x: area.x, y: area.y }, "the window at start");
+  const start = await windowAt({ x: area.x, y: area.y }, "the window at start");
   await toEasyModePage(driver);
-  await pointAt(area.x + 50, area.y + 150);
+  await run("xdotool", ["mousemove", String(area.x + area.width - 5), String(area.y + area.height - 5)]);
   const stuck = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
   assert.equal(stuck.effectiveVisibilityMode, "stuck-to-top");
+  // Asked again until it holds: the main window may still be taking the focus at start.
+  await waitFor(async () => {
+    await run("xdotool", ["windowactivate", start.id]);
+    await sleep(200);
+    return invokeOk(driver, "plugin:window|is_focused");
+  }, "the easy-mode window focused");
 
   const settled = await invokeOk(driver, "settle_easy_mode_window", { windowPosition: { x: area.x + 10, y: area.y + 100 } });
   assert.equal(settled.clippedEdge, "left");
@@ -81,9 +87,7 @@ palvoTest("settle, collapse, restore and drag move the window and remember it pe
     pointerOffset: offset,
   });
   assert.equal(moving.clippedEdge, null);
-  await pointAt(area.x + 600, area.y + 150);
   await windowAt({ x: area.x + 550, y: area.y + 100 }, "following the drag");
-  await pointAt(area.x + 600, area.y + 60);
   const dropped = await invokeOk(driver, "settle_easy_mode_window_for_drag", {
     cursorPosition: { x: area.x + 600, y: area.y + 60 },
     pointerOffset: offset,
