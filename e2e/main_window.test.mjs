@@ -253,7 +253,7 @@ palvoTest("a page's window.close() hides the main window as the close button doe
 });
 
 palvoTest("with the dark theme the main window shows no light frame before its page paints",
-  { launch: false, todo: "the page still paints one light frame before it applies the stored theme" },
+  { launch: false },
   async ({ sandbox }) => {
     await mkdir(sandbox.configFolder, { recursive: true });
     await writeFile(join(sandbox.configFolder, "settings.yaml"), "theme: dark\n");

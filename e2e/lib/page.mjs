@@ -117,6 +117,18 @@ export async function openSidebarView(driver, entry, heading = entry) {
 
 export const openTasksPage = (driver) => openSidebarView(driver, "Tasks");
 
+// The key actions of Ctrl held down with this key.
+const withControl = (key) => [
+  { type: "keyDown", value: Keys.control },
+  { type: "keyDown", value: key },
+  { type: "keyUp", value: key },
+  { type: "keyUp", value: Keys.control },
+];
+
+// Presses Ctrl with this key, as a user does.
+export const pressWithControl = (driver, key) =>
+  driver.performActions([{ type: "key", id: "keyboard", actions: withControl(key) }]);
+
 // Replaces the text of the focused field by typing, as a user does.
 export async function retypeFocused(driver, text) {
   await driver.performActions([
@@ -124,10 +136,7 @@ export async function retypeFocused(driver, text) {
       type: "key",
       id: "keyboard",
       actions: [
-        { type: "keyDown", value: Keys.control },
-        { type: "keyDown", value: "a" },
-        { type: "keyUp", value: "a" },
-        { type: "keyUp", value: Keys.control },
+        ...withControl("a"),
         { type: "keyDown", value: Keys.backspace },
         { type: "keyUp", value: Keys.backspace },
         ...[...text].flatMap((key) => [

@@ -20,11 +20,13 @@ describe("useLoadSettings", () => {
     expect(loadSettings).toHaveBeenCalledTimes(1)
   })
 
-  it("loads nothing outside the shell", () => {
+  it("loads nothing outside the shell and shows the page in the built-in theme", () => {
     shellState.inShell = false
+    document.documentElement.classList.remove("light", "dark")
     const loadSettings = vi.fn(() => Promise.resolve())
     useAppStore.setState({ loadSettings })
     renderHook(() => useLoadSettings(), { reactStrictMode: true })
     expect(loadSettings).not.toHaveBeenCalled()
+    expect([...document.documentElement.classList]).toContain("light")
   })
 })
