@@ -216,6 +216,9 @@ palvoTest("SIGTERM, as logging out sends, saves the window's place and exits 0",
     const { palvo } = await launchShown(sandbox);
     try {
       await moveTo(place);
+      // The X server reports the new size before palvo has handled its configure event, and
+      // the signal is taken as soon as the loop is idle: leave that event time to arrive.
+      await sleep(500);
       palvo.signal("SIGTERM");
       await endsWithStatus0(palvo, "palvo to end after SIGTERM");
       const saved = await savedMain(sandbox);
