@@ -3,7 +3,9 @@
 // While editing, the inline editor takes its place.
 //
 // Rows are memoised: a new list re-renders only the rows whose project or neighbours changed,
-// and the busy flag reaches only the controls it disables, through ProjectChangesDisabled.
+// and the busy flag reaches only the controls it disables, through ProjectChangesDisabled. The
+// action button reads it below its menu trigger: a trigger takes milliseconds to render, and
+// every busy change reaches every row.
 import { ArrowDownIcon, ArrowUpIcon, EllipsisIcon, PencilIcon, Trash2Icon } from "lucide-react"
 import { createContext, memo, use, useEffect, useState, type ComponentProps } from "react"
 import { useTranslation } from "react-i18next"
@@ -130,12 +132,10 @@ function RowEditForm(props: Omit<ComponentProps<typeof ProjectEditForm>, "disabl
 // on the others from 768 px only while the row is hovered or focused or the menu is open.
 function ProjectActionButton({ name, alwaysShown }: { name: string; alwaysShown: boolean }) {
   const { t } = useTranslation("projects")
-  const disabled = use(ProjectChangesDisabled)
   return (
     <DropdownMenuTrigger
-      disabled={disabled}
       render={
-        <SidebarMenuAction
+        <ActionButtonElement
           showOnHover={!alwaysShown}
           aria-label={t("projectActions", { name })}
           className="right-7 disabled:pointer-events-none disabled:opacity-50"
@@ -145,6 +145,13 @@ function ProjectActionButton({ name, alwaysShown }: { name: string; alwaysShown:
       <EllipsisIcon />
     </DropdownMenuTrigger>
   )
+}
+
+// The trigger's button, disabled while busy. A busy change re-renders this element alone; the
+// native disabled attribute keeps presses, keys and focus from the trigger meanwhile.
+function ActionButtonElement(props: ComponentProps<typeof SidebarMenuAction>) {
+  const disabled = use(ProjectChangesDisabled)
+  return <SidebarMenuAction {...props} disabled={disabled || props.disabled} />
 }
 
 type ProjectActionItemsProps = {

@@ -275,6 +275,17 @@ describe("Move up and Move down", () => {
     expect(actionButton.hasAttribute("disabled")).toBe(false)
   })
 
+  it("opens no row menu while the change runs", async () => {
+    await renderGroup([garden, taxes])
+    answerCommand("reorder_projects", () => deferred<Project[]>().promise)
+    await choose("Garden", "Move down")
+    expect(screen.queryByRole("menu")).toBeNull()
+    const actionButton = screen.getByRole("button", { name: "Project actions for Taxes" })
+    await act(async () => void fireEvent.click(actionButton))
+    await settle()
+    expect(screen.queryByRole("menu")).toBeNull()
+  })
+
   it("toasts a refused reorder", async () => {
     await renderGroup([garden, taxes])
     answerCommand("reorder_projects", () => Promise.reject({ code: "validation", message: "" }))
