@@ -27,11 +27,6 @@ import type { MoveDirection } from "@/projects/use-project-actions"
 // True while a project change runs or the list loads: every action and editor control is off.
 export const ProjectChangesDisabled = createContext(false)
 
-// The row's menus close at once, as the desktop's own menus do: where the web view composites
-// in software, each frame of a fade-out takes tens of milliseconds and holds back the frame
-// that shows what the chosen item changed.
-const rowMenuClassName = "w-44 data-ending-style:transition-none"
-
 type ProjectRowProps = {
   project: Project
   isActive: boolean
@@ -116,13 +111,13 @@ export const ProjectRow = memo(function ProjectRow({
         </SidebarMenuButton>
         <DropdownMenu>
           <ProjectActionButton name={project.name} alwaysShown={isActive} />
-          <DropdownMenuContent side="right" align="start" className={rowMenuClassName}>
+          <DropdownMenuContent side="right" align="start" className="w-44">
             {items}
           </DropdownMenuContent>
         </DropdownMenu>
         <SidebarMenuBadge>{project.taskCount}</SidebarMenuBadge>
       </ContextMenuTrigger>
-      <ContextMenuContent side="right" align="start" className={rowMenuClassName}>
+      <ContextMenuContent side="right" align="start" className="w-44">
         {items}
       </ContextMenuContent>
     </ContextMenu>
