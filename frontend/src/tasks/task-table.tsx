@@ -3,7 +3,7 @@
 // click asks the view's one editor to open, so a row that unmounts takes no open panel with it.
 import { useVirtualizer } from "@tanstack/react-virtual"
 import { ArrowDownIcon, ArrowUpDownIcon, ArrowUpIcon, ListChecksIcon } from "lucide-react"
-import { memo, useCallback, useEffect, useRef, type KeyboardEvent } from "react"
+import { memo, useEffect, useRef, type KeyboardEvent } from "react"
 import { useTranslation } from "react-i18next"
 import { Button } from "@/components/ui/button"
 import { Checkbox } from "@/components/ui/checkbox"
@@ -45,19 +45,15 @@ export function TaskTable({
   const viewportRef = useRef<HTMLDivElement>(null)
   const dueTooltip = useDueLabelTooltip()
   const { rows, columns } = table
-  // The virtualiser lays out every row again whenever the key function changes: only for new
-  // rows, not on every scroll step.
-  const estimateSize = useCallback(() => rowHeight, [rowHeight])
-  const getItemKey = useCallback((index: number) => rows[index]?.id ?? index, [rows])
   // The virtualiser's functions change under it; this component is not memoised for it.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: rows.length,
     getScrollElement: () => viewportRef.current,
-    estimateSize,
+    estimateSize: () => rowHeight,
     overscan: virtualizerOverscan,
     initialRect: virtualizerInitialRect,
-    getItemKey,
+    getItemKey: (index) => rows[index]?.id ?? index,
   })
 
   if (rows.length === 0 && isLoading) return <LoadingState hasFrame={hasFrame} label={t("collection.loadingLabel")} />
