@@ -58,6 +58,35 @@ async function drag(from, to) {
   await xdotool("mouseup", 1);
 }
 
+// Drags the card from `from` through `via` to `to` and releases there. The page takes the
+// pointer's offset into the window when the drag begins, which under load can come well after the
+// press; so the pointer first creeps toward `via`, 2 px at a time, until the window moves: from
+// then on the window keeps that offset, follows the pointer to `via` (at least two thirds of the
+// way on each axis: an edge it reaches past pins it), and lands where the pointer is released.
+async function dragThrough(from, via, to) {
+  const start = await visibleWindow(title);
+  await xdotool("mousemove", from.x, from.y);
+  await sleep(100);
+  await xdotool("mousedown", 1);
+  const at = { ...from };
+  await waitFor(async () => {
+    at.x += 2 * Math.sign(via.x - from.x);
+    at.y += 2 * Math.sign(via.y - from.y);
+    await xdotool("mousemove", at.x, at.y);
+    const window = await visibleWindow(title);
+    return window.x !== start.x || window.y !== start.y;
+  }, "the window starting to follow the pointer");
+  await glide(at, via);
+  const most = (shift, wanted) => Math.abs(shift) >= (Math.abs(wanted) * 2) / 3;
+  await waitFor(async () => {
+    const window = await visibleWindow(title);
+    return most(window.x - start.x, via.x - from.x) && most(window.y - start.y, via.y - from.y);
+  }, "the window following the pointer");
+  await glide(via, to, { steps: 10 });
+  await sleep(100);
+  await xdotool("mouseup", 1);
+}
+
 // Records, in the easy-mode page, whether a dock animation layer ever appeared.
 const watchAnimations = (driver) =>
   driver.executeScript(`
@@ -106,21 +135,9 @@ palvoTest("dragging the header moves the window and snaps it; a press on the pin
   assert.deepEqual({ x: afterPin.x, y: afterPin.y }, { x: start.x, y: start.y });
 
   // The icon is part of the drag region: the window follows the pointer while the button is held.
+  // Released 10 px below the top, it snaps to the top edge.
   const grip = { x: start.x + 44, y: start.y + 44 };
-  const middle = { x: area.x + 500, y: area.y + 250 };
-  await xdotool("mousemove", grip.x, grip.y);
-  await sleep(100);
-  await xdotool("mousedown", 1);
-  await glide(grip, middle);
-  await waitFor(async () => {
-    const window = await visibleWindow(title);
-    return window.x > start.x + 300 && window.y > start.y + 100;
-  }, "the window following the pointer");
-  // Released 10 px below the top: it snaps to the top edge.
-  const nearTop = { x: middle.x, y: area.y + 44 + 10 };
-  await glide(middle, nearTop, { steps: 10 });
-  await sleep(100);
-  await xdotool("mouseup", 1);
+  await dragThrough(grip, { x: area.x + 500, y: area.y + 250 }, { x: area.x + 500, y: area.y + 44 + 10 });
   const docked = await easyWindow({ y: area.y, width: 360, height: 640 }, "snapped to the top");
 
   const settings = await waitFor(async () => {
@@ -135,7 +152,7 @@ palvoTest("turning away folds the docked window into its tab until pointed at", 
   await toPage(driver, easyModePage);
   const start = await unfolded(driver);
   const grip = { x: start.x + 44, y: start.y + 44 };
-  await drag(grip, { x: area.x + 500, y: area.y + 44 + 10 });
+  await dragThrough(grip, { x: area.x + 500, y: area.y + 250 }, { x: area.x + 500, y: area.y + 44 + 10 });
   const docked = await easyWindow({ y: area.y, width: 360, height: 640 }, "snapped to the top");
 
   // Away: the pointer leaves and the main window has the focus; after the fold, the 72 x 8 tab.
@@ -161,10 +178,7 @@ palvoTest("turning away folds the docked window into its tab until pointed at", 
   await cardShown(driver);
 });
 
-palvoTest("with the desktop's animations off the window folds and unfolds without motion", {
-  launch: false,
-  todo: "the drag to the left edge sometimes ends unsnapped with animations off; not yet explained",
-}, async ({ sandbox, setDriver }) => {
+palvoTest("with the desktop's animations off the window folds and unfolds without motion", { launch: false }, async ({ sandbox, setDriver }) => {
   const gtkFolder = join(sandbox.env.XDG_CONFIG_HOME, "gtk-3.0");
   await mkdir(gtkFolder, { recursive: true });
   await writeFile(join(gtkFolder, "settings.ini"), "[Settings]\ngtk-enable-animations=false\n");
@@ -174,10 +188,15 @@ palvoTest("with the desktop's animations off the window folds and unfolds withou
 
   await toPage(driver, easyModePage);
   assert.equal(await driver.executeScript("return matchMedia('(prefers-reduced-motion)').matches"), true);
-  const start = await unfolded(driver);
+  await unfolded(driver);
+  // From the middle of the screen straight to the left: the window's top and bottom stay far
+  // from their edges (on an 800 px screen a 640 px window dropped lower than 128 px would reach
+  // the bottom edge, which then wins the snap).
+  await invokeOk(driver, "settle_easy_mode_window", { windowPosition: { x: area.x + 400, y: area.y + 80 } });
+  const start = await easyWindow({ x: area.x + 400, y: area.y + 80 }, "the card in the middle");
   const grip = { x: start.x + 44, y: start.y + 44 };
-  await drag(grip, { x: area.x + 44 + 5, y: area.y + 300 });
-  const docked = await easyWindow({ x: area.x, width: 360, height: 640 }, "snapped to the left");
+  await dragThrough(grip, { x: area.x + 250, y: grip.y }, { x: area.x + 20, y: grip.y });
+  const docked = await easyWindow({ x: area.x, y: area.y + 80, width: 360, height: 640 }, "snapped to the left");
 
   await watchAnimations(driver);
   await turnAway(driver, area);

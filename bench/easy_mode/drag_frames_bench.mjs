@@ -2,7 +2,8 @@
 // real pointer (xdotool, XTEST) drags the card by its header for 3 s, a step every 4 ms, away
 // from the edges; against a baseline in the same run: the same pointer path over the same page
 // without a button (the same events, no commands). Also the share of the drag's frames in which
-// the window moved (as the pointer events see its origin) while the pointer moved. Rounds alternate, figures pool.
+// the window moved (its screenX/screenY, read in each frame) while the pointer moved. Rounds
+// alternate, figures pool.
 // Usage: node drag_frames_bench.mjs <palvo binary>
 import { execFile, spawn } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -50,21 +51,18 @@ async function movePointer(points, { button }) {
   await run("xdotool", args.map(String), { maxBuffer: 1 << 20 });
 }
 
-// The window's origin as each pointer event sees it (screen minus client position): it changes
-// between two frames exactly when the window moved under the pointer.
+// In each frame: the window's place on the screen as the page knows it then, and how many
+// pointer events came since the frame before. (The origin a pointer event reports, screen minus
+// client position, is where the window was when the X server made that event; with one or two
+// events a frame that samples an older place and misses about one frame in six in which the
+// window did move.)
 const startRecording = `
   const frames = [];
   let moves = 0;
-  let originX = null;
-  let originY = null;
-  const onMove = (event) => {
-    moves++;
-    originX = event.screenX - event.clientX;
-    originY = event.screenY - event.clientY;
-  };
+  const onMove = () => moves++;
   window.addEventListener("pointermove", onMove, true);
   const tick = (time) => {
-    frames.push([time, originX, originY, moves]);
+    frames.push([time, window.screenX, window.screenY, moves]);
     moves = 0;
     window.__benchFrame = requestAnimationFrame(tick);
   };
@@ -114,9 +112,11 @@ try {
   const pooled = { baseline: { intervals: [], pointerFrames: 0, windowFrames: 0 }, drag: { intervals: [], pointerFrames: 0, windowFrames: 0 } };
   for (let round = 0; round < rounds; round++)
     for (const kind of round % 2 ? ["drag", "baseline"] : ["baseline", "drag"]) {
-      // Away from every edge before each run, so that nothing snaps or folds.
+      // Away from every edge before each run, so that nothing snaps or folds: on the 1280 x 800
+      // screen the 360 x 640 window snaps within 32 px of an edge, so its top stays in 33 to 127
+      // while the loop takes it 30 px up and down.
       await driver.executeAsyncScript(
-        "const done = arguments[0]; window.__PALVO_SHELL__.invoke('settle_easy_mode_window', { windowPosition: { x: 400, y: 120 } }).then(done, done)",
+        "const done = arguments[0]; window.__PALVO_SHELL__.invoke('settle_easy_mode_window', { windowPosition: { x: 400, y: 80 } }).then(done, done)",
       );
       await sleep(300);
       const origin = await visibleWindow("Palvo Easy");

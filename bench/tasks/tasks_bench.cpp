@@ -409,7 +409,10 @@ void ListTasksDispatched(benchmark::State& state)
 }
 
 BENCHMARK(CreateTask)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(ListTasks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A list of 10,000 takes tens of milliseconds: the short default minimum time gives one or two
+// iterations there, too few for a steady ratio.
+BENCHMARK(ListTasks)->Arg(1'000)->Arg(10'000)->Arg(100'000)->MinTime(0.5)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(CreateTaskDispatched)
     ->Arg(1'000)
     ->Arg(10'000)
@@ -420,6 +423,7 @@ BENCHMARK(ListTasksDispatched)
     ->Arg(1'000)
     ->Arg(10'000)
     ->Arg(100'000)
+    ->MinTime(0.5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
