@@ -128,6 +128,11 @@ desktopTest("a click in quick add on the desktop takes the keyboard: typing and 
     [field],
   );
 
+  // The main window shows itself once its page has loaded, and the manager focuses it then.
+  await waitFor(
+    async () => (await onScreen(screen, "xdotool", ["search", "--onlyvisible", "--name", "^Palvo$"]).catch(() => "")).trim() || undefined,
+    "the main window shown",
+  );
   // The pointer and the keyboard as a user's: xdotool types into whatever has the X focus.
   // With the pointer moved off the window, the keys reach it only through the focus.
   const windowNumber = String(Number(id));
