@@ -1,6 +1,7 @@
 // The easy-mode window on a desktop that has a desktop window (a stand-in for the one
 // a file manager draws): it lives inside it from the start, rounded and below every
-// other window; "Stick to top" lifts it off and the pin puts it back; Quit takes it
+// other window; a click in it takes the keyboard, which no window manager gives a
+// window inside the desktop; "Stick to top" lifts it off and the pin puts it back; Quit takes it
 // off the desktop before the process ends; the skip switch keeps it off. Each test
 // has a display of its own, since the stand-in desktop changes the screen.
 import assert from "node:assert/strict";
@@ -112,6 +113,46 @@ desktopTest("the easy-mode window is on the desktop from the start, rounded, at 
   await nextFrame(driver);
   await sleep(1000);
   await picture(screen, "on-the-desktop");
+});
+
+desktopTest("a click in quick add on the desktop takes the keyboard: typing and Enter add the task", async ({ screen, desktop, start }) => {
+  const driver = await start();
+  const id = await easyWindowId(desktop);
+  await onDesktop(screen, desktop, id);
+  await toEasyModePage(driver);
+  const field = "#quick-add-input";
+  await waitFor(() => driver.executeScript("return document.querySelector(arguments[0]) !== null", [field]), "quick add");
+  const [x, y] = await driver.executeScript(
+    "const box = document.querySelector(arguments[0]).getBoundingClientRect();" +
+      "return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)]",
+    [field],
+  );
+
+  // The main window shows itself once its page has loaded, and the manager focuses it then.
+  await waitFor(
+    async () => (await onScreen(screen, "xdotool", ["search", "--onlyvisible", "--name", "^Palvo$"]).catch(() => "")).trim() || undefined,
+    "the main window shown",
+  );
+  // The pointer and the keyboard as a user's: xdotool types into whatever has the X focus.
+  // With the pointer moved off the window, the keys reach it only through the focus.
+  const windowNumber = String(Number(id));
+  await onScreen(screen, "xdotool", ["mousemove", "--window", windowNumber, String(x), String(y), "click", "1"]);
+  await waitFor(async () => (await onScreen(screen, "xdotool", ["getwindowfocus", "-f"])).trim() === windowNumber, "the keyboard focus in the window");
+  await waitFor(() => driver.executeScript("return document.activeElement?.id === 'quick-add-input'"), "the caret in quick add");
+  const area = await screen.workArea();
+  await onScreen(screen, "xdotool", ["mousemove", String(area.x + area.width - 20), String(area.y + area.height - 20)]);
+  await onScreen(screen, "xdotool", ["type", "--delay", "20", "Water the plants"]);
+  await onScreen(screen, "xdotool", ["key", "Return"]);
+
+  const tasks = await waitFor(async () => {
+    const listed = await invokeOk(driver, "list_tasks", { filters: { deleted: false } });
+    return listed.length > 0 ? listed : undefined;
+  }, "the task to be added");
+  assert.deepEqual(tasks.map(({ title }) => title), ["Water the plants"]);
+  await waitFor(() => driver.executeScript("return document.querySelector(arguments[0]).value === ''", [field]), "quick add emptied");
+  // Still on the desktop, and still no window manager's.
+  assert.equal((await windowInfo(screen, id)).parent, desktop.id);
+  assert.equal((await managedState(screen, id)).normal, false);
 });
 
 desktopTest("stick to top lifts the window off the desktop and the pin puts it back", async ({ screen, desktop, start }) => {

@@ -41,6 +41,28 @@ palvoTest("the Tasks page filters, sorts, shows columns and completes with real 
   );
   assert.equal(overdueLabel, "Pay rent");
 
+  // The due labels' one tooltip: the full instant by the label under the mouse, gone when the
+  // mouse leaves, and by the label reached with Tab.
+  const due = new Date(localSeconds(1, 10) * 1000);
+  const full = `${String(due.getMonth() + 1).padStart(2, "0")}/${String(due.getDate()).padStart(2, "0")}/${due.getFullYear()} 10:00 AM`;
+  const dueLabel = await elementNamed(driver, "tr[data-task-id] time", full);
+  const tooltipTexts = () =>
+    driver.executeScript(
+      "return [...document.querySelectorAll('[data-slot=tooltip-content]:not([data-ending-style])')].map((popup) => popup.textContent)",
+    );
+  const tooltipShows = (texts, description) =>
+    waitFor(async () => JSON.stringify(await tooltipTexts()) === JSON.stringify(texts), description);
+  await driver.moveMouseTo({ elementId: dueLabel });
+  await tooltipShows([full], "the due label's tooltip");
+  await driver.moveMouseTo({ x: 600, y: 20 });
+  await tooltipShows([], "the tooltip to close");
+  await driver.executeScript("document.querySelector(`time[aria-label='${arguments[0]}']`).closest('tr').focus()", [full]);
+  await driver.pressKeys(Keys.tab, Keys.tab);
+  assert.equal(await driver.executeScript("return document.activeElement.getAttribute('aria-label')"), full);
+  await tooltipShows([full], "the tooltip by keyboard");
+  await driver.pressKeys(Keys.tab);
+  await tooltipShows([], "the tooltip to close with the focus");
+
   await clickNamed(driver, "[data-slot=task-filter-bar] button", "Active");
   await waitForRowTitles(driver, ["Pay rent", "Buy bread", "Write report"]);
 

@@ -245,18 +245,26 @@ export class WebDriver {
   }
 
   // A pointer click at a point of the viewport, or relative to an element's centre.
-  clickAt({ x = 0, y = 0, elementId } = {}) {
+  clickAt(at = {}) {
+    return this.#mouse(at, [
+      { type: "pointerDown", button: 0 },
+      { type: "pointerUp", button: 0 },
+    ]);
+  }
+
+  // Moves the mouse to a point of the viewport, or relative to an element's centre.
+  moveMouseTo(at = {}) {
+    return this.#mouse(at, []);
+  }
+
+  #mouse({ x = 0, y = 0, elementId }, then) {
     const origin = elementId ? { [elementKey]: elementId } : "viewport";
     return this.performActions([
       {
         type: "pointer",
         id: "mouse",
         parameters: { pointerType: "mouse" },
-        actions: [
-          { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin },
-          { type: "pointerDown", button: 0 },
-          { type: "pointerUp", button: 0 },
-        ],
+        actions: [{ type: "pointerMove", x: Math.round(x), y: Math.round(y), origin }, ...then],
       },
     ]);
   }

@@ -159,6 +159,16 @@ bool Connection::in_transaction() const
     return sqlite3_get_autocommit(m_handle.get()) == 0;
 }
 
+Result<void> Connection::rollback_if_open()
+{
+    if (!in_transaction())
+        return {};
+    auto rolled_back = execute(Query { "ROLLBACK" });
+    if (!rolled_back)
+        return std::unexpected(std::move(rolled_back).error());
+    return {};
+}
+
 Result<void> Connection::ping()
 {
     auto ran = run("SELECT 1", {}, Collect::Nothing);

@@ -32,6 +32,8 @@ public:
     Result<void> execute_script(std::string_view script);
 
     bool in_transaction() const;
+    // Sends "ROLLBACK" when a transaction is open (shown like any statement); nothing otherwise.
+    Result<void> rollback_if_open();
     // The pool's checks, not shown to the observer.
     Result<void> ping();
     Result<void> rollback_open_transaction();

@@ -56,14 +56,7 @@ Result<void> PooledConnection::execute_script(std::string_view script)
 
 Result<void> PooledConnection::rollback_if_open()
 {
-    return m_connection->run([](Connection& connection) -> Result<void> {
-        if (!connection.in_transaction())
-            return {};
-        auto rolled_back = connection.execute(Query { "ROLLBACK" });
-        if (!rolled_back)
-            return std::unexpected(std::move(rolled_back).error());
-        return {};
-    });
+    return m_connection->run([](Connection& connection) { return connection.rollback_if_open(); });
 }
 
 std::uint64_t PooledConnection::serial() const

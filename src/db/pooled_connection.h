@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/connection_thread.h"
 #include "db/database_error.h"
 #include "db/execute_result.h"
 #include "db/query.h"
@@ -10,11 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace palvo::db {
 
-class ConnectionThread;
 class Pool;
 
 // One thread at a time. A connection lent by the pool, given back when this dies. Each
@@ -33,6 +34,14 @@ public:
     Result<void> execute_script(std::string_view script);
     // Sends "ROLLBACK" when a transaction is open; nothing otherwise.
     Result<void> rollback_if_open();
+
+    // Runs job(Connection&) on the connection's thread and gives its result, a Result<T>:
+    // several statements for the price of one trip there. The job keeps no reference to
+    // the Connection, and nothing in it waits for another connection.
+    template<typename F> auto run(F&& job) -> std::invoke_result_t<F&, Connection&>
+    {
+        return m_connection->run(std::forward<F>(job));
+    }
 
     // Which connection this is: a number that a newly opened connection never repeats.
     std::uint64_t serial() const;

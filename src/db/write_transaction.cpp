@@ -4,12 +4,18 @@
 #include "base/log.h"
 #include "base/try.h"
 #include "db/log_target.h"
-#include "db/pooled_connection.h"
-#include "db/query.h"
-
-#include <utility>
 
 namespace palvo::db {
+
+namespace {
+
+void log_if_failed(Result<void> const& rolled_back)
+{
+    if (!rolled_back)
+        log::warn(log_target, "rolling back a transaction failed: {}", rolled_back.error().message);
+}
+
+} // namespace
 
 WriteTransaction::WriteTransaction(PooledConnection& connection)
     : m_connection(&connection)
@@ -22,7 +28,7 @@ WriteTransaction::WriteTransaction(WriteTransaction&& other) noexcept
 
 Result<WriteTransaction> WriteTransaction::begin(PooledConnection& connection)
 {
-    TRY(connection.execute(Query { "BEGIN IMMEDIATE" }));
+    TRY(connection.execute(Query { begin_statement }));
     return WriteTransaction { connection };
 }
 
@@ -34,17 +40,20 @@ Result<WriteTransaction> WriteTransaction::begin_deferred(PooledConnection& conn
 
 WriteTransaction::~WriteTransaction()
 {
-    if (!m_open)
-        return;
-    if (auto rolled_back = m_connection->rollback_if_open(); !rolled_back)
-        log::warn(log_target, "rolling back a transaction failed: {}", rolled_back.error().message);
+    if (m_open)
+        log_if_failed(m_connection->rollback_if_open());
 }
 
 Result<void> WriteTransaction::commit()
 {
-    TRY(m_connection->execute(Query { "COMMIT" }));
+    TRY(m_connection->execute(Query { commit_statement }));
     m_open = false;
     return {};
+}
+
+void WriteTransaction::roll_back(Connection& connection)
+{
+    log_if_failed(connection.rollback_if_open());
 }
 
 } // namespace palvo::db

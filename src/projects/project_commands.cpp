@@ -2,11 +2,12 @@
 //
 // create, delete and restore run through three phases:
 //   checking      no statement yet; a blank name costs no database work
-//   transaction   BEGIN IMMEDIATE .. COMMIT on one lent connection: the row change,
-//                 the read-back on that same connection, then the stored order under
-//                 the settings lock (database write lock first, settings lock second,
-//                 never the other way). Any failure rolls the rows back; an order
-//                 already written stays, and the next active list repairs it.
+//   transaction   BEGIN IMMEDIATE .. COMMIT on one lent connection, in one trip to
+//                 its thread: the row change, the read-back on that same connection,
+//                 then the stored order under the settings lock (database write lock
+//                 first, settings lock second, never the other way; no statement runs
+//                 while it is held). Any failure rolls the rows back; an order already
+//                 written stays, and the next active list repairs it.
 //   after commit  the events go out, then the answer.
 // update has no transaction: one UPDATE on the pool, then the read-back on the pool.
 // list and reorder query first, outside any transaction, and take the settings lock
@@ -14,6 +15,7 @@
 #include "projects/project_commands.h"
 
 #include "base/try.h"
+#include "db/connection.h"
 #include "db/pool.h"
 #include "db/write_transaction.h"
 #include "events/emitters.h"
@@ -68,13 +70,13 @@ ProjectResult<Project> create(db::Pool& pool, settings::SettingsService& setting
     auto icon = normalize_optional_text(std::move(input.icon));
 
     auto connection = TRY(pool.acquire());
-    auto transaction = TRY(db::WriteTransaction::begin(connection));
-    auto inserted = TRY(connection.execute(
-        db::Query { insert_statement, { name, db::optional_value(color), db::optional_value(icon) } }));
-    auto project = TRY(get_project_by_id(connection, inserted.last_insert_id));
-    TRY(append_project_order(settings, project.id));
-    TRY(transaction.commit());
-    return project;
+    return db::WriteTransaction::run(connection, [&](db::Connection& open) -> ProjectResult<Project> {
+        auto inserted = TRY(open.execute(
+            db::Query { insert_statement, { name, db::optional_value(color), db::optional_value(icon) } }));
+        auto project = TRY(get_project_by_id(open, inserted.last_insert_id));
+        TRY(append_project_order(settings, project.id));
+        return project;
+    });
 }
 
 ProjectResult<Project> update(db::Pool& pool, ProjectId id, UpdateProjectInput input)
@@ -94,21 +96,22 @@ ProjectResult<Project> update(db::Pool& pool, ProjectId id, UpdateProjectInput i
 using OrderChange = ProjectResult<void> (*)(settings::SettingsService&, ProjectId);
 
 // delete and restore: one UPDATE by id, `more` (further statements), the read-back,
-// the order change and the commit, all on one connection in one transaction.
+// the order change and the commit, all on one connection in one transaction, in one
+// trip to its thread.
 template<typename More>
 ProjectResult<Project> change_state(db::Pool& pool, settings::SettingsService& settings, ProjectId id,
     db::SqlText statement, More more, OrderChange order_change)
 {
     auto connection = TRY(pool.acquire());
-    auto transaction = TRY(db::WriteTransaction::begin(connection));
-    auto changed = TRY(connection.execute(db::Query { statement, { id } }));
-    if (changed.rows_affected == 0)
-        return std::unexpected(ProjectError::not_found(id));
-    TRY(more(connection));
-    auto project = TRY(get_project_by_id(connection, id));
-    TRY(order_change(settings, id));
-    TRY(transaction.commit());
-    return project;
+    return db::WriteTransaction::run(connection, [&](db::Connection& open) -> ProjectResult<Project> {
+        auto changed = TRY(open.execute(db::Query { statement, { id } }));
+        if (changed.rows_affected == 0)
+            return std::unexpected(ProjectError::not_found(id));
+        TRY(more(open));
+        auto project = TRY(get_project_by_id(open, id));
+        TRY(order_change(settings, id));
+        return project;
+    });
 }
 
 ProjectResult<std::vector<Project>> list_active(
@@ -171,7 +174,7 @@ ProjectAnswer<std::vector<Project>> list_active_projects(
 ProjectAnswer<Project> delete_project(
     shell::App& app, db::Pool& database, settings::SettingsService& settings, ProjectId id)
 {
-    auto drop_memberships = [id](db::PooledConnection& connection) -> db::Result<void> {
+    auto drop_memberships = [id](db::Connection& connection) -> db::Result<void> {
         TRY(connection.execute(db::Query { delete_memberships_statement, { id } }));
         return {};
     };
@@ -183,7 +186,7 @@ ProjectAnswer<Project> delete_project(
 ProjectAnswer<Project> restore_project(
     shell::App& app, db::Pool& database, settings::SettingsService& settings, ProjectId id)
 {
-    auto nothing_more = [](db::PooledConnection&) -> db::Result<void> { return {}; };
+    auto nothing_more = [](db::Connection&) -> db::Result<void> { return {}; };
     auto project
         = change_state(database, settings, id, restore_statement, nothing_more, append_project_order);
     return answer(&app, std::move(project), Announce::Projects);

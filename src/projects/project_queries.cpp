@@ -3,6 +3,7 @@
 #include "projects/project_queries.h"
 
 #include "base/try.h"
+#include "db/connection.h"
 #include "db/pool.h"
 #include "db/pooled_connection.h"
 #include "projects/project_row.h"
@@ -58,7 +59,7 @@ constexpr db::SqlText active_list_statement = active_list_text.data();
 constexpr db::SqlText deleted_list_statement = deleted_list_text.data();
 constexpr db::SqlText one_project_statement = one_project_text.data();
 
-// On the pool or on a lent connection: both fetch alike.
+// On the pool, on a lent connection or on its thread's connection: all fetch alike.
 template<typename Source> ProjectResult<Project> fetch_project(Source& source, ProjectId id)
 {
     auto row = TRY(source.fetch_optional(db::Query { one_project_statement, { id } }));
@@ -95,6 +96,11 @@ ProjectResult<Project> get_project_by_id(db::Pool& pool, ProjectId id)
 }
 
 ProjectResult<Project> get_project_by_id(db::PooledConnection& connection, ProjectId id)
+{
+    return fetch_project(connection, id);
+}
+
+ProjectResult<Project> get_project_by_id(db::Connection& connection, ProjectId id)
 {
     return fetch_project(connection, id);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace palvo::db {
+class Connection;
 class Pool;
 class PooledConnection;
 } // namespace palvo::db
@@ -33,6 +34,8 @@ std::string_view project_list_statement(Deleted deleted);
 // transaction it sees that transaction's own uncommitted changes.
 ProjectResult<Project> get_project_by_id(db::Pool& pool, ProjectId id);
 ProjectResult<Project> get_project_by_id(db::PooledConnection& connection, ProjectId id);
+// The same inside a job on the connection's own thread.
+ProjectResult<Project> get_project_by_id(db::Connection& connection, ProjectId id);
 
 // Every project of the list exactly once: first those the order names, in its sequence
 // (the first occurrence of an id wins; unknown ids are skipped), then the rest in the

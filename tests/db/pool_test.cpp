@@ -1,6 +1,7 @@
 #include "db/pool.h"
 
 #include "base/locked.h"
+#include "base/try.h"
 #include "db/query_builder.h"
 #include "db/write_transaction.h"
 #include "support/database_test.h"
@@ -11,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <expected>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -177,6 +180,77 @@ TEST_F(PoolTest, ACommittedTransactionStays)
     auto count = pool->fetch_one(db::Query { "SELECT COUNT(*) FROM t" });
     EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 1);
 }
+
+// A whole transaction in one trip: `t` refers to `parent` with a deferred key, so a
+// row naming no parent passes its INSERT and fails at COMMIT.
+struct OneTripCase {
+    std::string name;
+    std::vector<db::SqlText> job; // run in order, up to the first failure
+    bool another_writer; // holds the write lock throughout
+    std::expected<std::int64_t, std::string> result; // the last inserted row id, or the error
+    std::vector<std::string> sent;
+    std::int64_t rows_kept;
+    friend void PrintTo(OneTripCase const& c, std::ostream* out) { *out << c.name; }
+};
+
+class TransactionInOneTrip : public PoolTest, public ::testing::WithParamInterface<OneTripCase> { };
+
+TEST_P(TransactionInOneTrip, CommitsOnlyWhatSucceededWhole)
+{
+    db::PoolOptions options;
+    options.connection.busy_timeout = 100ms;
+    auto pool = connect(options);
+    ASSERT_TRUE(pool->execute(db::Query { "CREATE TABLE parent (id INTEGER PRIMARY KEY)" }));
+    ASSERT_TRUE(pool->execute(db::Query { "INSERT INTO parent VALUES (1)" }));
+    ASSERT_TRUE(pool->execute(
+        db::Query { "CREATE TABLE t (x INTEGER REFERENCES parent (id) DEFERRABLE INITIALLY DEFERRED)" }));
+    std::optional<db::PooledConnection> writer;
+    if (GetParam().another_writer) {
+        writer.emplace(acquire(*pool));
+        ASSERT_TRUE(writer->execute(db::Query { "BEGIN IMMEDIATE" }));
+    }
+    journal.clear();
+    auto connection = acquire(*pool);
+
+    auto result
+        = db::WriteTransaction::run(connection, [&](db::Connection& open) -> db::Result<std::int64_t> {
+              std::int64_t last = 0;
+              for (auto const& statement : GetParam().job)
+                  last = TRY(open.execute(db::Query { statement })).last_insert_id;
+              return last;
+          });
+
+    if (GetParam().result) {
+        ASSERT_TRUE(result.has_value()) << result.error().message;
+        EXPECT_EQ(*result, *GetParam().result);
+    } else {
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().message, GetParam().result.error());
+    }
+    EXPECT_EQ(journal.statements(), GetParam().sent);
+    EXPECT_FALSE(
+        connection.run([](db::Connection& open) -> db::Result<bool> { return open.in_transaction(); })
+            .value());
+    writer.reset();
+    auto count = pool->fetch_one(db::Query { "SELECT COUNT(*) FROM t" });
+    EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), GetParam().rows_kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pool, TransactionInOneTrip,
+    ::testing::Values(
+        OneTripCase { "JobSucceeds", { "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (1)" }, false, 2,
+            { "BEGIN IMMEDIATE", "INSERT INTO t VALUES (1)", "INSERT INTO t VALUES (1)", "COMMIT" }, 2 },
+        OneTripCase { "JobFails", { "INSERT INTO t VALUES (1)", "INSERT INTO missing VALUES (1)" }, false,
+            std::unexpected("error returned from database: (code: 1) no such table: missing"),
+            { "BEGIN IMMEDIATE", "INSERT INTO t VALUES (1)", "INSERT INTO missing VALUES (1)", "ROLLBACK" },
+            0 },
+        OneTripCase { "CommitFails", { "INSERT INTO t VALUES (2)" }, false,
+            std::unexpected("error returned from database: (code: 787) FOREIGN KEY constraint failed"),
+            { "BEGIN IMMEDIATE", "INSERT INTO t VALUES (2)", "COMMIT", "ROLLBACK" }, 0 },
+        OneTripCase { "BeginWaitsOutTheBusyTimeout", { "INSERT INTO t VALUES (1)" }, true,
+            std::unexpected("error returned from database: (code: 5) database is locked"),
+            { "BEGIN IMMEDIATE" }, 0 }),
+    [](auto const& info) { return info.param.name; });
 
 TEST_F(PoolTest, AConnectionGivenBackInsideATransactionComesBackWithoutIt)
 {

@@ -1,7 +1,7 @@
 // The three counts of My Day over one fetched list, by the local calendar day of each due
 // instant against the reference instant. Tasks without a due instant never count.
 import type { Task } from "@/bindings"
-import { localDayBounds } from "@/lib/dates"
+import { localDayBounds, type DayBounds } from "@/lib/dates"
 
 export type MyDayStats = {
   activeDueToday: number
@@ -11,17 +11,19 @@ export type MyDayStats = {
 
 export type MyDayPlacement = "today" | "past" | "other"
 
-export function myDayPlacement(task: Task, referenceInstant: Date): MyDayPlacement {
+// Against the bounds of the reference instant's day (localDayBounds), worked out once per list
+// rather than once per task.
+export function myDayPlacement(task: Task, today: DayBounds): MyDayPlacement {
   if (task.dueAt === null) return "other"
-  const today = localDayBounds(referenceInstant)
   if (task.dueAt >= today.start && task.dueAt < today.end) return "today"
   return task.dueAt < today.start ? "past" : "other"
 }
 
 export function countMyDayStats(tasks: readonly Task[], referenceInstant: Date): MyDayStats {
   const stats: MyDayStats = { activeDueToday: 0, completedDueToday: 0, activePastDue: 0 }
+  const today = localDayBounds(referenceInstant)
   for (const task of tasks) {
-    const placement = myDayPlacement(task, referenceInstant)
+    const placement = myDayPlacement(task, today)
     const open = task.completedAt === null
     if (placement === "today" && open) stats.activeDueToday += 1
     else if (placement === "today") stats.completedDueToday += 1

@@ -3,7 +3,7 @@
 import dayjs from "dayjs"
 import { useMemo } from "react"
 import type { Task } from "@/bindings"
-import { formatDay } from "@/lib/dates"
+import { formatDay, localDayBounds, type DayBounds } from "@/lib/dates"
 import { countMyDayStats, myDayPlacement, type MyDayStats } from "@/tasks/my-day-stats"
 import { todayFilterState, type TaskFilterState } from "@/tasks/task-filters"
 
@@ -34,17 +34,21 @@ export function myDayFilterState(range: PastDueRange, referenceInstant: Date): T
 
 // Due today: shown, open or done. Due before today: shown only open, and only when asked.
 export function isVisibleInMyDay(task: Task, referenceInstant: Date, showPastDue: boolean): boolean {
-  const placement = myDayPlacement(task, referenceInstant)
+  return isVisibleOnDay(task, localDayBounds(referenceInstant), showPastDue)
+}
+
+function isVisibleOnDay(task: Task, today: DayBounds, showPastDue: boolean): boolean {
+  const placement = myDayPlacement(task, today)
   if (placement === "today") return true
   return placement === "past" && showPastDue && task.completedAt === null
 }
 
 export function useMyDayTasks(range: PastDueRange, showPastDue: boolean, referenceInstant: Date) {
   const filterState = useMemo(() => myDayFilterState(range, referenceInstant), [range, referenceInstant])
-  const isVisible = useMemo(
-    () => (task: Task) => isVisibleInMyDay(task, referenceInstant, showPastDue),
-    [referenceInstant, showPastDue],
-  )
+  const isVisible = useMemo(() => {
+    const today = localDayBounds(referenceInstant)
+    return (task: Task) => isVisibleOnDay(task, today, showPastDue)
+  }, [referenceInstant, showPastDue])
   const countStats = useMemo(
     () => (tasks: readonly Task[]): MyDayStats => countMyDayStats(tasks, referenceInstant),
     [referenceInstant],

@@ -2,7 +2,7 @@
 // overdue tasks on request. The range and the checkbox are plain view state; the shell
 // unmounts the view on navigation, which resets them.
 import { CalendarIcon, CircleCheckIcon, CircleDashedIcon, ListChecksIcon, PlusIcon, SlidersHorizontalIcon } from "lucide-react"
-import { useRef, useState, type FormEvent, type ReactNode } from "react"
+import { useMemo, useRef, useState, type FormEvent, type ReactNode } from "react"
 import { useTranslation } from "react-i18next"
 import { Button } from "@/components/ui/button"
 import { Checkbox } from "@/components/ui/checkbox"
@@ -28,7 +28,8 @@ export function MyDayView() {
   const [config] = useState(() => resolveTaskCollectionPreset("myDay"))
   const myDay = useMyDayTasks(range, showPastDue, referenceInstant)
   const content = useTaskCollectionContent(myDay.filterState, referenceInstant)
-  const stats = myDay.countStats(content.tasks)
+  const { countStats } = myDay
+  const stats = useMemo(() => countStats(content.tasks), [countStats, content.tasks])
 
   return (
     <div className="flex min-h-0 flex-1 flex-col gap-4">

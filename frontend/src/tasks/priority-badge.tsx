@@ -16,12 +16,20 @@ const priorityBadgeVariants = cva("", {
   },
 })
 
-export function PriorityBadge({ priority, className }: { priority: number; className?: string }) {
+type PriorityBadgeProps = { priority: number; className?: string }
+
+export function PriorityBadge({ priority, className }: PriorityBadgeProps) {
   const labels = usePriorityLabels()
+  return <PriorityBadgeView priority={priority} label={labels[taskPriorityName(priority) ?? "Normal"]} className={className} />
+}
+
+// The badge with its label already translated: a table row has it in its record, and spares
+// each row a subscription to the language.
+export function PriorityBadgeView({ priority, label, className }: PriorityBadgeProps & { label: string }) {
   const name = taskPriorityName(priority) ?? "Normal"
   return (
     <Badge variant="outline" data-priority={priority} className={cn(priorityBadgeVariants({ level: name }), className)}>
-      {labels[name]}
+      {label}
     </Badge>
   )
 }

@@ -4,10 +4,9 @@ import { TASKS_CHANGED_EVENT } from "@/bindings"
 import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import { TaskCollectionContent, TaskCollectionView } from "@/tasks/task-collection-view"
 import { resolveTaskCollectionPreset, type TaskCollectionPreset } from "@/tasks/task-collection-presets"
-import { allTasksFilterState } from "@/tasks/task-filters"
 import { answerCommand, emit, invokeMock, resetFakeShell } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
-import { makeTask } from "@/test/task-fixtures"
+import { loadedCollectionContent, makeTask } from "@/test/task-fixtures"
 
 vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
 
@@ -111,17 +110,7 @@ describe("TaskCollectionContent", () => {
     vi.spyOn(console, "error").mockImplementation(() => {})
     await expect(
       renderPage(
-        <TaskCollectionContent
-          config={config}
-          tasks={[]}
-          isLoading={false}
-          listError={null}
-          completionError={null}
-          filterState={allTasksFilterState}
-          onRetry={() => {}}
-          onTaskCompletedChange={() => {}}
-          {...extra}
-        />,
+        <TaskCollectionContent config={config} tasks={[]} {...loadedCollectionContent} {...extra} />,
       ),
     ).rejects.toThrow(text)
   })

@@ -8,9 +8,9 @@ import { useTranslation } from "react-i18next"
 import { Button } from "@/components/ui/button"
 import { Checkbox } from "@/components/ui/checkbox"
 import { Skeleton } from "@/components/ui/skeleton"
-import { Tooltip, TooltipContent, TooltipTrigger } from "@/components/ui/tooltip"
 import { cn } from "@/lib/cn"
-import { PriorityBadge } from "@/tasks/priority-badge"
+import { dueLabelSlot, useDueLabelTooltip } from "@/tasks/due-label-tooltip"
+import { PriorityBadgeView } from "@/tasks/priority-badge"
 import type { TaskEditorRequest } from "@/tasks/task-editor-store"
 import {
   fallbackRenderedRows,
@@ -43,6 +43,7 @@ export function TaskTable({
 }: TaskTableProps) {
   const { t } = useTranslation("tasks")
   const viewportRef = useRef<HTMLDivElement>(null)
+  const dueTooltip = useDueLabelTooltip()
   const { rows, columns } = table
   // The virtualiser's functions change under it; this component is not memoised for it.
   // eslint-disable-next-line react-hooks/incompatible-library
@@ -77,6 +78,7 @@ export function TaskTable({
       ref={viewportRef}
       data-slot="task-table-viewport"
       className={cn("relative min-h-80 flex-1 overflow-auto", hasFrame && "rounded-xl border")}
+      {...dueTooltip.viewportProps}
     >
       <table
         className={cn("w-full border-separate border-spacing-0 text-sm", fluid ? "table-auto" : "table-fixed")}
@@ -121,6 +123,7 @@ export function TaskTable({
           {spacers.bottom > 0 && <SpacerRow height={spacers.bottom} span={columns.length} className="" />}
         </tbody>
       </table>
+      {dueTooltip.tooltip}
     </div>
   )
 }
@@ -226,7 +229,7 @@ const TaskTableRow = memo(function TaskTableRow({
           case "priority":
             return (
               <td key="priority" className={cellClass}>
-                <PriorityBadge priority={row.priority} />
+                <PriorityBadgeView priority={row.priority} label={row.priorityLabel} />
               </td>
             )
           case "createdAt":
@@ -298,26 +301,21 @@ function TitleCell({
   )
 }
 
+// The full instant is the label's accessible name and, through the table's one tooltip, its
+// tooltip.
 function DueLabel({ row }: { row: TaskRowView }) {
   const tone = row.isOverdue ? "text-destructive" : "text-muted-foreground"
   if (row.dueAt === null) return <span className={tone}>{row.dueAtLabel}</span>
-  const full = row.dueAtFullLabel
   return (
-    <Tooltip>
-      <TooltipTrigger
-        render={
-          <time
-            dateTime={new Date(row.dueAt * 1000).toISOString()}
-            tabIndex={0}
-            aria-label={full}
-            className={cn("rounded-sm outline-none focus-visible:ring-2 focus-visible:ring-ring/50", tone)}
-          />
-        }
-      >
-        {row.dueAtLabel}
-      </TooltipTrigger>
-      <TooltipContent>{full}</TooltipContent>
-    </Tooltip>
+    <time
+      data-slot={dueLabelSlot}
+      dateTime={new Date(row.dueAt * 1000).toISOString()}
+      tabIndex={0}
+      aria-label={row.dueAtFullLabel}
+      className={cn("rounded-sm outline-none focus-visible:ring-2 focus-visible:ring-ring/50", tone)}
+    >
+      {row.dueAtLabel}
+    </time>
   )
 }
 

@@ -80,16 +80,27 @@ export function useTaskTable({
   const collator = useMemo(() => new Intl.Collator(language, { numeric: true }), [language])
   const sortedRows = useMemo(() => sortTaskRows(rows, sorting, collator), [rows, sorting, collator])
 
-  const columnLabels: Record<TaskColumnId, string> = {
-    title: t("collection.columnLabels.title"),
-    dueAt: t("collection.columnLabels.dueAt"),
-    priority: t("collection.columnLabels.priority"),
-    createdAt: t("collection.columnLabels.createdAt"),
-    updatedAt: t("collection.columnLabels.updatedAt"),
-  }
-  const columns: TaskTableColumn[] = taskColumnIds
-    .filter((id) => isTaskColumnVisible(visibility, id))
-    .map((id) => ({ id, label: columnLabels[id], width: taskColumnWidth(id, { titleColumnWidth, dueAtColumnWidth }) }))
+  // The labels and columns follow the language, the visibility and the widths only: the rows
+  // take the columns, and a new list for every render of the view would render every row again.
+  const columnLabels = useMemo<Record<TaskColumnId, string>>(
+    () => ({
+      title: t("collection.columnLabels.title"),
+      dueAt: t("collection.columnLabels.dueAt"),
+      priority: t("collection.columnLabels.priority"),
+      createdAt: t("collection.columnLabels.createdAt"),
+      updatedAt: t("collection.columnLabels.updatedAt"),
+    }),
+    // t is a new function each render; its texts change with the language.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [language],
+  )
+  const columns = useMemo<TaskTableColumn[]>(
+    () =>
+      taskColumnIds
+        .filter((id) => isTaskColumnVisible(visibility, id))
+        .map((id) => ({ id, label: columnLabels[id], width: taskColumnWidth(id, { titleColumnWidth, dueAtColumnWidth }) })),
+    [visibility, columnLabels, titleColumnWidth, dueAtColumnWidth],
+  )
 
   return {
     rows: sortedRows,

@@ -1,6 +1,7 @@
 // Tasks for page tests: every field set, overridden where a case needs it.
 import type { Task } from "@/bindings"
 import { toUnixSeconds } from "@/lib/dates"
+import { allTasksFilterState } from "@/tasks/task-filters"
 
 export function makeTask(id: number, fields: Partial<Task> = {}): Task {
   return {
@@ -32,4 +33,15 @@ export function deferred<T>() {
     reject = no
   })
   return { promise, resolve, reject }
+}
+
+// The data props of TaskCollectionContent for a list that has loaded, with no error, and
+// actions that do nothing.
+export const loadedCollectionContent = {
+  isLoading: false,
+  listError: null,
+  completionError: null,
+  filterState: allTasksFilterState,
+  onRetry: () => {},
+  onTaskCompletedChange: () => {},
 }

@@ -19,6 +19,7 @@
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/monitors.h"
 #include "shell/gtk/page_content.h"
+#include "shell/gtk/x11_tree.h"
 
 #include <fmt/format.h>
 #include <gdk/gdkx.h>
@@ -217,6 +218,13 @@ void WebViewWindow::connect_signals()
     }),
         this);
 
+    // Before the web view's own handling of the press, which ends its propagation.
+    g_signal_connect(view, "button-press-event",
+        G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer self) -> gboolean {
+            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_button_press(); });
+            return FALSE;
+        }),
+        this);
     g_signal_connect(view, "decide-policy",
         G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer self) -> gboolean {
@@ -660,6 +668,13 @@ void WebViewWindow::set_foreign_parent(bool foreign)
 {
     m_foreign_parent = foreign;
     m_position_when_hidden.reset();
+}
+
+void WebViewWindow::on_button_press()
+{
+    auto* window = m_window.get();
+    if (m_foreign_parent && gtk_window_get_accept_focus(window) && !gtk_window_has_toplevel_focus(window))
+        (void)x11_focus(m_native_id);
 }
 
 std::pair<int, int> WebViewWindow::screen_position() const

@@ -103,6 +103,7 @@ public:
     // While the window is a child of another application's window (the desktop), GDK's
     // frame walks up into that window and GTK's moves are in its coordinates: the
     // window's place is read from X, and a hidden window comes back where it was in it.
+    // No window manager gives such a child the focus: a click in it takes the focus itself.
     void set_foreign_parent(bool);
     bool has_foreign_parent() const { return m_foreign_parent; }
     // Moves and sizes the fixed-size window through GTK (its size request follows),
@@ -133,6 +134,7 @@ private:
     void on_window_state(GdkEventWindowState const& event);
     void on_scale_factor_changed();
     void on_destroy();
+    void on_button_press();
     bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
     WebViewHost& m_host;

@@ -266,4 +266,11 @@ bool x11_unmap(NativeHandle handle)
     return with_trap([&](Display* d) { XUnmapWindow(d, handle); });
 }
 
+bool x11_focus(NativeHandle handle)
+{
+    // The current time, not the click's: a manager that focuses the desktop for the
+    // same click must not win over it.
+    return with_trap([&](Display* d) { XSetInputFocus(d, handle, RevertToParent, CurrentTime); });
+}
+
 } // namespace palvo::shell::gtk

@@ -36,5 +36,7 @@ bool x11_withdraw(NativeHandle, std::chrono::milliseconds limit);
 bool x11_reparent(NativeHandle, NativeHandle parent, NativePoint position);
 bool x11_map(NativeHandle);
 bool x11_unmap(NativeHandle);
+// Gives the window the keyboard focus now; it falls back to the parent if the window goes.
+bool x11_focus(NativeHandle);
 
 } // namespace palvo::shell::gtk

@@ -1,4 +1,5 @@
-// Tooltip: a short label on hover or focus, drawn in the primary colours.
+// Tooltip: a short label on hover or focus, drawn in the primary colours. The content sits by
+// its trigger, or by the anchor given (a tooltip opened by its owner for elements of its own).
 import { Tooltip as TooltipPrimitive } from "@base-ui/react/tooltip"
 import { cn, type WithClassName } from "@/lib/cn"
 
@@ -15,7 +16,7 @@ export function TooltipTrigger(props: TooltipPrimitive.Trigger.Props) {
 }
 
 type TooltipContentProps = WithClassName<TooltipPrimitive.Popup.Props> &
-  Pick<TooltipPrimitive.Positioner.Props, "side" | "sideOffset" | "align" | "alignOffset">
+  Pick<TooltipPrimitive.Positioner.Props, "side" | "sideOffset" | "align" | "alignOffset" | "anchor">
 
 export function TooltipContent({
   className,
@@ -23,6 +24,7 @@ export function TooltipContent({
   sideOffset = 4,
   align = "center",
   alignOffset = 0,
+  anchor,
   children,
   ...props
 }: TooltipContentProps) {
@@ -34,6 +36,7 @@ export function TooltipContent({
         sideOffset={sideOffset}
         align={align}
         alignOffset={alignOffset}
+        anchor={anchor}
       >
         <TooltipPrimitive.Popup
           data-slot="tooltip-content"
