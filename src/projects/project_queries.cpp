@@ -5,7 +5,6 @@
 #include "base/try.h"
 #include "db/connection.h"
 #include "db/pool.h"
-#include "db/pooled_connection.h"
 #include "projects/project_row.h"
 
 #include <array>
@@ -59,7 +58,7 @@ constexpr db::SqlText active_list_statement = active_list_text.data();
 constexpr db::SqlText deleted_list_statement = deleted_list_text.data();
 constexpr db::SqlText one_project_statement = one_project_text.data();
 
-// On the pool, on a lent connection or on its thread's connection: all fetch alike.
+// On the pool or on a connection in a job on its thread: both fetch alike.
 template<typename Source> ProjectResult<Project> fetch_project(Source& source, ProjectId id)
 {
     auto row = TRY(source.fetch_optional(db::Query { one_project_statement, { id } }));
@@ -93,11 +92,6 @@ db::Result<std::vector<Project>> query_projects(db::Pool& pool, Deleted deleted)
 ProjectResult<Project> get_project_by_id(db::Pool& pool, ProjectId id)
 {
     return fetch_project(pool, id);
-}
-
-ProjectResult<Project> get_project_by_id(db::PooledConnection& connection, ProjectId id)
-{
-    return fetch_project(connection, id);
 }
 
 ProjectResult<Project> get_project_by_id(db::Connection& connection, ProjectId id)

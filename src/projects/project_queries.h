@@ -11,7 +11,6 @@
 namespace palvo::db {
 class Connection;
 class Pool;
-class PooledConnection;
 } // namespace palvo::db
 
 namespace palvo::projects {
@@ -31,10 +30,9 @@ db::Result<std::vector<Project>> query_projects(db::Pool& pool, Deleted deleted)
 std::string_view project_list_statement(Deleted deleted);
 
 // One project, deleted or not, or not found for that id. On a connection inside a
-// transaction it sees that transaction's own uncommitted changes.
+// transaction (in a job on the connection's own thread) it sees that transaction's own
+// uncommitted changes.
 ProjectResult<Project> get_project_by_id(db::Pool& pool, ProjectId id);
-ProjectResult<Project> get_project_by_id(db::PooledConnection& connection, ProjectId id);
-// The same inside a job on the connection's own thread.
 ProjectResult<Project> get_project_by_id(db::Connection& connection, ProjectId id);
 
 // Every project of the list exactly once: first those the order names, in its sequence

@@ -116,7 +116,8 @@ TEST_F(ProjectStoreTest, InsideATransactionItsConnectionSeesTheUncommittedRowAnd
     ASSERT_TRUE(inserted.has_value());
     auto id = inserted->last_insert_id;
 
-    auto own = projects::get_project_by_id(*writer, id);
+    auto own = writer->run(
+        [id](db::Connection& connection) { return projects::get_project_by_id(connection, id); });
     ASSERT_TRUE(own.has_value());
     EXPECT_EQ(own->name, "new");
     auto other = projects::get_project_by_id(pool(), id);
