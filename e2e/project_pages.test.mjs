@@ -291,6 +291,7 @@ palvoTest("the project sidebar and pages work in French and in the narrow window
     ["Supprimer", false],
   ]);
   await clickNamed(driver, "[role=menu] [role=menuitem]", "Descendre");
+  await waitFor(async () => !(await menuOpen(driver)), "the menu to close");
   await waitForSidebarRows(driver, ["Courses", "Impôts", "Jardin"]);
   assert.deepEqual(await storedNames(driver), ["Courses", "Impôts", "Jardin"]);
   await waitForIdle(driver);

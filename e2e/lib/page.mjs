@@ -62,7 +62,9 @@ export async function clickNamed(driver, selector, name) {
       driver.elementClick(element).then(
         () => true,
         (error) => {
-          if (/element not interactable/.test(error.message)) return false;
+          // Refused before any event is sent, so a retry clicks once: the element is
+          // still sliding in, or a closing menu's backdrop covers it until it fades out.
+          if (/element not interactable|element click intercepted/.test(error.message)) return false;
           throw error;
         },
       ),
