@@ -115,6 +115,12 @@ bool Pool::expired(ConnectionThread const& connection, Clock::time_point now) co
     return now - connection.opened_at() >= m_options.max_lifetime;
 }
 
+Pool::Clock::time_point Pool::closing_due(Idle const& idle) const
+{
+    return std::min(
+        idle.since + m_options.idle_timeout, idle.connection->opened_at() + m_options.max_lifetime);
+}
+
 Result<PooledConnection> Pool::ready(std::unique_ptr<ConnectionThread> connection)
 {
     if (connection && expired(*connection, Clock::now()))
@@ -173,7 +179,8 @@ void Pool::release(std::unique_ptr<ConnectionThread> connection)
             first->granted_changed.notify_one();
         } else {
             m_idle.push_back(Idle { std::move(connection), now });
-            m_reaper_wake.notify_one();
+            if (closing_due(m_idle.back()) < m_reaper_until)
+                m_reaper_wake.notify_one();
         }
     }
     // `closing` dies here, outside the lock: its thread closes the handle and ends.
@@ -187,8 +194,7 @@ void Pool::reaper_body()
         std::vector<std::unique_ptr<ConnectionThread>> closing;
         std::optional<Clock::time_point> next;
         for (auto idle = m_idle.begin(); idle != m_idle.end();) {
-            auto due = std::min(
-                idle->since + m_options.idle_timeout, idle->connection->opened_at() + m_options.max_lifetime);
+            auto due = closing_due(*idle);
             if (due <= now) {
                 closing.push_back(std::move(idle->connection));
                 idle = m_idle.erase(idle);
@@ -205,10 +211,12 @@ void Pool::reaper_body()
             lock.lock();
             continue;
         }
+        m_reaper_until = next.value_or(Clock::time_point::max());
         if (next)
             m_reaper_wake.wait_until(lock, *next);
         else
             m_reaper_wake.wait(lock);
+        m_reaper_until = Clock::time_point::min(); // awake: it looks at every idle one anew
     }
 }
 

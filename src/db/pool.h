@@ -86,6 +86,8 @@ private:
     bool take_locked(std::unique_ptr<ConnectionThread>& connection);
     void grant_next_locked();
     bool expired(ConnectionThread const& connection, Clock::time_point now) const;
+    // When an idle connection is to close: idle too long or past its lifetime.
+    Clock::time_point closing_due(Idle const& idle) const;
     Result<PooledConnection> ready(std::unique_ptr<ConnectionThread> connection);
     void release(std::unique_ptr<ConnectionThread> connection);
     void reaper_body();
@@ -100,6 +102,9 @@ private:
     std::size_t m_open { 0 };
     std::uint64_t m_next_serial { 0 };
     bool m_closed { false };
+    // Until when the reaper sleeps (max: until woken); a connection given back is
+    // worth waking it only when it falls due before that.
+    Clock::time_point m_reaper_until { Clock::time_point::max() };
     std::condition_variable m_reaper_wake;
     std::thread m_reaper; // last: started once every member above exists
 };

@@ -113,6 +113,31 @@ TEST_F(PoolTest, AnIdleConnectionClosesAfterTheIdleTimeout)
     EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 0, 0 }));
 }
 
+// The reaper, asleep until the newer connection's end, is woken for an older one given
+// back later whose lifetime ends first: the two do not close together.
+TEST_F(PoolTest, AnIdleConnectionClosesAtItsOwnLifetimeEvenWhenGivenBackLast)
+{
+    db::PoolOptions options;
+    options.max_lifetime = 1500ms;
+    auto pool = connect(options);
+    auto older = acquire(*pool);
+    std::this_thread::sleep_for(600ms);
+    auto newer = acquire(*pool);
+    ASSERT_NE(newer.serial(), older.serial());
+
+    {
+        auto given_back = std::move(newer);
+    }
+    std::this_thread::sleep_for(200ms); // the reaper goes back to sleep, until the newer one's end
+    {
+        auto given_back = std::move(older);
+    }
+    EXPECT_EQ(pool->status().idle, 2u);
+
+    wait_for([&] { return pool->status().open < 2; });
+    EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 1, 0 }));
+}
+
 TEST_F(PoolTest, AConnectionPastItsLifetimeIsNotReused)
 {
     db::PoolOptions options;
