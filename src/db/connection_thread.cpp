@@ -65,7 +65,10 @@ std::optional<DatabaseError> ConnectionThread::submit(Job job)
         return DatabaseError::other("the database connection is closed");
     m_job = job;
     m_job_done = false;
+    // Woken after the unlock, the thread finds the mutex free rather than blocking on it.
+    lock.unlock();
     m_changed.notify_all();
+    lock.lock();
     m_changed.wait(lock, [&] { return m_job_done; });
     if (m_failure) {
         auto failure = std::move(*m_failure);
@@ -120,7 +123,9 @@ void ConnectionThread::thread_body(std::filesystem::path file, ConnectionOptions
             m_failure = std::move(thrown);
             m_in_transaction = in_transaction;
             m_job_done = true;
+            lock.unlock();
             m_changed.notify_all();
+            lock.lock();
             continue;
         }
         break; // stopping, with no job pending
