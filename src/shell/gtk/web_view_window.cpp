@@ -635,6 +635,12 @@ Expected<std::optional<Monitor>> WebViewWindow::primary_monitor() const
     return primary_monitor_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
 }
 
+Expected<MonitorLayout> WebViewWindow::monitor_layout() const
+{
+    TRY(check_alive());
+    return monitor_layout_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+}
+
 std::optional<NativeRect> WebViewWindow::native_rect() const
 {
     if (m_destroyed)

@@ -92,6 +92,7 @@ public:
     Expected<NativeHandle> native_handle() const override;
     Expected<std::vector<Monitor>> available_monitors() const override;
     Expected<std::optional<Monitor>> primary_monitor() const override;
+    Expected<MonitorLayout> monitor_layout() const override;
 
     ListenerId add_event_handler(WindowEventHandler) override;
     void remove_event_handler(ListenerId) override;
