@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "base/try.h"
 #include "shell/desktop.h"
 #include "shell/geometry.h"
 
@@ -29,6 +30,12 @@ struct WindowEvent {
     double scale_factor { 1.0 }; // ScaleFactorChanged
     // CloseRequested only: set to true to keep the window open.
     bool* prevent_close { nullptr };
+};
+
+// The monitors and the primary one, read together.
+struct MonitorLayout {
+    std::vector<Monitor> monitors;
+    std::optional<Monitor> primary;
 };
 
 // An opaque colour, eight bits a channel.
@@ -88,6 +95,13 @@ public:
     virtual Expected<std::vector<Monitor>> available_monitors() const = 0;
     // None when the system names no primary monitor.
     virtual Expected<std::optional<Monitor>> primary_monitor() const = 0;
+    // Both of the above; a shell that can reads its list once. By default the two calls, in that order.
+    virtual Expected<MonitorLayout> monitor_layout() const
+    {
+        auto monitors = TRY(available_monitors());
+        auto primary = TRY(primary_monitor());
+        return MonitorLayout { std::move(monitors), std::move(primary) };
+    }
 
     // The handler sees every event of this window until it is removed or the window dies.
     virtual ListenerId add_event_handler(WindowEventHandler) = 0;

@@ -80,8 +80,7 @@ MonitorDescription describe_monitor(shell::Desktop& desktop, shell::Monitor cons
 
 Expected<std::vector<MonitorDescription>> list_monitors(shell::Window& window, shell::Desktop& desktop)
 {
-    auto available = TRY(window.available_monitors());
-    auto primary = TRY(window.primary_monitor());
+    auto [available, primary] = TRY(window.monitor_layout());
     std::optional<std::size_t> primary_index;
     if (primary) {
         auto same = [&](shell::Monitor const& monitor) {

@@ -372,6 +372,10 @@ void GtkApp::finish_exit(int status)
     if (m_exit_status)
         return;
     m_exit_status = status;
+    // The windows' last moves reach their handlers before the plugins store their state.
+    for (auto const& window : m_windows)
+        if (!window->destroyed())
+            window->report_configure();
     for (auto const& plugin : m_config.plugins)
         run_guarded(log_target, [&] { plugin->on_exit(*this); });
     g_main_loop_quit(m_loop.get());

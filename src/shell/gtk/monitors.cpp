@@ -36,13 +36,25 @@ Monitor describe_monitor(GdkMonitor* monitor)
 
 std::vector<Monitor> list_monitors(GdkDisplay* display)
 {
-    std::vector<Monitor> monitors;
+    return monitor_layout_of(display).monitors;
+}
+
+MonitorLayout monitor_layout_of(GdkDisplay* display)
+{
+    MonitorLayout layout;
+    auto* primary = gdk_display_get_primary_monitor(display);
     int count = gdk_display_get_n_monitors(display);
     for (int i = 0; i < count; ++i) {
-        if (auto* monitor = gdk_display_get_monitor(display, i))
-            monitors.push_back(describe_monitor(monitor));
+        auto* monitor = gdk_display_get_monitor(display, i);
+        if (!monitor)
+            continue;
+        layout.monitors.push_back(describe_monitor(monitor));
+        if (monitor == primary && !layout.primary)
+            layout.primary = layout.monitors.back();
     }
-    return monitors;
+    if (primary && !layout.primary) // named primary, though not in the list
+        layout.primary = describe_monitor(primary);
+    return layout;
 }
 
 std::optional<Monitor> primary_monitor_of(GdkDisplay* display)

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "shell/geometry.h"
+#include "shell/window.h"
 
 #include <gdk/gdk.h>
 
@@ -16,5 +17,7 @@ Monitor describe_monitor(GdkMonitor* monitor);
 std::vector<Monitor> list_monitors(GdkDisplay* display);
 // The monitor GDK names primary; none when it names none.
 std::optional<Monitor> primary_monitor_of(GdkDisplay* display);
+// Both from one pass over GDK's list: the primary is described once, as its entry.
+MonitorLayout monitor_layout_of(GdkDisplay* display);
 
 } // namespace palvo::shell::gtk

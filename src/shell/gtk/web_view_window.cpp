@@ -281,6 +281,10 @@ void WebViewWindow::connect_signals()
 
 void WebViewWindow::disconnect_signals()
 {
+    if (m_configure_idle != 0) {
+        g_source_remove(m_configure_idle);
+        m_configure_idle = 0;
+    }
     if (m_window)
         g_signal_handlers_disconnect_by_data(m_window.get(), this);
     if (m_web_view)
@@ -311,6 +315,7 @@ int WebViewWindow::scale() const
 
 void WebViewWindow::emit_event(WindowEvent const& event)
 {
+    report_configure();
     auto handlers = m_handlers; // a handler may add or remove handlers
     for (auto const& [id, handler] : handlers) {
         if (m_handlers.contains(id))
@@ -318,12 +323,38 @@ void WebViewWindow::emit_event(WindowEvent const& event)
     }
 }
 
+// The position read (a few X round trips for the frame) waits for an idle: the replies
+// and events queued before the configure go out first. Anything that emits an event or
+// changes what the position means reports it first, so the events keep their order.
 void WebViewWindow::on_configure(GdkEventConfigure const& event)
 {
+    report_configure();
+    m_pending_configure = PendingConfigure { event.width, event.height, scale() };
+    m_configure_idle = g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer self) -> gboolean {
+            auto* window = static_cast<WebViewWindow*>(self);
+            window->m_configure_idle = 0;
+            run_guarded(log_target, [&] { window->report_configure(); });
+            return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
+}
+
+void WebViewWindow::report_configure()
+{
+    if (m_configure_idle != 0) {
+        g_source_remove(m_configure_idle);
+        m_configure_idle = 0;
+    }
+    if (!m_pending_configure || m_destroyed)
+        return;
+    auto configured = *m_pending_configure;
+    m_pending_configure.reset();
     auto [x, y] = screen_position();
-    int s = scale();
+    int s = configured.scale;
     PhysicalPosition position { x * s, y * s };
-    PhysicalSize size = physical_size(event.width, event.height, s);
+    PhysicalSize size = physical_size(configured.width, configured.height, s);
     if (position != m_last_position) {
         m_last_position = position;
         emit_event({ .kind = WindowEventKind::Moved, .position = position });
@@ -345,6 +376,7 @@ bool WebViewWindow::on_delete()
 
 void WebViewWindow::on_window_state(GdkEventWindowState const& event)
 {
+    report_configure(); // under the state the window had when it moved
     m_state = event.new_window_state;
     if (event.changed_mask & GDK_WINDOW_STATE_ABOVE)
         m_always_on_top = (event.new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
@@ -363,6 +395,7 @@ void WebViewWindow::on_destroy()
 {
     if (m_destroyed)
         return;
+    report_configure();
     m_destroyed = true;
     emit_event({ .kind = WindowEventKind::Destroyed });
     m_handlers.clear();
@@ -389,6 +422,7 @@ bool WebViewWindow::on_decide_policy(WebKitPolicyDecision* decision, WebKitPolic
 Expected<void> WebViewWindow::show()
 {
     TRY(check_alive());
+    report_configure(); // before its visibility changes
     auto* window = m_window.get();
     if (m_position_when_hidden && !gtk_widget_get_visible(GTK_WIDGET(window)))
         gtk_window_move(window, m_position_when_hidden->first, m_position_when_hidden->second);
@@ -400,6 +434,7 @@ Expected<void> WebViewWindow::show()
 Expected<void> WebViewWindow::hide()
 {
     TRY(check_alive());
+    report_configure(); // before its visibility changes
     auto* widget = GTK_WIDGET(m_window.get());
     auto* gdk_window = gtk_widget_get_window(widget);
     if (gtk_widget_get_visible(widget)) {
@@ -635,6 +670,12 @@ Expected<std::optional<Monitor>> WebViewWindow::primary_monitor() const
     return primary_monitor_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
 }
 
+Expected<MonitorLayout> WebViewWindow::monitor_layout() const
+{
+    TRY(check_alive());
+    return monitor_layout_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+}
+
 std::optional<NativeRect> WebViewWindow::native_rect() const
 {
     if (m_destroyed)
@@ -666,6 +707,7 @@ PhysicalSize WebViewWindow::client_size() const
 
 void WebViewWindow::set_foreign_parent(bool foreign)
 {
+    report_configure(); // read in the frame it moved in
     m_foreign_parent = foreign;
     m_position_when_hidden.reset();
 }

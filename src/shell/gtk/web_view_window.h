@@ -92,6 +92,7 @@ public:
     Expected<NativeHandle> native_handle() const override;
     Expected<std::vector<Monitor>> available_monitors() const override;
     Expected<std::optional<Monitor>> primary_monitor() const override;
+    Expected<MonitorLayout> monitor_layout() const override;
 
     ListenerId add_event_handler(WindowEventHandler) override;
     void remove_event_handler(ListenerId) override;
@@ -113,6 +114,8 @@ public:
     bool show_without_focus();
     // A rounded-rectangle shape (physical pixels), or none to clear the shape.
     void set_shape(std::optional<NativeRect> rect, std::int32_t ellipse_width, std::int32_t ellipse_height);
+    // Reports the last configure's move and resize now if they still wait for their idle.
+    void report_configure();
 
 private:
     WebViewWindow(WebViewHost& host, WindowDefinition definition);
@@ -150,6 +153,14 @@ private:
 
     std::optional<PhysicalPosition> m_last_position;
     std::optional<PhysicalSize> m_last_size;
+    // A configure whose move and resize are reported from an idle, after what was queued before it.
+    struct PendingConfigure {
+        int width;
+        int height;
+        int scale;
+    };
+    std::optional<PendingConfigure> m_pending_configure;
+    guint m_configure_idle { 0 };
     std::optional<std::pair<int, int>> m_position_when_hidden; // GDK logical pixels
     int m_last_scale { 1 };
     GdkWindowState m_state {};

@@ -159,7 +159,11 @@ std::uint64_t X11Desktop::set_window_style(NativeHandle handle, std::uint64_t st
 
 NativeHandle X11Desktop::parent(NativeHandle handle)
 {
-    // A manager's frame is no parent: only a desktop window is.
+    // A manager's frame is no parent: only a desktop window is. A top-level of ours that
+    // set_parent never put into the desktop sits under the root or its manager's frame,
+    // so it has none, and X need not be asked on every move of a drag.
+    if (auto* window = m_find(handle); window && !window->has_foreign_parent())
+        return 0;
     auto parent = x11_parent(handle);
     return parent && x11_is_desktop_window(*parent) ? *parent : 0;
 }
