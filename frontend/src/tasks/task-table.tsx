@@ -73,57 +73,64 @@ export function TaskTable({
   const fluid = table.fluidTitleColumn
   const dividerClass = hasRowDividers ? "border-b" : ""
 
+  // The rounded frame clips from outside the scrolling box: a scroller with rounded corners of
+  // its own is painted again whole on every scroll step.
   return (
     <div
-      ref={viewportRef}
-      data-slot="task-table-viewport"
-      className={cn("relative min-h-80 flex-1 overflow-auto", hasFrame && "rounded-xl border")}
-      {...dueTooltip.viewportProps}
+      data-slot="task-table-frame"
+      className={cn("flex min-h-80 flex-1 flex-col overflow-hidden", hasFrame && "rounded-xl border")}
     >
-      <table
-        className={cn("w-full border-separate border-spacing-0 text-sm", fluid ? "table-auto" : "table-fixed")}
-        style={{ minWidth }}
+      <div
+        ref={viewportRef}
+        data-slot="task-table-viewport"
+        className="relative min-h-0 flex-1 overflow-auto"
+        {...dueTooltip.viewportProps}
       >
-        <colgroup>
-          {columns.map((column) => (
-            <col
-              key={column.id}
-              style={fluid && (column.id === "title" || column.id === "dueAt") ? undefined : { width: column.width }}
-            />
-          ))}
-        </colgroup>
-        {hasHeader && (
-          <thead className="sticky top-0 z-10 bg-background">
-            <tr>
-              {columns.map((column) => (
-                <HeaderCell key={column.id} column={column} table={table} />
-              ))}
-            </tr>
-          </thead>
-        )}
-        <tbody>
-          {spacers.top > 0 && <SpacerRow height={spacers.top} span={columns.length} className={dividerClass} />}
-          {rendered.map((item) => {
-            const row = rows[item.index]
-            const last = item.index === rows.length - 1
-            return (
-              <TaskTableRow
-                key={row.id}
-                row={row}
-                columns={columns}
-                rowHeight={rowHeight}
-                fluid={fluid}
-                hasDivider={hasRowDividers && !last}
-                showDescription={table.isTaskDescriptionVisible}
-                onCompletionChange={table.onCompletionChange}
-                onOpenTaskEditor={onOpenTaskEditor}
+        <table
+          className={cn("w-full border-separate border-spacing-0 text-sm", fluid ? "table-auto" : "table-fixed")}
+          style={{ minWidth }}
+        >
+          <colgroup>
+            {columns.map((column) => (
+              <col
+                key={column.id}
+                style={fluid && (column.id === "title" || column.id === "dueAt") ? undefined : { width: column.width }}
               />
-            )
-          })}
-          {spacers.bottom > 0 && <SpacerRow height={spacers.bottom} span={columns.length} className="" />}
-        </tbody>
-      </table>
-      {dueTooltip.tooltip}
+            ))}
+          </colgroup>
+          {hasHeader && (
+            <thead className="sticky top-0 z-10 bg-background">
+              <tr>
+                {columns.map((column) => (
+                  <HeaderCell key={column.id} column={column} table={table} />
+                ))}
+              </tr>
+            </thead>
+          )}
+          <tbody>
+            {spacers.top > 0 && <SpacerRow height={spacers.top} span={columns.length} className={dividerClass} />}
+            {rendered.map((item) => {
+              const row = rows[item.index]
+              const last = item.index === rows.length - 1
+              return (
+                <TaskTableRow
+                  key={row.id}
+                  row={row}
+                  columns={columns}
+                  rowHeight={rowHeight}
+                  fluid={fluid}
+                  hasDivider={hasRowDividers && !last}
+                  showDescription={table.isTaskDescriptionVisible}
+                  onCompletionChange={table.onCompletionChange}
+                  onOpenTaskEditor={onOpenTaskEditor}
+                />
+              )
+            })}
+            {spacers.bottom > 0 && <SpacerRow height={spacers.bottom} span={columns.length} className="" />}
+          </tbody>
+        </table>
+        {dueTooltip.tooltip}
+      </div>
     </div>
   )
 }
@@ -265,8 +272,10 @@ function TitleCell({
     const strike = strikeRef.current
     if (strike) strike.style.transitionDuration = prefersReducedMotion() ? "0s" : "0.22s"
   }, [])
+  // The checkbox's hidden input is fixed to the window by default, which gives each row an
+  // element of its own for the compositor to place on every scroll step; it stays in the row.
   return (
-    <div className="flex min-w-0 items-center gap-3">
+    <div className="flex min-w-0 items-center gap-3 [&>input]:absolute!">
       <Checkbox
         className="size-5 rounded-full"
         aria-label={row.title}
