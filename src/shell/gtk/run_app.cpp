@@ -20,6 +20,12 @@ int run_app(AppConfig config)
         g_unsetenv("WEBKIT_INSPECTOR_SERVER");
         g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
     }
+    // Each page's GPU painting workers hold a GL context of their own, with its own shader
+    // and glyph caches: some 20 MiB each, two per page, in the one web process both windows
+    // share. The pages are text and flat shapes, which the CPU painting workers raster as
+    // fast; compositing stays on the GPU. The web process inherits the setting; a value the
+    // user set is kept. Set here, before GTK or any plugin starts a thread.
+    g_setenv("WEBKIT_SKIA_GPU_PAINTING_THREADS", "0", FALSE);
 
     g_set_prgname(config.identity.executable_name.c_str());
     g_set_application_name(config.identity.product_name.c_str());

@@ -81,21 +81,10 @@ void set_preferred_languages(WebKitWebContext* context)
     webkit_web_context_set_preferred_languages(context, list.data());
 }
 
-// Each page's GPU painting workers hold a GL context of their own, with its own shader
-// and glyph caches: some 20 MiB each, two per page, in the one web process both windows
-// share. The pages are text and flat shapes, which the CPU painting workers raster as
-// fast; compositing stays on the GPU. The web process inherits the setting; a value the
-// user set is kept.
-void paint_pages_on_cpu_workers()
-{
-    g_setenv("WEBKIT_SKIA_GPU_PAINTING_THREADS", "0", FALSE);
-}
-
 } // namespace
 
 GObjectPtr<WebKitWebContext> make_web_context(AssetServer assets, WebContextOptions const& options)
 {
-    paint_pages_on_cpu_workers();
     auto manager = make_data_manager(options);
     auto context = adopt_gobject(webkit_web_context_new_with_website_data_manager(manager.get()));
 
