@@ -281,10 +281,7 @@ void WebViewWindow::connect_signals()
 
 void WebViewWindow::disconnect_signals()
 {
-    if (m_configure_idle != 0) {
-        g_source_remove(m_configure_idle);
-        m_configure_idle = 0;
-    }
+    cancel_configure_idle();
     if (m_window)
         g_signal_handlers_disconnect_by_data(m_window.get(), this);
     if (m_web_view)
@@ -341,12 +338,17 @@ void WebViewWindow::on_configure(GdkEventConfigure const& event)
         this, nullptr);
 }
 
-void WebViewWindow::report_configure()
+void WebViewWindow::cancel_configure_idle()
 {
     if (m_configure_idle != 0) {
         g_source_remove(m_configure_idle);
         m_configure_idle = 0;
     }
+}
+
+void WebViewWindow::report_configure()
+{
+    cancel_configure_idle();
     if (!m_pending_configure || m_destroyed)
         return;
     auto configured = *m_pending_configure;

@@ -138,6 +138,7 @@ private:
     void on_scale_factor_changed();
     void on_destroy();
     void on_button_press();
+    void cancel_configure_idle(); // the pending report stays pending
     bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
     WebViewHost& m_host;
