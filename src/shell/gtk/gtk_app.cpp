@@ -82,7 +82,7 @@ GtkApp::GtkApp(AppConfig config)
     , m_developer_extras(environment_flag("PALVO_DEVTOOLS"))
     , m_loop(g_main_loop_new(nullptr, FALSE))
     , m_channel(*this, m_config)
-    , m_desktop([this](NativeHandle handle) { return find_window(handle); })
+    , m_desktop([this](NativeHandle handle) { return find_window(handle); }, m_display_cache)
 {
     set_default_icon(m_config.default_icon_rgba, m_config.default_icon_size);
 }

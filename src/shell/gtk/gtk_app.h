@@ -5,6 +5,7 @@
 #include "shell/app_config.h"
 #include "shell/gtk/app_indicator_tray.h"
 #include "shell/gtk/command_channel.h"
+#include "shell/gtk/display_cache.h"
 #include "shell/gtk/display_change_watch.h"
 #include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/status_notifier_host_watch.h"
@@ -77,6 +78,7 @@ private:
 
     void on_page_message(WebViewWindow&, JSCValue* message, WebKitScriptMessageReply* reply) override;
     void on_window_destroyed(WebViewWindow&) override;
+    DisplayCache& display_cache() override { return m_display_cache; }
 
     AppConfig m_config;
     std::thread::id m_ui_thread;
@@ -86,6 +88,7 @@ private:
     GObjectPtr<WebKitWebContext> m_web_context;
     GObjectPtr<WebKitAutomationSession> m_automation_session;
     CommandChannel m_channel;
+    DisplayCache m_display_cache; // before the windows and the desktop that read it
     std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
     std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
     X11Desktop m_desktop;

@@ -34,11 +34,6 @@ Monitor describe_monitor(GdkMonitor* monitor)
     };
 }
 
-std::vector<Monitor> list_monitors(GdkDisplay* display)
-{
-    return monitor_layout_of(display).monitors;
-}
-
 MonitorLayout monitor_layout_of(GdkDisplay* display)
 {
     MonitorLayout layout;
@@ -55,13 +50,6 @@ MonitorLayout monitor_layout_of(GdkDisplay* display)
     if (primary && !layout.primary) // named primary, though not in the list
         layout.primary = describe_monitor(primary);
     return layout;
-}
-
-std::optional<Monitor> primary_monitor_of(GdkDisplay* display)
-{
-    if (auto* primary = gdk_display_get_primary_monitor(display))
-        return describe_monitor(primary);
-    return std::nullopt;
 }
 
 } // namespace palvo::shell::gtk

@@ -14,10 +14,8 @@ namespace palvo::shell::gtk {
 // UI thread only. GDK's monitors in physical pixels (logical geometry times the
 // monitor's scale factor); the name is the RandR output name GDK reports, if any.
 Monitor describe_monitor(GdkMonitor* monitor);
-std::vector<Monitor> list_monitors(GdkDisplay* display);
-// The monitor GDK names primary; none when it names none.
-std::optional<Monitor> primary_monitor_of(GdkDisplay* display);
-// Both from one pass over GDK's list: the primary is described once, as its entry.
+// GDK's list and the monitor it names primary (none when it names none), from one
+// pass: the primary is described once, as its entry.
 MonitorLayout monitor_layout_of(GdkDisplay* display);
 
 } // namespace palvo::shell::gtk

@@ -16,6 +16,7 @@
 #include "base/try.h"
 #include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
+#include "shell/gtk/display_cache.h"
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/monitors.h"
 #include "shell/gtk/page_content.h"
@@ -32,6 +33,9 @@
 namespace palvo::shell::gtk {
 
 namespace {
+
+// How long the configures of a move are gathered into one report.
+constexpr guint configure_report_delay_ms = 100;
 
 Error destroyed_error()
 {
@@ -281,7 +285,7 @@ void WebViewWindow::connect_signals()
 
 void WebViewWindow::disconnect_signals()
 {
-    cancel_configure_idle();
+    cancel_configure_timer();
     if (m_window)
         g_signal_handlers_disconnect_by_data(m_window.get(), this);
     if (m_web_view)
@@ -320,35 +324,38 @@ void WebViewWindow::emit_event(WindowEvent const& event)
     }
 }
 
-// The position read (a few X round trips for the frame) waits for an idle: the replies
-// and events queued before the configure go out first. Anything that emits an event or
-// changes what the position means reports it first, so the events keep their order.
+// The position read costs a few X round trips (the frame), so one read, a short while
+// after the first configure, stands for all the configures until then: a drag moves the
+// window on every pointer move, and the replies queued meanwhile go out first. Anything
+// that emits an event or changes what the position means reports it first, so the
+// events keep their order and the last configure's values.
 void WebViewWindow::on_configure(GdkEventConfigure const& event)
 {
-    report_configure();
     m_pending_configure = PendingConfigure { event.width, event.height, scale() };
-    m_configure_idle = g_idle_add_full(
-        G_PRIORITY_DEFAULT,
+    if (m_configure_timer != 0)
+        return;
+    m_configure_timer = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, configure_report_delay_ms,
         [](gpointer self) -> gboolean {
             auto* window = static_cast<WebViewWindow*>(self);
-            window->m_configure_idle = 0;
+            window->m_configure_timer = 0;
             run_guarded(log_target, [&] { window->report_configure(); });
             return G_SOURCE_REMOVE;
         },
         this, nullptr);
 }
 
-void WebViewWindow::cancel_configure_idle()
+void WebViewWindow::cancel_configure_timer()
 {
-    if (m_configure_idle != 0) {
-        g_source_remove(m_configure_idle);
-        m_configure_idle = 0;
+    if (m_configure_timer != 0) {
+        g_source_remove(m_configure_timer);
+        m_configure_timer = 0;
     }
 }
 
 void WebViewWindow::report_configure()
 {
-    cancel_configure_idle();
+    cancel_configure_timer();
     if (!m_pending_configure || m_destroyed)
         return;
     auto configured = *m_pending_configure;
@@ -654,7 +661,7 @@ Expected<PhysicalPosition> WebViewWindow::cursor_position() const
 Expected<std::vector<Monitor>> WebViewWindow::available_monitors() const
 {
     TRY(check_alive());
-    return list_monitors(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+    return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get()))).monitors;
 }
 
 Expected<NativeHandle> WebViewWindow::native_handle() const
@@ -669,13 +676,13 @@ Expected<NativeHandle> WebViewWindow::native_handle() const
 Expected<std::optional<Monitor>> WebViewWindow::primary_monitor() const
 {
     TRY(check_alive());
-    return primary_monitor_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+    return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get()))).primary;
 }
 
 Expected<MonitorLayout> WebViewWindow::monitor_layout() const
 {
     TRY(check_alive());
-    return monitor_layout_of(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
+    return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
 }
 
 std::optional<NativeRect> WebViewWindow::native_rect() const

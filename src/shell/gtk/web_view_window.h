@@ -15,6 +15,7 @@
 
 namespace palvo::shell::gtk {
 
+class DisplayCache;
 class WebViewWindow;
 
 // What a window reports to whoever built it. UI thread only.
@@ -25,6 +26,8 @@ public:
     virtual void on_page_message(WebViewWindow&, JSCValue* message, WebKitScriptMessageReply* reply) = 0;
     // The GtkWindow was destroyed; the host releases this object later, never inside the call.
     virtual void on_window_destroyed(WebViewWindow&) = 0;
+    // The monitors as last read, shared by the host's windows.
+    virtual DisplayCache& display_cache() = 0;
 };
 
 struct WebViewOptions {
@@ -114,7 +117,7 @@ public:
     bool show_without_focus();
     // A rounded-rectangle shape (physical pixels), or none to clear the shape.
     void set_shape(std::optional<NativeRect> rect, std::int32_t ellipse_width, std::int32_t ellipse_height);
-    // Reports the last configure's move and resize now if they still wait for their idle.
+    // Reports the last configure's move and resize now if they still wait for their timer.
     void report_configure();
 
 private:
@@ -138,7 +141,7 @@ private:
     void on_scale_factor_changed();
     void on_destroy();
     void on_button_press();
-    void cancel_configure_idle(); // the pending report stays pending
+    void cancel_configure_timer(); // the pending report stays pending
     bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
     WebViewHost& m_host;
@@ -154,14 +157,14 @@ private:
 
     std::optional<PhysicalPosition> m_last_position;
     std::optional<PhysicalSize> m_last_size;
-    // A configure whose move and resize are reported from an idle, after what was queued before it.
+    // The last configure, whose move and resize wait for the timer.
     struct PendingConfigure {
         int width;
         int height;
         int scale;
     };
     std::optional<PendingConfigure> m_pending_configure;
-    guint m_configure_idle { 0 };
+    guint m_configure_timer { 0 };
     std::optional<std::pair<int, int>> m_position_when_hidden; // GDK logical pixels
     int m_last_scale { 1 };
     GdkWindowState m_state {};

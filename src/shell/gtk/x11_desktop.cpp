@@ -7,31 +7,22 @@
 //   top-level (managed)  --set_parent(desktop): withdraw, wait for the manager,
 //                           re-parent at the same screen place, map-->  child of the desktop
 //   child of the desktop --set_parent(none): re-parent to the root at the same place,
-//                           map (the manager takes it again)-->         top-level The outputs are read with
-// XRRGetScreenResourcesCurrent, which never probes the hardware: the monitors are
-// listed on every pointer move of a drag.
+//                           map (the manager takes it again)-->         top-level
+//
+// The display devices come from the display cache: a drag lists the monitors on every
+// pointer move, and RandR is asked again only after the display changed.
 #include "shell/gtk/x11_desktop.h"
 
-#include "base/c_ptr.h"
-#include "shell/gtk/edid.h"
+#include "shell/gtk/display_cache.h"
 #include "shell/gtk/web_view_window.h"
 #include "shell/gtk/x11_tree.h"
 
-#include <X11/Xatom.h>
-#include <X11/extensions/Xrandr.h>
-#include <gdk/gdkx.h>
-
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace palvo::shell::gtk {
 
 namespace {
-
-using ScreenResourcesPtr = CPtr<XRRScreenResources, &XRRFreeScreenResources>;
-using OutputInfoPtr = CPtr<XRROutputInfo, &XRRFreeOutputInfo>;
-using XDataPtr = CPtr<unsigned char, &XFree>;
 
 std::string ascii_of(std::u16string const& text)
 {
@@ -44,56 +35,11 @@ std::string ascii_of(std::u16string const& text)
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> edid_of(Display* display, RROutput output)
-{
-    Atom edid_atom = XInternAtom(display, "EDID", True);
-    if (edid_atom == None)
-        return std::nullopt;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* raw = nullptr;
-    if (XRRGetOutputProperty(display, output, edid_atom, 0, 128, False, False, AnyPropertyType, &type,
-            &format, &items, &after, &raw)
-        != Success)
-        return std::nullopt;
-    XDataPtr data { raw };
-    if (!data || format != 8)
-        return std::nullopt;
-    return std::vector<std::uint8_t>(data.get(), data.get() + items);
-}
-
-// The EDID id of the output of this name, and whether it is connected and driven.
-std::optional<DisplayDevice> output_device(std::string const& name)
-{
-    auto* gdk_display = gdk_display_get_default();
-    if (!gdk_display || !GDK_IS_X11_DISPLAY(gdk_display))
-        return std::nullopt;
-    auto* display = gdk_x11_display_get_xdisplay(gdk_display);
-    ScreenResourcesPtr resources { XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display)) };
-    if (!resources)
-        return std::nullopt;
-    for (int i = 0; i < resources->noutput; ++i) {
-        OutputInfoPtr info { XRRGetOutputInfo(display, resources.get(), resources->outputs[i]) };
-        if (!info || std::string(info->name, static_cast<std::size_t>(info->nameLen)) != name)
-            continue;
-        auto edid = edid_of(display, resources->outputs[i]);
-        auto id = edid ? edid_hardware_id(*edid) : std::nullopt;
-        DisplayDevice device;
-        for (std::size_t k = 0; id && k < id->size() && k < device.device_id.size(); ++k)
-            device.device_id[k] = static_cast<char16_t>(static_cast<unsigned char>((*id)[k]));
-        if (info->connection == RR_Connected && info->crtc != None)
-            device.state_flags = display_device_active;
-        return device;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-X11Desktop::X11Desktop(FindWindow find)
+X11Desktop::X11Desktop(FindWindow find, DisplayCache& display)
     : m_find(std::move(find))
+    , m_display(display)
 { }
 
 std::optional<NativeRect> X11Desktop::window_rect(NativeHandle handle)
@@ -288,7 +234,7 @@ std::optional<DisplayDevice> X11Desktop::enum_display_devices(
     // One device per output: index 1 ends the enumeration.
     if (index != 0)
         return std::nullopt;
-    return output_device(ascii_of(device_name));
+    return m_display.output_device(ascii_of(device_name));
 }
 
 } // namespace palvo::shell::gtk

@@ -8,6 +8,7 @@
 
 namespace palvo::shell::gtk {
 
+class DisplayCache;
 class WebViewWindow;
 
 // UI thread only. The desktop calls on X11. "Progman" is the window the manager lists
@@ -18,7 +19,8 @@ class WebViewWindow;
 class X11Desktop final : public Desktop {
 public:
     using FindWindow = std::function<WebViewWindow*(NativeHandle)>;
-    explicit X11Desktop(FindWindow);
+    // The display devices are read through the cache, which outlives this object.
+    X11Desktop(FindWindow, DisplayCache&);
 
     std::optional<NativeRect> window_rect(NativeHandle) override;
     std::optional<NativeRect> client_rect(NativeHandle) override;
@@ -56,6 +58,7 @@ private:
     };
 
     FindWindow m_find;
+    DisplayCache& m_display;
     std::map<NativeHandle, std::uint64_t> m_styles;
     std::map<NativeRegion, Region> m_regions;
     NativeRegion m_next_region { 1 };

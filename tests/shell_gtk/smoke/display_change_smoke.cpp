@@ -5,19 +5,14 @@
 // gone a switch back reaches nobody. Each step waits (bounded) until GDK has seen
 // the change. Exit status 0 when every step holds; run under xvfb-run at 1280x800
 // with the path of xrandr as the argument.
+#include "display_steps.h"
 #include "shell/gtk/display_change_watch.h"
 #include "shell/window_subclass.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
-#include <glib.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,41 +21,7 @@ namespace {
 using palvo::shell::display_change_message;
 using palvo::shell::setting_change_message;
 using palvo::shell::gtk::DisplayChangeWatch;
-
-Display* x_display()
-{
-    return gdk_x11_display_get_xdisplay(gdk_display_get_default());
-}
-
-// Runs the main loop until the check holds, at most ten seconds, then takes in every
-// event the server had sent by then.
-bool pump_until(std::function<bool()> const& done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        if (!g_main_context_iteration(nullptr, FALSE))
-            g_usleep(10'000);
-    }
-    XSync(x_display(), False);
-    while (g_main_context_pending(nullptr))
-        g_main_context_iteration(nullptr, FALSE);
-    return true;
-}
-
-bool run_xrandr(std::string const& xrandr, std::vector<std::string> arguments)
-{
-    std::vector<char*> argv { const_cast<char*>(xrandr.c_str()) };
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int status = 0;
-    if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr,
-            &status, nullptr))
-        return false;
-    return g_spawn_check_wait_status(status, nullptr);
-}
+using namespace palvo::testing; // the display steps
 
 bool monitor_is(int width, int height)
 {
@@ -72,30 +33,14 @@ bool monitor_is(int width, int height)
     return geometry.width == width && geometry.height == height;
 }
 
-void set_work_area(long x, long y, long width, long height)
-{
-    long area[] { x, y, width, height };
-    XChangeProperty(x_display(), DefaultRootWindow(x_display()),
-        XInternAtom(x_display(), "_NET_WORKAREA", False), XA_CARDINAL, 32, PropModeReplace,
-        reinterpret_cast<unsigned char*>(area), 4);
-    XFlush(x_display());
-}
-
-struct Check {
-    char const* name;
-    bool held;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: display_change_smoke <xrandr>\n");
+    auto started = start_with_xrandr("display_change_smoke", argc, argv);
+    if (!started)
         return 2;
-    }
-    std::string xrandr = argv[1];
-    gtk_init(&argc, &argv);
+    auto const& xrandr = *started;
 
     std::vector<std::uint32_t> seen;
     auto watch = DisplayChangeWatch::create([&](std::uint32_t message) { seen.push_back(message); });
@@ -110,10 +55,7 @@ int main(int argc, char** argv)
 
     std::vector<Check> checks;
     checks.push_back({ "a mode switch is one display change",
-        run_xrandr(xrandr,
-            { "--newmode", "1024x768", "60", "1024", "1025", "1026", "1027", "768", "769", "770", "771" })
-            && run_xrandr(xrandr, { "--addmode", "screen", "1024x768" })
-            && run_xrandr(xrandr, { "--output", "screen", "--mode", "1024x768" })
+        switch_to_small_mode(xrandr, "screen")
             && pump_until([&] { return monitor_is(1024, 768) && !seen.empty(); }) && seen == one_switch });
 
     set_work_area(0, 0, 1024, 700);
@@ -129,13 +71,7 @@ int main(int argc, char** argv)
         run_xrandr(xrandr, { "--output", "screen", "--mode", "1280x800" })
             && pump_until([] { return monitor_is(1280, 800); }) && seen == and_dpi });
 
-    int status = 0;
-    for (auto const& check : checks) {
-        if (!check.held) {
-            std::fprintf(stderr, "display_change_smoke: \"%s\" did not hold\n", check.name);
-            status = 1;
-        }
-    }
+    int status = report("display_change_smoke", checks);
     if (status != 0) {
         std::fprintf(stderr, "display_change_smoke: messages seen:");
         for (auto message : seen)
