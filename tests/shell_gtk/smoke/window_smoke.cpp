@@ -71,6 +71,7 @@ int main()
     std::unique_ptr<Scenario> scenario;
 
     std::vector<WindowEvent> events;
+    std::size_t moves_from = 0;
     bool prevent_close = true;
     std::string duplicate_error;
     Window* first = nullptr; // set by setup; the steps run after it
@@ -115,6 +116,21 @@ int main()
             std::vector<Step> {
                 { "main opens visible at its definition's size", nullptr,
                     [&, size = size_is(800, 600)] { return first->is_visible().value_or(false) && size(); } },
+                { "a quick run of moves reports only the last place",
+                    [&] {
+                        moves_from = events.size();
+                        (void)first->set_outer_position({ 200, 150 });
+                        (void)first->set_outer_position({ 300, 180 });
+                        (void)first->set_outer_position({ 400, 210 });
+                    },
+                    [&] {
+                        std::vector<PhysicalPosition> moved;
+                        for (auto i = moves_from; i < events.size(); ++i)
+                            if (events[i].kind == WindowEventKind::Moved)
+                                moved.push_back(events[i].position);
+                        return holds(first->outer_position(), PhysicalPosition { 400, 210 })
+                            && moved == std::vector { PhysicalPosition { 400, 210 } };
+                    } },
                 { "moving reports Moved at the physical position",
                     [&] {
                         (void)first->set_outer_position({ 100, 120 });
