@@ -18,7 +18,6 @@
 #include "shell/gtk/app_uri.h"
 #include "shell/gtk/display_cache.h"
 #include "shell/gtk/log_target.h"
-#include "shell/gtk/monitors.h"
 #include "shell/gtk/page_content.h"
 #include "shell/gtk/x11_tree.h"
 
