@@ -59,8 +59,8 @@ bool agrees_and_keeps(DisplayCache& cache)
 {
     auto layout = cache.monitor_layout(display());
     auto device = cache.output_device(output_name);
-    bool fresh = layout.monitors == monitor_layout_of(display()).monitors
-        && layout.primary == monitor_layout_of(display()).primary
+    auto fresh_layout = monitor_layout_of(display());
+    bool fresh = layout.monitors == fresh_layout.monitors && layout.primary == fresh_layout.primary
         && same_device(device, read_output_device(output_name));
     auto before = XNextRequest(x_display());
     auto again = cache.monitor_layout(display());
