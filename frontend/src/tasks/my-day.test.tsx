@@ -1,5 +1,5 @@
 import { QueryClientProvider } from "@tanstack/react-query"
-import { act, renderHook } from "@testing-library/react"
+import { act, renderHook, waitFor } from "@testing-library/react"
 import type { ReactNode } from "react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { createQueryClient } from "@/app/query-client"
@@ -96,8 +96,8 @@ describe("useQuickAdd", () => {
       second = result.current.submit()
     })
     expect(await second).toBe(false)
-    await act(async () => {})
-    expect(result.current.isAdding).toBe(true)
+    // The pending state reaches the hook through the query library's zero-delay timer.
+    await waitFor(() => expect(result.current.isAdding).toBe(true))
     await act(async () => held.resolve(makeTask(1)))
     expect(await first).toBe(true)
     expect(creates()).toStrictEqual([
