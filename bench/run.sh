@@ -4,17 +4,21 @@
 # process tree, command round trip), palvo's two windows against a bare window
 # pair (memory), the easy-mode drag against its pointer path without a button, the
 # task pages and the project sidebar against a plain script in the same page, then
-# every Google Benchmark program of the build with its own ratio lines. No figure is
-# checked against a limit.
+# every Google Benchmark program of the build with its own ratio lines; and big lists
+# (10,000 and 100,000 tasks: first rows, a completion, memory after 30 edits) with the first
+# click after the window shows against the same click 15 s later. No figure is checked
+# against a limit, but a benchmark that measured nothing says so and fails the run.
 # Usage: bench/run.sh [build dir]
 #   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
 #   PALVO_BENCH_UI_RUNS   runs of each user action on the task and project pages (30)
+#   PALVO_BENCH_BIG_LIST_LAUNCHES  launches for the big-list and first-click figures (3)
 #   PALVO_BENCH_MIN_TIME  --benchmark_min_time in seconds (0.05)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${PALVO_BENCH_RUNS:-5}
 ui_runs=${PALVO_BENCH_UI_RUNS:-30}
+big_list_launches=${PALVO_BENCH_BIG_LIST_LAUNCHES:-3}
 min_time=${PALVO_BENCH_MIN_TIME:-0.05}
 baseline="$build/bench/palvo_bench_baseline"
 palvo="$build/palvo"
@@ -67,6 +71,10 @@ page_bench easy_mode bench/page/easy_mode_bench.mjs "$(realpath "$palvo")"
 echo
 echo "== task pages: My Day and Tasks against a plain script drawing the same rows"
 page_bench task_pages bench/page/task_pages_bench.mjs "$(realpath "$palvo")" "$ui_runs" "$(((ui_runs + 2) / 3))"
+
+echo
+echo "== big lists: 10,000 and 100,000 tasks against the plain script, memory against the first list"
+page_bench big_list bench/page/big_list_bench.mjs "$(realpath "$palvo")" "$big_list_launches"
 
 echo
 echo "== project sidebar: Move down against the same calls from the page"

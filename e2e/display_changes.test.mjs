@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 
 import { TrayMenu, launchPalvo, visibleWindow, within } from "./lib/desktop.mjs";
-import { easyModePage, invokeOk, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
+import { easyModePage, invokeOk, mainPage, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
 import { PrivateScreen } from "./lib/screen.mjs";
 
 const title = "Palvo Easy";
@@ -32,6 +32,12 @@ async function withPalvoOn(sandbox, setDriver, body) {
   try {
     await driver.switchToWindowWhere((url) => url === easyModePage, "showing the easy-mode page");
     await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the page");
+    // The page folds a window docked at an edge of a screen nobody points at into its tab;
+    // these cases are about the recovery's places, so the page is taken away and the
+    // commands go through the main window's.
+    await driver.executeScript("location.replace('about:blank')");
+    await driver.switchToWindowWhere((url) => url === mainPage, "the main page");
+    await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the main page");
     await body(driver);
   } finally {
     await driver.stop();

@@ -45,11 +45,10 @@ palvoTest("the easy-mode window appears at the work area's corner, on top and wi
   await picture(driver, "window");
 });
 
-// Stuck to the top, so that the page keeps a collapse folded (under Xvfb the desktop
-// attachment falls back, and the page unfolds a window folded while the effective mode is
-// desktop-attached). The window keeps the focus and the pointer stays far from it, so that the
-// page neither folds the docked window (the user is not away) nor unfolds the tab (the pointer
-// never enters it) and leaves these steps to the commands.
+// Stuck to the top, so that the page docks and keeps a collapse folded. The window keeps the
+// focus and the pointer stays far from it, so that the page neither folds the docked window
+// (the user is not away) nor unfolds the tab (the pointer never enters it) and leaves these
+// steps to the commands.
 palvoTest("settle, collapse, restore and drag move the window and remember it per monitor", async ({ driver, sandbox }) => {
   const area = await workArea();
   const start = await windowAt({ x: area.x, y: area.y }, "the window at start");

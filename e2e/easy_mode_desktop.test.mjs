@@ -1,21 +1,34 @@
 // The easy-mode window on a desktop that has a desktop window (a stand-in for the one
-// a file manager draws): it lives inside it from the start, rounded and below every
-// other window; a click in it takes the keyboard, which no window manager gives a
-// window inside the desktop; "Stick to top" lifts it off and the pin puts it back; Quit takes it
-// off the desktop before the process ends; the skip switch keeps it off. Each test
-// has a display of its own, since the stand-in desktop changes the screen.
+// a file manager draws): attached to it from the start, rounded, and kept below every
+// other window as a desktop's widgets are (on every workspace, in no task list), yet
+// outside the desktop program's window tree, so the desktop ending cannot take it along;
+// a click in it takes the keyboard; "Stick to top" lifts it and the pin puts it back;
+// Quit ends with status 0; the skip switch keeps it off (the desktop program going away
+// is tried on the real ones, easy_mode_real_desktops). Each test has a display of its own, since the stand-in desktop
+// changes the screen.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { TrayMenu, launchPalvo, within } from "./lib/desktop.mjs";
+import {
+  easyWindowId,
+  mainWindowId,
+  managedState,
+  onDesktop,
+  onDesktopState,
+  stackedBelow,
+  stackingOrder,
+  stuckToTop,
+  toEasyModePage,
+  windowInfo,
+} from "./lib/easy_mode_window.mjs";
 import { nextFrame } from "./lib/page.mjs";
 import { PrivateScreen } from "./lib/screen.mjs";
-import { onScreen, shapeHolds, startStandInDesktop } from "./lib/stand_in_desktop.mjs";
-import { artifactsFolder, easyModePage, invokeOk, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
+import { onScreen, shapeHolds, startStandInCompositor, startStandInDesktop } from "./lib/stand_in_desktop.mjs";
+import { artifactsFolder, invokeOk, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
 
-const easyTitle = "Palvo Easy";
 // The corners and the middles of the edges of the 360 x 640 window.
 const corners = [[0, 0], [359, 0], [0, 639], [359, 639]];
 const edges = [[180, 0], [0, 320], [359, 320], [180, 639], [180, 320]];
@@ -56,54 +69,18 @@ async function picture(screen, name) {
   await onScreen(screen, "import", ["-window", "root", join(folder, `${name}.png`)]);
 }
 
-// A window as the X server has it: parent, whether it is viewable, its place on the screen and size.
-async function windowInfo(screen, id) {
-  const text = await onScreen(screen, "xwininfo", ["-children", "-stats", "-id", id]).catch(() => "");
-  const number = (label) => Number(text.match(new RegExp(`${label}:\\s+(-?\\d+)`))?.[1]);
-  return {
-    parent: text.match(/Parent window id: (0x[0-9a-f]+)/)?.[1],
-    viewable: /Map State: IsViewable/.test(text),
-    x: number("Absolute upper-left X"),
-    y: number("Absolute upper-left Y"),
-    width: number("Width"),
-    height: number("Height"),
-  };
-}
-
-async function managedState(screen, id) {
-  const text = await onScreen(screen, "xprop", ["-id", id, "WM_STATE", "_NET_WM_STATE"]);
-  return { normal: /window state: Normal/.test(text), above: /_NET_WM_STATE_ABOVE/.test(text) };
-}
-
-// Waits until the window is viewable inside the desktop at this place, 360 x 640.
-function onDesktop(screen, desktop, id, place) {
-  return waitFor(async () => {
-    const info = await windowInfo(screen, id);
-    const there = info.viewable && info.parent === desktop.id && info.width === 360 && info.height === 640
-      && (!place || (info.x === place.x && info.y === place.y));
-    return there ? info : undefined;
-  }, `window ${id} on the desktop ${JSON.stringify(place ?? {})}`);
-}
-
-async function easyWindowId(desktop) {
-  return (await desktop.line(/^in /, "the easy-mode window re-parented into the desktop")).split(" ")[1];
-}
-
-async function toEasyModePage(driver) {
-  await driver.switchToWindowWhere((url) => url === easyModePage, "showing the easy-mode page");
-  await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the page");
-}
-
 desktopTest("the easy-mode window is on the desktop from the start, rounded, at the work area's corner", async ({ screen, desktop, start }) => {
   const driver = await start();
-  const id = await easyWindowId(desktop);
+  const id = await easyWindowId(screen);
   const area = await screen.workArea();
-  await onDesktop(screen, desktop, id, area);
+  await onDesktop(screen, desktop.id, id, area);
 
   assert.deepEqual(await shapeHolds(screen, id, [...corners, ...edges]), [false, false, false, false, true, true, true, true, true]);
-  assert.equal((await managedState(screen, id)).normal, false, "no window manager holds it");
-  const clients = await onScreen(screen, "xprop", ["-root", "_NET_CLIENT_LIST"]);
-  assert.ok(!clients.includes(id), clients);
+  // Listed by the manager, below the main window once that shows.
+  const main = await mainWindowId(screen);
+  assert.ok(await stackedBelow(screen, id, main), JSON.stringify(await stackingOrder(screen)));
+  // Nothing of ours ever enters the desktop's window tree.
+  assert.deepEqual(desktop.lines().filter((line) => !line.startsWith("ready ")), []);
 
   await toEasyModePage(driver);
   const snapshot = await invokeOk(driver, "get_easy_mode_snapshot");
@@ -117,8 +94,8 @@ desktopTest("the easy-mode window is on the desktop from the start, rounded, at 
 
 desktopTest("a click in quick add on the desktop takes the keyboard: typing and Enter add the task", async ({ screen, desktop, start }) => {
   const driver = await start();
-  const id = await easyWindowId(desktop);
-  await onDesktop(screen, desktop, id);
+  const id = await easyWindowId(screen);
+  await onDesktop(screen, desktop.id, id);
   await toEasyModePage(driver);
   const field = "#quick-add-input";
   await waitFor(() => driver.executeScript("return document.querySelector(arguments[0]) !== null", [field]), "quick add");
@@ -137,7 +114,8 @@ desktopTest("a click in quick add on the desktop takes the keyboard: typing and 
   // With the pointer moved off the window, the keys reach it only through the focus.
   const windowNumber = String(Number(id));
   await onScreen(screen, "xdotool", ["mousemove", "--window", windowNumber, String(x), String(y), "click", "1"]);
-  await waitFor(async () => (await onScreen(screen, "xdotool", ["getwindowfocus", "-f"])).trim() === windowNumber, "the keyboard focus in the window");
+  // The window itself or GDK's focus window inside it.
+  await waitFor(async () => (await onScreen(screen, "xdotool", ["getwindowfocus"])).trim() === windowNumber, "the keyboard focus in the window");
   await waitFor(() => driver.executeScript("return document.activeElement?.id === 'quick-add-input'"), "the caret in quick add");
   const area = await screen.workArea();
   await onScreen(screen, "xdotool", ["mousemove", String(area.x + area.width - 20), String(area.y + area.height - 20)]);
@@ -150,57 +128,82 @@ desktopTest("a click in quick add on the desktop takes the keyboard: typing and 
   }, "the task to be added");
   assert.deepEqual(tasks.map(({ title }) => title), ["Water the plants"]);
   await waitFor(() => driver.executeScript("return document.querySelector(arguments[0]).value === ''", [field]), "quick add emptied");
-  // Still on the desktop, and still no window manager's.
-  assert.equal((await windowInfo(screen, id)).parent, desktop.id);
-  assert.equal((await managedState(screen, id)).normal, false);
+  // Still on the desktop.
+  assert.ok(onDesktopState(await managedState(screen, id)));
 });
 
 desktopTest("stick to top lifts the window off the desktop and the pin puts it back", async ({ screen, desktop, start }) => {
   const driver = await start();
-  const id = await easyWindowId(desktop);
-  const place = await onDesktop(screen, desktop, id);
+  const id = await easyWindowId(screen);
+  const place = await onDesktop(screen, desktop.id, id);
   await toEasyModePage(driver);
 
-  const from = desktop.lines().length;
   const lifted = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
   assert.equal(lifted.effectiveVisibilityMode, "stuck-to-top");
   assert.equal(lifted.isDesktopAttachmentFallback, false);
-  await desktop.line(new RegExp(`^away ${id}$`), "the window re-parented away", from);
-  await waitFor(async () => {
-    const [state, info] = [await managedState(screen, id), await windowInfo(screen, id)];
-    return state.normal && state.above && info.viewable && info.parent !== desktop.id && info.x === place.x && info.y === place.y;
-  }, "a managed window on top at the same place");
-  assert.deepEqual(await shapeHolds(screen, id, corners), [true, true, true, true]);
+  await stuckToTop(screen, desktop.id, id, place);
+  // No compositing manager runs on this screen: the card keeps its rounded corners.
+  assert.deepEqual(await shapeHolds(screen, id, [...corners, ...edges]), [false, false, false, false, true, true, true, true, true]);
   await picture(screen, "stuck-to-top");
 
-  const back = desktop.lines().length;
   const pinned = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "desktop-attached" });
   assert.deepEqual(
     [pinned.effectiveVisibilityMode, pinned.isDesktopAttachmentFallback, pinned.lastError],
     ["desktop-attached", false, null],
   );
-  await desktop.line(new RegExp(`^in ${id}$`), "the window back in the desktop", back);
-  await onDesktop(screen, desktop, id, place);
+  await onDesktop(screen, desktop.id, id, place);
   assert.deepEqual(await shapeHolds(screen, id, corners), [false, false, false, false]);
-  assert.equal((await managedState(screen, id)).above, false);
 });
 
-desktopTest("Quit takes the window off the desktop before the process ends, with status 0", async ({ sandbox, screen, desktop }) => {
+// The colour of one pixel of the screen as a user sees it, "#rrggbb".
+async function pixel(screen, x, y) {
+  const text = await onScreen(screen, "import", ["-window", "root", "-crop", `1x1+${x}+${y}`, "+repage", "-depth", "8", "txt:-"]);
+  return `#${text.match(/#([0-9A-Fa-f]{6})/)[1].toLowerCase()}`;
+}
+
+desktopTest("without a compositor the stuck-to-top card's corners show the desktop; a compositor takes the shape away", async ({ screen, desktop, start }) => {
+  const driver = await start();
+  const id = await easyWindowId(screen);
+  const place = await onDesktop(screen, desktop.id, id);
+  await toEasyModePage(driver);
+  await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
+  await stuckToTop(screen, desktop.id, id, place);
+  const rounded = [false, false, false, false];
+  await waitFor(async () => JSON.stringify(await shapeHolds(screen, id, corners)) === JSON.stringify(rounded), "the rounded corners");
+  // The manager may place the main window over the card's corners (it places no window
+  // around a desktop window): it goes, so that only the desktop is behind them.
+  const main = await mainWindowId(screen);
+  await onScreen(screen, "xdotool", ["windowminimize", String(main)]);
+  await waitFor(async () => !(await windowInfo(screen, `0x${main.toString(16)}`)).viewable, "the main window minimized");
+  // The stand-in desktop's own colour, where the card's clear corners would show black.
+  for (const [x, y] of [[0, 0], [359, 0], [0, 639], [359, 639], [2, 2]])
+    assert.equal(await pixel(screen, place.x + x, place.y + y), "#2e5e8c", `pixel ${x},${y}`);
+  await waitFor(() => driver.executeScript("return document.querySelector('#root')?.childElementCount > 0"), "the page mounted");
+  await nextFrame(driver);
+  await sleep(1000);
+  await picture(screen, "stuck-to-top-without-a-compositor");
+
+  const compositor = await startStandInCompositor(screen);
+  try {
+    await waitFor(async () => (await shapeHolds(screen, id, corners)).every(Boolean), "the shape gone with a compositor");
+  } finally {
+    await compositor.stop();
+  }
+  await waitFor(async () => JSON.stringify(await shapeHolds(screen, id, corners)) === JSON.stringify(rounded), "the corners back without one");
+});
+
+desktopTest("Quit ends with status 0 while the window is on the desktop", async ({ sandbox, screen, desktop }) => {
   const palvo = launchPalvo(sandbox);
   try {
-    const id = await easyWindowId(desktop);
-    await onDesktop(screen, desktop, id);
+    const id = await easyWindowId(screen);
+    await onDesktop(screen, desktop.id, id);
     const menu = await TrayMenu.of(palvo);
 
     await menu.click("Quit");
     const { code } = await within(palvo.exited, 30_000, "palvo to end after Quit");
 
     assert.equal(code, 0, palvo.output());
-    // Still a child at the end, the desktop would have seen it destroyed instead.
-    await desktop.line(new RegExp(`^away ${id}$`), "the window re-parented away");
-    const lines = desktop.lines();
-    assert.ok(!lines.includes(`destroy ${id}`), lines.join("\n"));
-    assert.ok(lines.indexOf(`away ${id}`) > lines.indexOf(`in ${id}`), lines.join("\n"));
+    assert.deepEqual(desktop.lines().filter((line) => !line.startsWith("ready ")), []);
   } finally {
     await palvo.kill();
   }
@@ -210,11 +213,7 @@ desktopTest("the skip switch keeps the window off the desktop and says so", asyn
   sandbox.env.PALVO_SKIP_EASY_MODE_ATTACH = "yes";
   const palvo = launchPalvo(sandbox);
   try {
-    const found = await waitFor(async () => {
-      const out = await onScreen(screen, "xdotool", ["search", "--onlyvisible", "--name", `^${easyTitle}$`]).catch(() => "");
-      return out.trim().split("\n")[0] || undefined;
-    }, "the easy-mode window shown");
-    const id = `0x${Number(found).toString(16)}`;
+    const id = await easyWindowId(screen);
     await waitFor(async () => (await managedState(screen, id)).normal, "a managed top-level");
     const log = await waitFor(async () => {
       const text = (await readText(sandbox.logFile)) ?? "";
@@ -224,9 +223,8 @@ desktopTest("the skip switch keeps the window off the desktop and says so", asyn
       log,
       /\[palvo_lib::windows\]\[INFO\] Skipping Easy mode attachment because PALVO_SKIP_EASY_MODE_ATTACH is enabled/,
     );
-    assert.notEqual((await windowInfo(screen, id)).parent, desktop.id);
-    assert.deepEqual(desktop.lines().filter((line) => line.startsWith("in ")), []);
-    assert.equal((await managedState(screen, id)).above, false);
+    const state = await managedState(screen, id);
+    assert.deepEqual([state.above, state.below, state.everyWorkspace], [false, false, false]);
   } finally {
     await palvo.kill();
   }

@@ -100,8 +100,17 @@ const watchAnimations = (driver) =>
 // the share of its pixels of each colour.
 const tabPicture = (tab) => screenPicture(join(artifactsFolder, "easy-mode-page", "tab.png"), tab);
 
-// Under Xvfb the desktop attachment falls back, and the snapshot then reports desktop-attached
-// as the effective mode, so the page does not dock; stuck to the top, it does.
+// The share of a picture's pixels within one step of a colour in each channel.
+function shareNear(colours, [red, green, blue]) {
+  let share = 0;
+  for (const [hex, part] of Object.entries(colours)) {
+    const [r, g, b] = [1, 3, 5].map((at) => parseInt(hex.slice(at, at + 2), 16));
+    if (Math.abs(r - red) <= 1 && Math.abs(g - green) <= 1 && Math.abs(b - blue) <= 1) share += part;
+  }
+  return share;
+}
+
+// Stuck to the top by choice, the page docks whatever the desktop attachment does.
 const stickToTop = (driver) => invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
 
 // The card, unfolded: a window that starts docked and unattended folds at once, and pointing at
@@ -168,9 +177,15 @@ palvoTest("turning away folds the docked window into its tab until pointed at", 
     "Show Easy mode",
   );
   // The tab's #27a7a1 at its 66 % opacity: without a compositor the screen shows the
-  // window's premultiplied colour, on black.
-  const colours = await tabPicture(tab);
-  assert.ok((colours["#1a6e6a"] ?? 0) > 0.99, JSON.stringify(colours));
+  // window's premultiplied colour, on black (rounded either way, by the painting path), once
+  // the fold's last frames have been painted.
+  let colours;
+  await waitFor(async () => {
+    colours = await tabPicture(tab);
+    return shareNear(colours, [0x1a, 0x6e, 0x6a]) > 0.99;
+  }, "the tab's colour at rest").catch((error) => {
+    throw new Error(`${error.message}: ${JSON.stringify(colours)}`);
+  });
 
   // Pointing at the tab brings the card back where it was.
   await xdotool("mousemove", tab.x + 36, tab.y + 4);

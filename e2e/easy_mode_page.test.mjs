@@ -1,18 +1,20 @@
 // The easy-mode page as a user meets it: the My Day card with its counts, quick add and
-// completion from its rows; the pin, stuck to the top and back, with the main header's toggle
-// following and the failed desktop attachment reported once; the resting opacity and the card
-// turning opaque under the real pointer; Plan My Day bringing the main window back on My Day;
-// and reduced motion from the desktop's animation switch. Pictures in
-// e2e/artifacts/easy-mode-page/.
+// completion from its rows; the fallback of the start (no desktop window) shown by the pin and
+// told once, the docked card folding and staying folded; the pin, stuck to the top and back,
+// with the main header's toggle following and the failed desktop attachment reported once; the
+// resting opacity and the card turning opaque under the real pointer; Plan My Day bringing the
+// main window back on My Day; and reduced motion from the desktop's animation switch. Pictures
+// in e2e/artifacts/easy-mode-page/.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
-import { closeWindow, visibleWindow } from "./lib/desktop.mjs";
+import { closeWindow, visibleWindow, workArea } from "./lib/desktop.mjs";
 import { elementNamed, localSeconds, nextFrame, openApp, openMainPage, openSidebarView, picturesFolder } from "./lib/page.mjs";
-import { easyModePage, invokeOk, palvoTest, startPalvo, waitFor } from "./lib/palvo.mjs";
+import { easyModePage, invokeOk, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
 const run = promisify(execFile);
@@ -119,23 +121,94 @@ palvoTest("the card counts today's tasks, adds from quick add and completes from
   await waitFor(() => driver.executeScript("return document.documentElement.classList.contains('dark')"), "the dark theme");
   await nextFrame(driver);
   await picture(driver, "card-dark");
-  assert.deepEqual(await shownToasts(driver), []);
+  // Nothing failed; the start's fallback (no desktop window here) may have been told meanwhile.
+  assert.deepEqual((await shownToasts(driver)).filter((text) => text !== fallbackText), []);
 });
 
+// The easy-mode page started anew (reloaded), with a record of the toasts it shows from its
+// start: those already up when the record begins (a toast stays up for seconds) and each one
+// after.
+async function restartEasyModePage(driver) {
+  await driver.executeScript("window.__restarting = true; setTimeout(() => location.reload())");
+  await waitFor(
+    () =>
+      driver.executeScript(
+        "return window.__restarting === undefined && document.querySelector('section[aria-label=Palvo]') !== null",
+      ),
+    "the easy-mode card after the restart",
+  );
+  await driver.executeScript(
+    `const title = (toast) => toast.querySelector("[data-title]")?.textContent ?? toast.textContent
+     window.__shownToasts = [...document.querySelectorAll("[data-sonner-toast]")].map(title)
+     new MutationObserver((changes) => {
+       for (const change of changes)
+         for (const node of change.addedNodes)
+           if (node instanceof Element)
+             for (const toast of [node, ...node.querySelectorAll("*")].filter((element) => element.matches("[data-sonner-toast]")))
+               window.__shownToasts.push(title(toast))
+     }).observe(document.body, { childList: true, subtree: true })`,
+  );
+}
+
+const easyWindowSize = async () => {
+  const window = await visibleWindow(easyModeTitle);
+  return window && { x: window.x, y: window.y, width: window.width, height: window.height };
+};
+
+palvoTest("at start without a desktop window the pin is down, the fallback is told once and the tab stays folded",
+  async ({ driver, sandbox }) => {
+    // openbox alone has no desktop window: the attachment falls back at start, before the page
+    // listens, and the page learns it from its own first question.
+    await openEasyModePage(driver);
+    await waitForPin(driver, "true", "the pin down at start");
+    assert.equal(await isAbove(), true);
+    await restartEasyModePage(driver);
+    await waitFor(async () => (await shownToasts(driver)).length > 0, "the fallback toast");
+    await waitForPin(driver, "true", "the pin down after the page's start");
+
+    // Docked at the left edge with the user away (the pointer elsewhere, the main window
+    // focused), the card folds into its tab, and the tab stays.
+    const area = await workArea();
+    await run("xdotool", ["mousemove", String(area.x + area.width - 5), String(area.y + area.height - 5)]);
+    await invokeOk(driver, "settle_easy_mode_window", { windowPosition: { x: area.x + 10, y: area.y + 80 } });
+    await openMainPage(driver);
+    await invokeOk(driver, "show_main_window");
+    const tab = { x: area.x, y: area.y + 80, width: 8, height: 72 };
+    await waitFor(async () => JSON.stringify(await easyWindowSize()) === JSON.stringify(tab), "the left tab");
+    // The fold's own snapshot keeps the mode in force, so nothing unfolds the tab again.
+    for (let look = 0; look < 10; ++look) {
+      await sleep(150);
+      assert.deepEqual(await easyWindowSize(), tab, `the tab still folded, look ${look}`);
+    }
+    const snapshot = await invokeOk(driver, "get_easy_mode_snapshot");
+    assert.deepEqual(
+      [snapshot.sizeState, snapshot.configuredVisibilityMode, snapshot.effectiveVisibilityMode, snapshot.lastError],
+      ["collapsed", "desktop-attached", "stuck-to-top", fallbackText],
+    );
+    const settings = await readText(join(sandbox.configFolder, "settings.yaml"));
+    assert.match(settings, /easy_mode_visibility_mode: desktop-attached\n/);
+
+    await driver.switchToWindowWhere((url) => url === easyModePage, "showing the easy-mode page");
+    assert.deepEqual(await shownToasts(driver), [fallbackText]);
+  },
+);
+
 palvoTest("the pin sticks the window to the top and back, with the main header following", async ({ driver }) => {
-  // Start-up reports the stored mode without a fallback: the pin is up and nothing is toasted.
+  // Start-up fell back (no desktop window): the header's toggle shows the stored mode, the pin
+  // the mode in force.
   await openApp(driver);
   await waitFor(async () => (await pinPressed(driver)) === "false", "the header's toggle up");
   await openEasyModePage(driver);
-  await waitForPin(driver, "false", "the pin up at start");
+  await waitForPin(driver, "true", "the pin down at start");
 
+  // Pressed, it asks for the opposite of the stored mode: the top, without a fallback.
   const press = async () => driver.elementClick(await elementNamed(driver, "button", pinName));
   await press();
-  await waitForPin(driver, "true", "the pin down");
-  assert.equal(await isAbove(), true);
-
   await openMainPage(driver);
   await waitFor(async () => (await pinPressed(driver)) === "true", "the header's toggle down");
+  await openEasyModePage(driver);
+  await waitForPin(driver, "true", "the pin down");
+  assert.equal(await isAbove(), true);
 
   // Released: the desktop is asked for, the attachment falls back, the window stays on top
   // and the reason is shown once.
@@ -187,6 +260,11 @@ palvoTest("Plan My Day brings the main window back on My Day", async ({ driver }
   await waitFor(async () => (await visibleWindow("Palvo")) === undefined, "the main window hidden");
 
   await openEasyModePage(driver);
+  // The start's fallback toast lies over the footer for its few seconds.
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('[data-sonner-toast]') === null"),
+    "no toast over the footer",
+  );
   await driver.elementClick(await elementNamed(driver, "button", "Plan My Day"));
   await waitFor(() => visibleWindow("Palvo"), "the main window shown again");
   await openMainPage(driver);

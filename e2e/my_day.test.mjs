@@ -8,6 +8,7 @@ import { join } from "node:path";
 
 import {
   clickNamed,
+  dateFieldValue,
   dialogOpen,
   elementNamed,
   localSeconds,
@@ -115,7 +116,7 @@ palvoTest("Details opens a new task due today at 23:59", async ({ driver }) => {
   await openApp(driver);
   await clickNamed(driver, "button", "Details");
   await waitFor(() => dialogOpen(driver), "the Details panel");
-  const due = await driver.executeScript("return document.querySelector('[role=dialog] input[type=datetime-local]').value");
+  const due = await dateFieldValue(driver, "[role=dialog] [data-slot=date-field]");
   const today = new Date();
   const day = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, "0")}-${String(today.getDate()).padStart(2, "0")}`;
   assert.equal(due, `${day}T23:59`);

@@ -128,6 +128,8 @@ palvoTest("projects are added, renamed, recoloured, moved and deleted from the s
   await type(driver, "Errands");
   await driver.pressKeys(Keys.enter);
   await waitForSidebarRows(driver, ["Errands", "Garden", "Taxes"]);
+  // The row shows the new name before the update is stored; the group is busy until then.
+  await waitForIdle(driver);
   assert.deepEqual(await storedNames(driver), ["Errands", "Garden", "Taxes"]);
   await waitForHeader(driver, "Errands");
   const added = (await invokeOk(driver, "list_projects", { input: {} }))[0];
@@ -168,9 +170,9 @@ palvoTest("projects are added, renamed, recoloured, moved and deleted from the s
   );
   await driver.pressKeys(Keys.enter);
   await waitForSidebarRows(driver, ["Errands", "Yard", "Taxes"]);
+  await waitForIdle(driver);
   const yard = (await invokeOk(driver, "list_projects", { input: {} }))[1];
   assert.deepEqual([yard.name, yard.color], ["Yard", "#ef4444"]);
-  await waitForIdle(driver);
   assert.equal(
     await driver.executeScript(
       "return document.querySelectorAll('[data-project-row]')[1].querySelector('[data-project-color-dot]').style.backgroundColor",

@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { holdWriteLock, runSql } from "./lib/database.mjs";
 import {
   clickNamed,
+  dateFieldValue,
   dialogOpen,
   elementNamed,
   focusedValue,
@@ -81,8 +82,8 @@ palvoTest("the Tasks page filters, sorts, shows columns and completes with real 
   // A custom range from the Due menu: typed dates stay in their fields.
   await clickNamed(driver, "[data-slot=task-filter-bar] button", "Due Overdue");
   await clickNamed(driver, "[role=menuitemradio]", "Custom range");
-  const start = await elementNamed(driver, "input[type=date]", "Start date");
-  assert.equal((await driver.elementProperty(start, "value")).slice(0, 5), "1970-");
+  await elementNamed(driver, "[data-slot=date-field]", "Start date");
+  assert.equal((await dateFieldValue(driver, '[data-slot=date-field][aria-label="Start date"]')).slice(0, 5), "1970-");
   await driver.pressKeys(Keys.escape);
 
   await clickNamed(driver, "[data-slot=task-filter-bar] button", "Clear filters");

@@ -4,12 +4,13 @@
 # embedded face covers Latin scripts only). python3-gi: the end-to-end tests'
 # stand-in tray host; python3-xlib: their stand-in desktop; x11-apps (xwd): their
 # pictures of a window as it maps; libxext-dev: the X shape queries of the desktop
-# smoke test.
+# smoke test. xfwm4, xfdesktop4, xfce4-panel, pcmanfm and lxpanel: the real desktops the
+# end-to-end tests run easy mode and the tray on.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config clang clang-16 libclang-rt-16-dev clang-format python3
-    libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxrandr-dev libxext-dev
+    libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxrandr-dev libxext-dev libegl-dev
     libayatana-appindicator3-dev
     libsqlite3-dev sqlite3 nlohmann-json3-dev libyaml-dev libbrotli-dev libfmt-dev libasio-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -17,6 +18,7 @@ packages=(
     fonts-noto-core fonts-wqy-microhei
     xvfb xauth openbox webkit2gtk-driver x11-utils x11-apps x11-xserver-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
     python3-gi python3-xlib
+    xfwm4 xfdesktop4 xfce4-panel xfconf pcmanfm lxpanel
 )
 
 missing=()

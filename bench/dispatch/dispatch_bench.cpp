@@ -51,7 +51,7 @@ struct Bench {
         CommandBodies all;
         all.greet = greet;
         all.list_tasks
-            = [](db::Pool&, tasks::TaskFilters) -> CommandBodies::TaskResult<std::vector<tasks::Task>> {
+            = [](db::Pool&, tasks::TaskFilters) -> CommandBodies::TaskAnswer<std::vector<tasks::Task>> {
             return std::vector<tasks::Task> {};
         };
         bodies = std::make_shared<CommandBodies const>(std::move(all));

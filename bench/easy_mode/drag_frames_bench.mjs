@@ -14,6 +14,7 @@ import { promisify } from "node:util";
 import { visibleWindow } from "../../e2e/lib/desktop.mjs";
 import { easyModePage, makeSandbox, waitFor } from "../../e2e/lib/palvo.mjs";
 import { WebDriver } from "../../e2e/lib/webdriver.mjs";
+import { ratioText } from "../page/bench_runs.mjs";
 
 const run = promisify(execFile);
 const rounds = 3;
@@ -142,8 +143,13 @@ try {
   console.log(`frame intervals while the pointer moves (${rounds} rounds of ${(steps * stepMs) / 1000} s each):`);
   row("baseline (no button)", `median ${baseline.median.toFixed(2)} ms   p95 ${baseline.p95.toFixed(2)} ms   (${baseline.frames} frames)`);
   row("drag", `median ${dragged.median.toFixed(2)} ms   p95 ${dragged.p95.toFixed(2)} ms   (${dragged.frames} frames)`);
-  row("drag p95 / baseline p95", `${(dragged.p95 / baseline.p95).toFixed(2)} x   (goal <= 1.25 x)`);
-  row("drag frames with the window moving", `${(moving * 100).toFixed(1)} %   (goal >= 90 %)`);
+  row("drag p95 / baseline p95", `${ratioText(dragged.p95, baseline.p95).text}   (goal <= 1.25 x)`);
+  row("drag frames with the window moving", pooled.drag.pointerFrames ? `${(moving * 100).toFixed(1)} %   (goal >= 90 %)` : "measured nothing");
+  // A run in which no frame saw the pointer move (a loaded machine) measured nothing.
+  if (baseline.frames === 0 || dragged.frames === 0) {
+    console.log("drag frames: a run recorded no frame while the pointer moved; nothing was measured");
+    process.exitCode = 1;
+  }
 } finally {
   await driver.stop();
   await sandbox.remove();

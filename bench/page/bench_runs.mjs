@@ -38,3 +38,10 @@ export async function withPalvo(launch, body) {
     await sandbox.remove();
   }
 }
+
+// "1.23 x" for a figure against its baseline; a figure or baseline that is not a positive
+// finite number means nothing was measured, which the text says instead of a ratio.
+export function ratioText(value, baseline) {
+  const measured = Number.isFinite(value) && Number.isFinite(baseline) && value >= 0 && baseline > 0;
+  return { measured, text: measured ? `${(value / baseline).toFixed(2)} x` : "measured nothing" };
+}

@@ -26,6 +26,12 @@ export async function treeMemory(pid) {
   return total;
 }
 
+// PSS in KiB of the one process (0 once it ended).
+export async function processPssKiB(pid) {
+  const rollup = await readFile(`/proc/${pid}/smaps_rollup`, "utf8").catch(() => "");
+  return Number(rollup.match(/^Pss:\s+(\d+) kB/m)?.[1] ?? 0);
+}
+
 // How many of the tree's processes are web processes.
 export function webProcessCount(memory) {
   return memory.names.filter((name) => name.startsWith("WebKitWebProces")).length;

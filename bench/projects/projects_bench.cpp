@@ -30,6 +30,7 @@
 
 namespace {
 
+using palvo::ProjectId;
 using palvo::bench::alternate;
 using palvo::bench::bench_folder;
 using palvo::bench::check;
@@ -38,7 +39,6 @@ using palvo::bench::open_direct;
 using palvo::db::ConnectionHandle;
 using palvo::db::StatementHandle;
 using palvo::projects::Project;
-using palvo::projects::ProjectId;
 
 constexpr std::size_t task_count = 20'000;
 

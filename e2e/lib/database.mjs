@@ -15,11 +15,20 @@ export function runSql(sandbox, statements) {
 }
 
 // A second connection holding the write lock: the page's next write waits out the busy
-// timeout and fails with the database's own text.
+// timeout and fails with the database's own text. `held` resolves once the lock is taken.
 export function holdWriteLock(sandbox) {
-  const child = spawn("sqlite3", [databaseFile(sandbox)], { stdio: ["pipe", "ignore", "inherit"] });
-  child.stdin.write("BEGIN IMMEDIATE;\nSELECT 1;\n");
+  const child = spawn("sqlite3", [databaseFile(sandbox)], { stdio: ["pipe", "pipe", "inherit"] });
+  // Waits for a write of the app's own that is still running rather than failing at once.
+  child.stdin.write(".timeout 20000\nBEGIN IMMEDIATE;\nSELECT 'held';\n");
+  const held = new Promise((resolve) => {
+    let seen = "";
+    child.stdout.on("data", (chunk) => {
+      seen += chunk;
+      if (seen.includes("held")) resolve();
+    });
+  });
   return {
+    held,
     release: () =>
       new Promise((resolve) => {
         child.once("exit", resolve);

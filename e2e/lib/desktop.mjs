@@ -157,11 +157,25 @@ export class TrayMenu {
 // geometry ({ x, y, width, height } in screen pixels), or undefined.
 export async function visibleWindow(title) {
   const found = await run("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`]).catch(() => null);
-  const id = found?.stdout.trim().split("\n")[0];
+  const ids = found?.stdout.trim().split("\n").filter(Boolean) ?? [];
+  let id;
+  for (const candidate of ids) {
+    if (!(await isEmbeddedIcon(candidate))) {
+      id = candidate;
+      break;
+    }
+  }
   if (!id) return undefined;
   const { stdout } = await run("xdotool", ["getwindowgeometry", "--shell", id]);
   const value = (key) => Number(stdout.match(new RegExp(`^${key}=(-?\\d+)$`, "m"))[1]);
   return { id, x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
+}
+
+// An XEmbed tray shows the tray icon in a window of the program's own title; it is no window
+// of ours.
+async function isEmbeddedIcon(id) {
+  const { stdout } = await run("xprop", ["-id", id, "_XEMBED_INFO"]).catch(() => ({ stdout: "" }));
+  return /^_XEMBED_INFO\(/m.test(stdout);
 }
 
 // Asks the window manager to close the window with exactly this title, as its close button does.

@@ -153,3 +153,16 @@ export async function retypeFocused(driver, text) {
 export const focusedValue = (driver) => driver.executeScript("return document.activeElement?.value ?? null");
 
 export const dialogOpen = (driver) => driver.executeScript("return document.querySelector('[role=dialog]') !== null");
+
+// The value of the page's date field under the selector, as a native field gives it:
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:mm" when every part is set, else "".
+export const dateFieldValue = (driver, selector) =>
+  driver.executeScript(
+    `const field = document.querySelector(arguments[0])
+     const parts = Object.fromEntries([...field.querySelectorAll("[role=spinbutton]")].map((part) =>
+       [part.dataset.part, part.getAttribute("aria-valuetext")]))
+     if (Object.values(parts).some((text) => text === null)) return ""
+     const date = parts.year + "-" + parts.month + "-" + parts.day
+     return parts.hour === undefined ? date : date + "T" + parts.hour + ":" + parts.minute`,
+    [selector],
+  );

@@ -24,6 +24,14 @@ export function palvoBinary() {
 // A temporary home for one test: data, config, cache and runtime folders. The
 // path stays short: the single-instance socket lives in the runtime folder and
 // a Unix socket path has room for about 100 bytes.
+// Turns the sandbox desktop's animations off, as the desktop's switch does; web views then
+// report "(prefers-reduced-motion)". Before palvo starts.
+export async function turnOffAnimations(sandbox) {
+  const gtk = join(sandbox.env.XDG_CONFIG_HOME, "gtk-3.0");
+  await mkdir(gtk, { recursive: true });
+  await writeFile(join(gtk, "settings.ini"), "[Settings]\ngtk-enable-animations=false\n");
+}
+
 export async function makeSandbox() {
   const root = await mkdtemp(join(tmpdir(), "palvo-e2e-"));
   const folders = {
@@ -198,13 +206,14 @@ async function saveArtifacts(name, sandbox, driver) {
 // A test with its own sandbox and (unless { launch: false }) a palvo under the
 // driver. The body gets { driver, sandbox }; a failure keeps screenshots of the
 // visible windows and the logs under e2e/artifacts/<test name>/. With { todo:
-// "why" } the test runs and reports, but a failure does not fail the run.
+// "why" } the test runs and reports, but a failure does not fail the run; with
+// { skip: "why" } it does not run.
 export function palvoTest(name, options, body) {
   if (typeof options === "function") {
     body = options;
     options = {};
   }
-  test(name, { timeout: options.timeout ?? 180_000, todo: options.todo }, async () => {
+  test(name, { timeout: options.timeout ?? 180_000, todo: options.todo, skip: options.skip }, async () => {
     const sandbox = await makeSandbox();
     let driver;
     try {

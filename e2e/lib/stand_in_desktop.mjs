@@ -1,6 +1,7 @@
 // The stand-in desktop (e2e/lib/stand_in_desktop.py) on a test's own screen
 // (lib/screen.mjs): a window of the desktop type that reports what happens to its
-// children, and a query of a window's shape. The desktop ends with stop().
+// children, a stand-in compositing manager, and a query of a window's shape. Each
+// ends with stop().
 import { execFile, spawn } from "node:child_process";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -19,7 +20,29 @@ export async function onScreen(screen, command, args) {
 
 // The stand-in desktop on the screen, once it is up and listed by openbox: its window id and the lines it printed.
 export async function startStandInDesktop(screen) {
-  const child = spawn("/usr/bin/python3", [standInScript], {
+  const desktop = await startStandIn(screen, []);
+  try {
+    // openbox lists it among its clients once it manages it.
+    await waitFor(
+      async () => (await onScreen(screen, "xprop", ["-root", "_NET_CLIENT_LIST"])).includes(desktop.id),
+      "the desktop in the client list",
+    );
+  } catch (error) {
+    await desktop.stop();
+    throw error;
+  }
+  await sleep(100);
+  return desktop;
+}
+
+// A stand-in compositing manager on the screen (it owns the selection and composites
+// nothing), once it owns the selection.
+export function startStandInCompositor(screen) {
+  return startStandIn(screen, ["compositor"]);
+}
+
+async function startStandIn(screen, args) {
+  const child = spawn("/usr/bin/python3", [standInScript, ...args], {
     env: screen.env(process.env),
     stdio: ["ignore", "pipe", "pipe"],
   });
@@ -51,17 +74,11 @@ export async function startStandInDesktop(screen) {
       }, description),
   };
   try {
-    desktop.id = (await desktop.line(/^ready /, "the stand-in desktop")).split(" ")[1];
-  // openbox lists it among its clients once it manages it.
-    await waitFor(
-      async () => (await onScreen(screen, "xprop", ["-root", "_NET_CLIENT_LIST"])).includes(desktop.id),
-      "the desktop in the client list",
-    );
+    desktop.id = (await desktop.line(/^ready /, "the stand-in")).split(" ")[1];
   } catch (error) {
     await desktop.stop();
     throw error;
   }
-  await sleep(100);
   return desktop;
 }
 

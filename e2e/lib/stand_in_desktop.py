@@ -6,7 +6,9 @@
 # "away <child>" when one is re-parented out of it, "map <child>", "unmap <child>",
 # "destroy <child>" (a child still inside when its program ended). Ids are hex.
 # Runs until it is ended. With "shape <id> <x>,<y>...", it prints instead, per point,
-# 1 when the window's bounding shape holds it, else 0, and ends.
+# 1 when the window's bounding shape holds it, else 0, and ends. With "compositor", it
+# stands in for a compositing manager instead: it owns the _NET_WM_CM_S<screen>
+# selection (and composites nothing), prints "ready <id>" and runs until it is ended.
 import sys
 
 from Xlib import X, display
@@ -59,8 +61,24 @@ def print_shape(window_id, points):
         say(1 if inside else 0)
 
 
+def run_compositor():
+    d = display.Display()
+    screen = d.screen()
+    window = screen.root.create_window(-1, -1, 1, 1, 0, screen.root_depth, X.InputOutput)
+    selection = d.intern_atom("_NET_WM_CM_S%d" % d.get_default_screen())
+    window.set_selection_owner(selection, X.CurrentTime)
+    d.sync()
+    if d.get_selection_owner(selection) != window:
+        sys.exit("another compositing manager runs")
+    say("ready", hex(window.id))
+    while True:
+        d.next_event()
+
+
 if __name__ == "__main__":
     if len(sys.argv) > 2 and sys.argv[1] == "shape":
         print_shape(sys.argv[2], sys.argv[3:])
+    elif len(sys.argv) > 1 and sys.argv[1] == "compositor":
+        run_compositor()
     else:
         run_desktop()

@@ -17,7 +17,9 @@ export const Keys = Object.freeze({
   space: "\uE00D",
   end: "\uE010",
   home: "\uE011",
+  arrowRight: "\uE014",
   arrowDown: "\uE015",
+  shift: "\uE008",
   control: "\uE009",
 });
 
@@ -270,9 +272,26 @@ export class WebDriver {
   }
 
   // PNG bytes of the current window. WebKit never paints a hidden window, so a
-  // caller checks visibility first; the timeout guards the rest.
+  // caller checks visibility first; the timeout guards the rest. Where a view paints
+  // on the CPU (the main view without a GPU), WebKit answers after the next paint, which a
+  // page at rest never makes: until the answer comes, the page is asked now and then to repaint its root
+  // under an outline that draws nothing.
   async screenshot(timeoutMs = 10_000) {
-    return Buffer.from(await this.#session("GET", "/screenshot", undefined, timeoutMs), "base64");
+    let answered = false;
+    const shot = this.#session("GET", "/screenshot", undefined, timeoutMs).finally(() => (answered = true));
+    const nudge = async () => {
+      for (let width = 1; !answered; width = 3 - width) {
+        await sleep(200);
+        if (answered) break;
+        await this.executeScript(
+          "document.documentElement.style.outline = arguments[0] + 'px solid transparent'",
+          [width],
+        ).catch(() => {});
+      }
+      await this.executeScript("document.documentElement.style.removeProperty('outline')").catch(() => {});
+    };
+    const [base64] = await Promise.all([shot, nudge()]);
+    return Buffer.from(base64, "base64");
   }
 
   // Every window handle with the URL its page shows.

@@ -7,6 +7,7 @@
 // again, so a rotation that failed is retried by the record after.
 #include "base/file_logger.h"
 
+#include "base/file_reading.h"
 #include "base/private_folder.h"
 #include "base/system_error.h"
 #include "base/try.h"
@@ -136,12 +137,13 @@ void FileLogger::flush()
 
 Expected<void> FileLogger::open_current(FileState& state) const
 {
-    UniqueFd file { ::open(m_current_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) };
+    // Only a regular file takes the log: a FIFO or a device there would block or swallow it.
+    auto file = open_regular_file(m_current_file, O_WRONLY | O_APPEND | O_CREAT, 0600);
     struct stat info { };
-    if (!file || ::fstat(file.get(), &info) != 0)
-        return std::unexpected(Error {
-            fmt::format("failed to open log file {}: {}", m_current_file.string(), errno_message(errno)) });
-    state.file = std::move(file);
+    if (!file || ::fstat(file->get(), &info) != 0)
+        return std::unexpected(Error { fmt::format("failed to open log file {}: {}", m_current_file.string(),
+            errno_message(file ? errno : file.error())) });
+    state.file = std::move(*file);
     state.size = static_cast<std::uint64_t>(info.st_size);
     return {};
 }

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // UTF-8 by hand, small and strict: overlong forms, surrogates and values above
-// U+10FFFF are invalid. (The White_Space trim over it: base/white_space.h.)
+// U+10FFFF are invalid; and the conversions to and from UTF-16. (The White_Space trim
+// over it: base/white_space.h.)
 namespace palvo {
 
 // One UTF-8 sequence as found at a position of a text.
@@ -24,5 +25,10 @@ bool is_valid_utf8(std::string_view);
 // could start a valid sequence, or else one byte) becomes one U+FFFD, the way web
 // decoders do it.
 std::string to_utf8_lossy(std::string_view);
+
+// UTF-8 to UTF-16; each maximal invalid subpart becomes one U+FFFD, as in to_utf8_lossy.
+std::u16string utf16_of(std::string_view);
+// UTF-16 to UTF-8; none when the text holds a lone surrogate.
+std::optional<std::string> utf8_of(std::u16string_view);
 
 } // namespace palvo

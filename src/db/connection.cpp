@@ -127,6 +127,16 @@ Result<std::optional<Row>> Connection::fetch_optional(Query const& query)
     return std::move(rows->front());
 }
 
+Result<Row> Connection::fetch_one(Query const& query)
+{
+    auto row = fetch_optional(query);
+    if (!row)
+        return std::unexpected(std::move(row).error());
+    if (!*row)
+        return std::unexpected(DatabaseError::other("the query returned no row"));
+    return std::move(**row);
+}
+
 Result<void> Connection::execute_script(std::string_view script)
 {
     observe(script);

@@ -28,6 +28,8 @@ public:
     Result<std::vector<Row>> fetch_all(Query const& query);
     // The first row, if any; the statement is not stepped further.
     Result<std::optional<Row>> fetch_optional(Query const& query);
+    // The first row; "the query returned no row" when there is none.
+    Result<Row> fetch_one(Query const& query);
     // Runs a script of program-owned statements in order (the migrations), uncached.
     Result<void> execute_script(std::string_view script);
 

@@ -13,15 +13,15 @@
 
 namespace palvo::db {
 
-ConnectionThread::ConnectionThread(Passkey, std::uint64_t serial)
+ConnectionThread::ConnectionThread(Passkey, std::uint64_t serial, time_point opened_at)
     : m_serial(serial)
-    , m_opened_at(Clock::now())
+    , m_opened_at(opened_at)
 { }
 
 Result<std::unique_ptr<ConnectionThread>> ConnectionThread::open(
-    std::filesystem::path file, ConnectionOptions options, std::uint64_t serial)
+    std::filesystem::path file, ConnectionOptions options, std::uint64_t serial, time_point opened_at)
 {
-    auto worker = std::make_unique<ConnectionThread>(Passkey {}, serial);
+    auto worker = std::make_unique<ConnectionThread>(Passkey {}, serial, opened_at);
     try {
         worker->m_thread = std::thread(
             [self = worker.get(), file = std::move(file), options = std::move(options)]() mutable {

@@ -23,17 +23,18 @@ namespace palvo::db {
 // party at a time holds a connection, so at most one job is ever pending.
 class ConnectionThread {
 public:
-    using Clock = std::chrono::steady_clock;
+    using time_point = std::chrono::steady_clock::time_point;
 
+    // `opened_at` is when the pool's clock saw it open.
     static Result<std::unique_ptr<ConnectionThread>> open(
-        std::filesystem::path file, ConnectionOptions options, std::uint64_t serial);
+        std::filesystem::path file, ConnectionOptions options, std::uint64_t serial, time_point opened_at);
 
     struct Passkey {
     private:
         friend class ConnectionThread;
         Passkey() = default;
     };
-    ConnectionThread(Passkey, std::uint64_t serial);
+    ConnectionThread(Passkey, std::uint64_t serial, time_point opened_at);
     ~ConnectionThread();
     ConnectionThread(ConnectionThread const&) = delete;
     ConnectionThread& operator=(ConnectionThread const&) = delete;
@@ -55,7 +56,7 @@ public:
     }
 
     std::uint64_t serial() const { return m_serial; }
-    Clock::time_point opened_at() const { return m_opened_at; }
+    time_point opened_at() const { return m_opened_at; }
     // Whether the last job left a transaction open (read without a trip to the thread).
     bool in_transaction() const;
 
@@ -69,7 +70,7 @@ private:
     void thread_body(std::filesystem::path file, ConnectionOptions options);
 
     std::uint64_t m_serial;
-    Clock::time_point m_opened_at;
+    time_point m_opened_at;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<Job> m_job;

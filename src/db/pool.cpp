@@ -44,6 +44,7 @@ Result<std::shared_ptr<Pool>> Pool::connect(std::filesystem::path file, PoolOpti
 Pool::Pool(Passkey, std::filesystem::path file, PoolOptions options)
     : m_file(std::move(file))
     , m_options(std::move(options))
+    , m_clock(m_options.clock ? *m_options.clock : steady_clock())
 {
     m_options.max_connections = std::max<std::size_t>(m_options.max_connections, 1);
     m_idle.reserve(m_options.max_connections); // release() never allocates
@@ -60,7 +61,7 @@ Pool::~Pool()
 
 Result<PooledConnection> Pool::acquire()
 {
-    auto deadline = Clock::now() + m_options.acquire_timeout;
+    auto deadline = m_clock.now() + m_options.acquire_timeout;
     std::unique_ptr<ConnectionThread> connection;
     {
         std::unique_lock lock { m_mutex };
@@ -69,7 +70,8 @@ Result<PooledConnection> Pool::acquire()
         if (!m_waiters.empty() || !take_locked(connection)) {
             Waiter waiter;
             m_waiters.push_back(&waiter);
-            waiter.granted_changed.wait_until(lock, deadline, [&] { return waiter.granted || m_closed; });
+            while (!waiter.granted && !m_closed && m_clock.now() < deadline)
+                m_clock.wait_until(lock, waiter.granted_changed, deadline);
             if (!waiter.granted) {
                 m_waiters.remove(&waiter);
                 return std::unexpected(
@@ -110,12 +112,12 @@ void Pool::grant_next_locked()
     first->granted_changed.notify_one();
 }
 
-bool Pool::expired(ConnectionThread const& connection, Clock::time_point now) const
+bool Pool::expired(ConnectionThread const& connection, time_point now) const
 {
     return now - connection.opened_at() >= m_options.max_lifetime;
 }
 
-Pool::Clock::time_point Pool::closing_due(Idle const& idle) const
+Pool::time_point Pool::closing_due(Idle const& idle) const
 {
     return std::min(
         idle.since + m_options.idle_timeout, idle.connection->opened_at() + m_options.max_lifetime);
@@ -123,7 +125,7 @@ Pool::Clock::time_point Pool::closing_due(Idle const& idle) const
 
 Result<PooledConnection> Pool::ready(std::unique_ptr<ConnectionThread> connection)
 {
-    if (connection && expired(*connection, Clock::now()))
+    if (connection && expired(*connection, m_clock.now()))
         connection.reset(); // its slot is ours: a new one is opened in its place
     if (connection) {
         auto pinged = connection->run([](Connection& open) { return open.ping(); });
@@ -139,7 +141,7 @@ Result<PooledConnection> Pool::ready(std::unique_ptr<ConnectionThread> connectio
         std::lock_guard lock { m_mutex };
         serial = ++m_next_serial;
     }
-    auto opened = ConnectionThread::open(m_file, m_options.connection, serial);
+    auto opened = ConnectionThread::open(m_file, m_options.connection, serial, m_clock.now());
     if (!opened) {
         std::lock_guard lock { m_mutex };
         --m_open;
@@ -159,7 +161,7 @@ void Pool::release(std::unique_ptr<ConnectionThread> connection)
             reusable = false;
         }
     }
-    auto now = Clock::now();
+    auto now = m_clock.now();
     if (expired(*connection, now))
         reusable = false;
 
@@ -190,9 +192,9 @@ void Pool::reaper_body()
 {
     std::unique_lock lock { m_mutex };
     while (!m_closed) {
-        auto now = Clock::now();
+        auto now = m_clock.now();
         std::vector<std::unique_ptr<ConnectionThread>> closing;
-        std::optional<Clock::time_point> next;
+        std::optional<time_point> next;
         for (auto idle = m_idle.begin(); idle != m_idle.end();) {
             auto due = closing_due(*idle);
             if (due <= now) {
@@ -211,12 +213,12 @@ void Pool::reaper_body()
             lock.lock();
             continue;
         }
-        m_reaper_until = next.value_or(Clock::time_point::max());
+        m_reaper_until = next.value_or(time_point::max());
         if (next)
-            m_reaper_wake.wait_until(lock, *next);
+            m_clock.wait_until(lock, m_reaper_wake, *next);
         else
             m_reaper_wake.wait(lock);
-        m_reaper_until = Clock::time_point::min(); // awake: it looks at every idle one anew
+        m_reaper_until = time_point::min(); // awake: it looks at every idle one anew
     }
 }
 

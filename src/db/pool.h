@@ -27,13 +27,14 @@ class ConnectionThread;
 // registered as shared state at start-up. Connections open on demand up to the limit
 // and none is kept at minimum; waiting acquirers are served in arrival order; an idle
 // connection is pinged before it is lent; idle ones close after the idle timeout, and
-// one past its lifetime is closed instead of being reused.
+// one past its lifetime is closed instead of being reused. All of these times are read
+// on the options' clock.
 //
 // Every connection goes back before the pool dies. Closing (or dying) closes the idle
 // connections one after the other, so the last one checkpoints the WAL into the file.
 class Pool {
 public:
-    using Clock = std::chrono::steady_clock;
+    using time_point = Clock::time_point;
 
     // Opens one connection at once (so a bad file fails here) and keeps it idle.
     static Result<std::shared_ptr<Pool>> connect(std::filesystem::path file, PoolOptions options = {});
@@ -74,7 +75,7 @@ private:
 
     struct Idle {
         std::unique_ptr<ConnectionThread> connection;
-        Clock::time_point since;
+        time_point since;
     };
     // What a waiter is handed: a connection, or (when empty) the right to open one.
     struct Waiter {
@@ -85,15 +86,16 @@ private:
 
     bool take_locked(std::unique_ptr<ConnectionThread>& connection);
     void grant_next_locked();
-    bool expired(ConnectionThread const& connection, Clock::time_point now) const;
+    bool expired(ConnectionThread const& connection, time_point now) const;
     // When an idle connection is to close: idle too long or past its lifetime.
-    Clock::time_point closing_due(Idle const& idle) const;
+    time_point closing_due(Idle const& idle) const;
     Result<PooledConnection> ready(std::unique_ptr<ConnectionThread> connection);
     void release(std::unique_ptr<ConnectionThread> connection);
     void reaper_body();
 
     std::filesystem::path m_file;
     PoolOptions m_options;
+    Clock& m_clock;
 
     // A plain mutex rather than Locked<T>: the waiters and the reaper wait on it.
     mutable std::mutex m_mutex;
@@ -104,7 +106,7 @@ private:
     bool m_closed { false };
     // Until when the reaper sleeps (max: until woken); a connection given back is
     // worth waking it only when it falls due before that.
-    Clock::time_point m_reaper_until { Clock::time_point::max() };
+    time_point m_reaper_until { time_point::max() };
     std::condition_variable m_reaper_wake;
     std::thread m_reaper; // last: started once every member above exists
 };

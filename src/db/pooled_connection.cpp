@@ -41,12 +41,7 @@ Result<std::optional<Row>> PooledConnection::fetch_optional(Query const& query)
 
 Result<Row> PooledConnection::fetch_one(Query const& query)
 {
-    auto row = fetch_optional(query);
-    if (!row)
-        return std::unexpected(std::move(row).error());
-    if (!*row)
-        return std::unexpected(DatabaseError::other("the query returned no row"));
-    return std::move(**row);
+    return m_connection->run([&](Connection& connection) { return connection.fetch_one(query); });
 }
 
 Result<void> PooledConnection::execute_script(std::string_view script)

@@ -12,9 +12,15 @@
 
 namespace palvo::db {
 
-// One thread at a time. A transaction on a lent connection, rolled back when it dies
-// unless commit() succeeded. The connection must outlive it: declare the transaction
-// after the connection.
+// One thread at a time. A transaction on a lent connection, in one of two forms:
+//   run()    the whole transaction in one trip to the connection's thread. What every
+//            command body uses: one hand-over instead of one per statement, and the
+//            rollback happens there too, before the caller sees the failure.
+//   begin()  a scope object that is rolled back when it dies unless commit() succeeded,
+//            each statement its own trip. Only for the migration runner (its deferred
+//            form) and for tests that hold a transaction open while another connection
+//            acts. The connection must outlive it: declare the transaction after the
+//            connection.
 class WriteTransaction {
 public:
     // "BEGIN IMMEDIATE": takes the write lock at once, waiting out the busy timeout

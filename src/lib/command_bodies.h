@@ -33,8 +33,8 @@ struct CommandBodies {
     using Service = settings::SettingsService;
     using Point = settings::EasyModePhysicalPoint;
     using Snapshot = windows::EasyModeControllerSnapshot;
-    template<typename T> using TaskResult = std::expected<T, tasks::TaskCommandError>;
-    template<typename T> using ProjectResult = std::expected<T, projects::ProjectCommandError>;
+    template<typename T> using TaskAnswer = std::expected<T, tasks::TaskCommandError>;
+    template<typename T> using ProjectAnswer = std::expected<T, projects::ProjectCommandError>;
 
     std::function<std::string(std::string)> greet;
     std::function<Expected<void>(App&)> show_main_window;
@@ -54,26 +54,24 @@ struct CommandBodies {
     std::function<Expected<settings::Settings>(Service&)> get_settings;
     std::function<Expected<settings::Settings>(App&, settings::SettingsUpdate, Service&)> update_settings;
 
-    std::function<TaskResult<tasks::Task>(App&, Pool&, tasks::CreateTaskInput)> create_task;
-    std::function<TaskResult<tasks::Task>(Pool&, tasks::TaskId)> get_task;
-    std::function<TaskResult<tasks::Task>(App&, Pool&, tasks::TaskId, tasks::UpdateTaskInput)> update_task;
-    std::function<TaskResult<tasks::Task>(App&, Pool&, tasks::TaskId, bool)> set_task_completed;
-    std::function<TaskResult<tasks::Task>(App&, Pool&, tasks::TaskId)> delete_task;
-    std::function<TaskResult<tasks::Task>(App&, Pool&, tasks::TaskId)> restore_task;
-    std::function<TaskResult<std::vector<tasks::Task>>(Pool&, tasks::TaskFilters)> list_tasks;
+    std::function<TaskAnswer<tasks::Task>(App&, Pool&, tasks::CreateTaskInput)> create_task;
+    std::function<TaskAnswer<tasks::Task>(Pool&, tasks::TaskId)> get_task;
+    std::function<TaskAnswer<tasks::Task>(App&, Pool&, tasks::TaskId, tasks::UpdateTaskInput)> update_task;
+    std::function<TaskAnswer<tasks::Task>(App&, Pool&, tasks::TaskId, bool)> set_task_completed;
+    std::function<TaskAnswer<tasks::Task>(App&, Pool&, tasks::TaskId)> delete_task;
+    std::function<TaskAnswer<tasks::Task>(App&, Pool&, tasks::TaskId)> restore_task;
+    std::function<TaskAnswer<std::vector<tasks::Task>>(Pool&, tasks::TaskFilters)> list_tasks;
 
-    std::function<ProjectResult<projects::Project>(App&, Pool&, Service&, projects::CreateProjectInput)>
+    std::function<ProjectAnswer<projects::Project>(App&, Pool&, Service&, projects::CreateProjectInput)>
         create_project;
-    std::function<ProjectResult<projects::Project>(
-        App&, Pool&, Service&, projects::ProjectId, projects::UpdateProjectInput)>
+    std::function<ProjectAnswer<projects::Project>(
+        App&, Pool&, Service&, ProjectId, projects::UpdateProjectInput)>
         update_project;
-    std::function<ProjectResult<std::vector<projects::Project>>(Pool&, Service&, projects::ListProjectsInput)>
+    std::function<ProjectAnswer<std::vector<projects::Project>>(Pool&, Service&, projects::ListProjectsInput)>
         list_projects;
-    std::function<ProjectResult<projects::Project>(App&, Pool&, Service&, projects::ProjectId)>
-        delete_project;
-    std::function<ProjectResult<projects::Project>(App&, Pool&, Service&, projects::ProjectId)>
-        restore_project;
-    std::function<ProjectResult<std::vector<projects::Project>>(
+    std::function<ProjectAnswer<projects::Project>(App&, Pool&, Service&, ProjectId)> delete_project;
+    std::function<ProjectAnswer<projects::Project>(App&, Pool&, Service&, ProjectId)> restore_project;
+    std::function<ProjectAnswer<std::vector<projects::Project>>(
         App&, Pool&, Service&, projects::ReorderProjectsInput)>
         reorder_projects;
 };

@@ -124,7 +124,7 @@ inline constexpr PageArg<bool> completed { "completed", "completed", wire::read_
     wire::describe_bool };
 inline constexpr PageArg<tasks::TaskFilters> filters { "filters", "filters", tasks::read_task_filters_arg,
     tasks::describe_task_filters };
-inline constexpr PageArg<projects::ProjectId> project_id { "id", "id", projects::read_project_id_arg,
+inline constexpr PageArg<ProjectId> project_id { "id", "id", projects::read_project_id_arg,
     tasks::describe_project_id };
 inline constexpr PageArg<projects::CreateProjectInput> create_project_input { "input", "input",
     projects::read_create_project_input_arg, projects::describe_create_project_input };

@@ -105,7 +105,8 @@ bool handle_invoke(std::shared_ptr<CommandBodies const> const& bodies, shell::In
     std::string_view name = invocation.command;
     std::apply(
         [&](auto const&... command) {
-            // Whole-name comparison; a name of another length fails at the size check.
+            // Whole-name comparison; a name of another length fails at the size check. The
+            // fold's value is dropped: it is there to stop at the first command that matches.
             (void)((command.name == name && (handled = dispatch(command, bodies, invocation), true)) || ...);
         },
         command_table());

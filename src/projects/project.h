@@ -10,7 +10,6 @@
 namespace palvo::projects {
 
 using tasks::Instant;
-using tasks::ProjectId;
 
 // A project as the pages see it; field order is the JSON key order.
 struct Project {

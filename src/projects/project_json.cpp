@@ -62,28 +62,27 @@ constexpr wire::FieldRow project_rows[] = {
     { "taskCount", wire::describe_plain_number, FieldFlags::TypeOverridden },
 };
 
+// The codes in ProjectCommandErrorCode's order: their names in the bindings and the texts
+// written.
+constexpr wire::EnumVariants<ProjectCommandErrorCode, 4> error_codes { { {
+    { "Validation", "validation" },
+    { "NotFound", "not_found" },
+    { "Settings", "settings" },
+    { "Database", "database" },
+} } };
+static_assert(error_codes.rows.size() == static_cast<std::size_t>(ProjectCommandErrorCode::Database) + 1);
+
 wire::TypeDescription describe_project_command_error_code(wire::TypeRegistry& r)
 {
-    return wire::named_type(r, projects_module, "ProjectCommandErrorCode", [](wire::TypeRegistry&) {
-        return wire::snake_case_enumeration({ "Validation", "NotFound", "Settings", "Database" });
-    });
+    return wire::named_type(r, projects_module, "ProjectCommandErrorCode",
+        [](wire::TypeRegistry&) { return error_codes.describe(); });
 }
 
 } // namespace
 
 std::string_view project_error_code_text(ProjectCommandErrorCode code)
 {
-    switch (code) {
-    case ProjectCommandErrorCode::Validation:
-        return "validation";
-    case ProjectCommandErrorCode::NotFound:
-        return "not_found";
-    case ProjectCommandErrorCode::Settings:
-        return "settings";
-    case ProjectCommandErrorCode::Database:
-        return "database";
-    }
-    return "database";
+    return error_codes.text(code);
 }
 
 Expected<void> serialize_project(Project const& project, std::string& out)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/project_id.h"
 #include "settings/easy_mode_settlement.h"
 
 #include <cstdint>
@@ -22,8 +23,6 @@ enum class Locale {
     ZhHant,
     Fr,
 };
-
-using ProjectId = std::int64_t;
 
 // The preferences; field order is the JSON key order. A plain value: copies are deep.
 struct Settings {

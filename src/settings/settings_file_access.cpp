@@ -2,6 +2,7 @@
 // naming the file (or, when its folder cannot be made, the folder).
 #include "settings/settings_file_access.h"
 
+#include "base/file_reading.h"
 #include "base/private_folder.h"
 #include "base/try.h"
 #include "base/utf8.h"

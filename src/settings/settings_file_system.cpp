@@ -1,6 +1,5 @@
-// System calls for "settings.yaml": open/read (a folder at the path is an error,
-// not an empty file), where a save lands, the writability check, and the
-// replace-by-rename save.
+// System calls for "settings.yaml": where a save lands, the writability check,
+// and the replace-by-rename save.
 #include "settings/settings_file_system.h"
 
 #include "base/log.h"
@@ -23,34 +22,6 @@ std::unexpected<int> last_error()
 }
 
 } // namespace
-
-std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const& path)
-{
-    // O_NONBLOCK: a FIFO at the path must not hang the caller; regular files ignore it.
-    UniqueFd fd { ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) };
-    if (!fd) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return std::optional<std::string> {};
-        return last_error();
-    }
-    std::string content;
-    char buffer[16384];
-    for (;;) {
-        auto count = ::read(fd.get(), buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return last_error();
-        }
-        if (count == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(count));
-        // A device such as /dev/zero never ends.
-        if (content.size() > max_settings_file_bytes)
-            return std::unexpected(EFBIG);
-    }
-    return content;
-}
 
 std::expected<void, int> check_file_writable(std::filesystem::path const& path)
 {

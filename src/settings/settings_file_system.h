@@ -2,24 +2,14 @@
 
 #include "shell/atomic_file.h"
 
-#include <cstddef>
 #include <expected>
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
-// The file operations of the settings service beyond the shell's atomic writing.
+// The file operations of the settings service beyond the shell's atomic writing
+// and base's bounded reading (read_whole_file).
 // Failures are errno values; the service decides which path each one names.
 namespace palvo::settings {
-
-// The largest settings file that is read; a hand-written one is a few kilobytes.
-inline constexpr std::size_t max_settings_file_bytes = 16 * 1024 * 1024;
-
-// The whole content of a file; nullopt when it or a folder on its path does not
-// exist (ENOENT, ENOTDIR). A folder at the path fails with EISDIR, a file larger
-// than max_settings_file_bytes with EFBIG.
-std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const&);
 
 // Where a save of the file lands: the path itself, or where its symbolic links
 // lead (so that the links stay), when that is a regular file or nothing yet.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/error.h"
+#include "base/file_reading.h"
 
 #include <cstddef>
 #include <deque>
@@ -48,8 +49,8 @@ private:
     YamlNode const* m_root { nullptr };
 };
 
-// How deep sequences and mappings may nest; the settings file needs four levels.
-inline constexpr std::size_t max_yaml_nesting = 128;
+// How deep sequences and mappings may nest.
+inline constexpr std::size_t max_yaml_nesting = max_read_file_nesting;
 
 // Parses a text of at most one document. A syntax error gives the parser's message,
 // a second document "deserializing from YAML containing more than one document is

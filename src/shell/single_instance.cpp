@@ -165,7 +165,7 @@ struct HandOverChannel {
     void signal() const
     {
         std::uint64_t one = 1;
-        (void)!::write(wake.get(), &one, sizeof(one));
+        (void)!::write(wake.get(), &one, sizeof(one)); // fails only when full, which wakes as well
     }
 
     void mark_handled(std::uint64_t connection)
@@ -285,7 +285,7 @@ int poll_timeout(
 bool take_wake(HandOverChannel& channel, std::vector<Connection>& connections)
 {
     std::uint64_t count = 0;
-    (void)!::read(channel.wake.get(), &count, sizeof(count));
+    (void)!::read(channel.wake.get(), &count, sizeof(count)); // empty: the lists below still decide
     std::vector<std::uint64_t> handled;
     {
         std::lock_guard guard { channel.mutex };

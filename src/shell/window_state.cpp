@@ -1,6 +1,10 @@
 // The window-state file's form: one object of window labels to records, read
 // strictly (a file of another shape is no state at all) and written in a fixed order.
+// It is read in one pass, no deeper than a hand-edited file may nest.
 #include "shell/window_state.h"
+
+#include "base/file_reading.h"
+#include "wire/json.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +15,7 @@ namespace palvo::shell {
 
 namespace {
 
-using nlohmann::json;
+using json = wire::Json;
 using nlohmann::ordered_json;
 
 template<typename Integer> std::optional<Integer> integer_member(json const& record, char const* key)
@@ -84,11 +88,11 @@ std::string format_window_states(WindowStates const& states)
 
 WindowStates parse_window_states(std::string_view text)
 {
-    auto root = json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
+    auto root = wire::parse_body(text, max_read_file_nesting);
+    if (!root || !root->is_object())
         return {};
     WindowStates states;
-    for (auto const& [label, value] : root.items()) {
+    for (auto const& [label, value] : root->items()) {
         auto state = read_record(value);
         if (!state)
             return {};

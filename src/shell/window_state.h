@@ -54,7 +54,8 @@ inline constexpr std::string_view window_state_file_name = ".window-state.json";
 // The file's text: pretty-printed, two spaces a level, keys of a record in their order.
 std::string format_window_states(WindowStates const&);
 
-// Anything that is not an object of complete records reads as no records.
+// Anything that is not an object of complete records, or nests deeper than a
+// hand-edited file may, reads as no records.
 WindowStates parse_window_states(std::string_view text);
 
 } // namespace palvo::shell

@@ -11,6 +11,7 @@
 // is x/y again when the window manager's move arrives after the restore.
 #include "shell/window_state_store.h"
 
+#include "base/file_reading.h"
 #include "base/log.h"
 #include "base/try.h"
 #include "shell/app.h"
@@ -20,8 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <sstream>
 
 namespace palvo::shell {
 
@@ -95,14 +94,11 @@ void WindowStateStore::load()
 {
     if (!m_folder)
         return;
-    std::ifstream in(*m_folder / window_state_file_name, std::ios::binary);
-    if (!in)
+    // Anything but a regular file within the size bound is unreadable: the store stays empty.
+    auto text = read_regular_file(*m_folder / window_state_file_name);
+    if (!text || !*text)
         return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof())
-        return;
-    auto states = parse_window_states(text.str());
+    auto states = parse_window_states(**text);
     m_records.with_lock([&](WindowStates& records) { records = std::move(states); });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/project_id.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +10,6 @@
 namespace palvo::tasks {
 
 using TaskId = std::int64_t;
-using ProjectId = std::int64_t;
 using Instant = std::int64_t; // Unix seconds
 
 // A task as the pages see it; field order is the JSON key order.

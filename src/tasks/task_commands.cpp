@@ -2,8 +2,8 @@
 //
 // A changing call runs through three phases:
 //   checking      no statement yet; a failure costs no database work
-//   transaction   BEGIN IMMEDIATE .. COMMIT on one lent connection; any failure rolls
-//                 back (the transaction dies unfinished) and nothing is stored
+//   transaction   BEGIN IMMEDIATE .. COMMIT on one lent connection, in one trip to its
+//                 thread; any failure rolls back there and nothing is stored
 //   after commit  the connection is back in the pool; the read-back runs on the pool,
 //                 then the events go out, then the answer. A failed read-back answers
 //                 the failure and emits nothing, although the change stays stored.
@@ -55,57 +55,57 @@ std::expected<Task, TaskCommandError> answer(shell::App& app, TaskResult<Task> t
     return std::move(*task);
 }
 
-// The transaction of create_task; its connection goes back to the pool on return.
+// The transaction of create_task, in one trip; its connection goes back to the pool on return.
 TaskResult<TaskId> insert_task(db::Pool& pool, CreateTaskInput const& input, std::string const& title)
 {
     auto connection = TRY(pool.acquire());
-    auto transaction = TRY(db::WriteTransaction::begin(connection));
-    TRY(validate_task_project_ids(connection, input.project_ids));
-    db::ExecuteResult inserted;
-    if (input.priority) {
-        TRY(validate_task_priority(*input.priority));
-        inserted = TRY(connection.execute(
-            db::Query { "INSERT INTO tasks (title, description, priority, due_at, completed_at)\n"
-                        "                    VALUES (?, ?, ?, ?, CASE WHEN ? THEN unixepoch() ELSE NULL END)",
+    return db::WriteTransaction::run(connection, [&](db::Connection& open) -> TaskResult<TaskId> {
+        TRY(validate_task_project_ids(open, input.project_ids));
+        db::ExecuteResult inserted;
+        if (input.priority) {
+            TRY(validate_task_priority(*input.priority));
+            inserted = TRY(open.execute(db::Query {
+                "INSERT INTO tasks (title, description, priority, due_at, completed_at)\n"
+                "                    VALUES (?, ?, ?, ?, CASE WHEN ? THEN unixepoch() ELSE NULL END)",
                 { title, db::optional_value(input.description), *input.priority,
                     db::optional_value(input.due_at), input.completed } }));
-    } else {
-        inserted = TRY(
-            connection.execute(db::Query { "INSERT INTO tasks (title, description, due_at, completed_at)\n"
-                                           "                VALUES (?, ?, ?, CASE WHEN ? THEN unixepoch() "
-                                           "ELSE NULL END)",
-                { title, db::optional_value(input.description), db::optional_value(input.due_at),
-                    input.completed } }));
-    }
-    TaskId id = inserted.last_insert_id;
-    TRY(replace_task_projects(connection, id, input.project_ids));
-    TRY(transaction.commit());
-    return id;
+        } else {
+            inserted = TRY(
+                open.execute(db::Query { "INSERT INTO tasks (title, description, due_at, completed_at)\n"
+                                         "                VALUES (?, ?, ?, CASE WHEN ? THEN unixepoch() "
+                                         "ELSE NULL END)",
+                    { title, db::optional_value(input.description), db::optional_value(input.due_at),
+                        input.completed } }));
+        }
+        TaskId id = inserted.last_insert_id;
+        TRY(replace_task_projects(open, id, input.project_ids));
+        return id;
+    });
 }
 
-// The transaction of update_task; its connection goes back to the pool on return.
+// The transaction of update_task, in one trip; its connection goes back to the pool on return.
 TaskResult<void> write_task(db::Pool& pool, TaskId id, UpdateTaskInput const& input, std::string const& title)
 {
     auto connection = TRY(pool.acquire());
-    auto transaction = TRY(db::WriteTransaction::begin(connection));
-    TRY(validate_task_project_ids(connection, input.project_ids));
-    auto updated
-        = TRY(connection.execute(db::Query { "UPDATE tasks\n"
-                                             "            SET title = ?, description = ?, priority = ?, "
-                                             "due_at = ?,\n"
-                                             "                completed_at = CASE\n"
-                                             "                    WHEN ? THEN COALESCE(completed_at, "
-                                             "unixepoch())\n"
-                                             "                    ELSE NULL\n"
-                                             "                END\n"
-                                             "            WHERE id = ?",
-            { title, db::optional_value(input.description), input.priority, db::optional_value(input.due_at),
-                input.completed, id } }));
-    if (updated.rows_affected == 0)
-        return std::unexpected(TaskError::not_found(id));
-    TRY(replace_task_projects(connection, id, input.project_ids));
-    TRY(transaction.commit());
-    return {};
+    return db::WriteTransaction::run(connection, [&](db::Connection& open) -> TaskResult<void> {
+        TRY(validate_task_project_ids(open, input.project_ids));
+        auto updated
+            = TRY(open.execute(db::Query { "UPDATE tasks\n"
+                                           "            SET title = ?, description = ?, priority = ?, "
+                                           "due_at = ?,\n"
+                                           "                completed_at = CASE\n"
+                                           "                    WHEN ? THEN COALESCE(completed_at, "
+                                           "unixepoch())\n"
+                                           "                    ELSE NULL\n"
+                                           "                END\n"
+                                           "            WHERE id = ?",
+                { title, db::optional_value(input.description), input.priority,
+                    db::optional_value(input.due_at), input.completed, id } }));
+        if (updated.rows_affected == 0)
+            return std::unexpected(TaskError::not_found(id));
+        TRY(replace_task_projects(open, id, input.project_ids));
+        return {};
+    });
 }
 
 TaskResult<Task> create(db::Pool& pool, CreateTaskInput input)

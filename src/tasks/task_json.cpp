@@ -93,26 +93,25 @@ constexpr wire::FieldRow task_rows[] = {
     { "projectIds", project_id_list },
 };
 
+// The codes in TaskCommandErrorCode's order: their names in the bindings and the texts written.
+constexpr wire::EnumVariants<TaskCommandErrorCode, 3> error_codes { { {
+    { "Validation", "validation" },
+    { "NotFound", "not_found" },
+    { "Database", "database" },
+} } };
+static_assert(error_codes.rows.size() == static_cast<std::size_t>(TaskCommandErrorCode::Database) + 1);
+
 wire::TypeDescription describe_task_command_error_code(wire::TypeRegistry& r)
 {
-    return wire::named_type(r, tasks_module, "TaskCommandErrorCode", [](wire::TypeRegistry&) {
-        return wire::snake_case_enumeration({ "Validation", "NotFound", "Database" });
-    });
+    return wire::named_type(
+        r, tasks_module, "TaskCommandErrorCode", [](wire::TypeRegistry&) { return error_codes.describe(); });
 }
 
 } // namespace
 
 std::string_view task_error_code_text(TaskCommandErrorCode code)
 {
-    switch (code) {
-    case TaskCommandErrorCode::Validation:
-        return "validation";
-    case TaskCommandErrorCode::NotFound:
-        return "not_found";
-    case TaskCommandErrorCode::Database:
-        return "database";
-    }
-    return "database";
+    return error_codes.text(code);
 }
 
 Expected<void> serialize_task(Task const& task, std::string& out)
@@ -142,14 +141,14 @@ wire::Answer serialize_task_list_reply(std::vector<Task> tasks)
     return wire::reply_or_json_error(wire::write_list(tasks, serialize_task));
 }
 
-wire::ReplyJson task_command_error_to_json(TaskCommandError const& error)
+wire::ReplyJson serialize_task_command_error(TaskCommandError const& error)
 {
     return wire::command_error_json(task_error_code_text(error.code), error.message);
 }
 
 wire::Rejection to_rejection(TaskCommandError const& error)
 {
-    return wire::Rejection { task_command_error_to_json(error) };
+    return wire::Rejection { serialize_task_command_error(error) };
 }
 
 constexpr wire::RecordShape<TaskFilters> task_filters_shape { "TaskFilters", filter_fields,

@@ -24,7 +24,7 @@ wire::Answer serialize_task_reply(Task);
 wire::Answer serialize_task_list_reply(std::vector<Task>);
 
 // {"code", "message"}: the rejected value of a failed task command.
-wire::ReplyJson task_command_error_to_json(TaskCommandError const&);
+wire::ReplyJson serialize_task_command_error(TaskCommandError const&);
 wire::Rejection to_rejection(TaskCommandError const&);
 
 // The field tables that read the argument records and describe them.

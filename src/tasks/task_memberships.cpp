@@ -2,13 +2,13 @@
 #include "tasks/task_memberships.h"
 
 #include "base/try.h"
-#include "db/pooled_connection.h"
+#include "db/connection.h"
 #include "db/query.h"
 
 namespace palvo::tasks {
 
 db::Result<void> replace_task_projects(
-    db::PooledConnection& connection, TaskId task_id, std::span<ProjectId const> ids)
+    db::Connection& connection, TaskId task_id, std::span<ProjectId const> ids)
 {
     TRY(connection.execute(db::Query { "DELETE FROM task_projects WHERE task_id = ?", { task_id } }));
     for (auto project_id : ids)

@@ -6,15 +6,15 @@
 #include <span>
 
 namespace palvo::db {
-class PooledConnection;
+class Connection;
 }
 
 namespace palvo::tasks {
 
-// Inside the caller's write transaction, on its connection: removes every membership
+// Inside the caller's write transaction, on its connection's thread: removes every membership
 // of the task, then inserts one row per project in the order given. The first failing
 // statement ends it; the caller's rollback then undoes the DELETE too.
 db::Result<void> replace_task_projects(
-    db::PooledConnection& connection, TaskId task_id, std::span<ProjectId const> ids);
+    db::Connection& connection, TaskId task_id, std::span<ProjectId const> ids);
 
 } // namespace palvo::tasks

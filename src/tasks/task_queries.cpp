@@ -23,12 +23,34 @@ std::vector<ProjectId> take_project_ids(TaskProjectIds& memberships, TaskId id)
     return ids;
 }
 
-// The membership read, on the pool or on a connection already lent for the read.
-template<typename Source>
-db::Result<TaskProjectIds> load_memberships(Source& source, std::span<TaskId const> task_ids)
+// The start of a membership read; the caller appends which tasks, as a condition on task_id.
+db::QueryBuilder membership_query()
 {
-    db::QueryBuilder query { "SELECT task_id, project_id FROM task_projects WHERE task_id" };
+    return db::QueryBuilder { "SELECT task_id, project_id FROM task_projects WHERE task_id" };
+}
+
+// The given tasks, one bound value each: for reads of a few known tasks.
+db::QueryBuilder memberships_of(std::span<TaskId const> task_ids)
+{
+    auto query = membership_query();
     push_id_list(query, task_ids);
+    return query;
+}
+
+// The tasks the filter lists, named by a sub-select of the same filter rather than one
+// bound value per task: a list of any length is read with the filter's few values.
+db::QueryBuilder memberships_of_listed(TaskFilters const& filters)
+{
+    auto query = membership_query();
+    query.push(" IN (SELECT id FROM tasks");
+    push_task_filters(query, filters);
+    query.push(")");
+    return query;
+}
+
+// The membership read, on the pool or on a connection already lent for the read.
+template<typename Source> db::Result<TaskProjectIds> load_memberships(Source& source, db::QueryBuilder query)
+{
     query.push(" ORDER BY task_id, project_id");
     TaskProjectIds memberships;
     for (db::Row const& row : TRY(source.fetch_all(std::move(query).build()))) {
@@ -42,7 +64,7 @@ db::Result<TaskProjectIds> load_memberships(Source& source, std::span<TaskId con
 
 db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids)
 {
-    return load_memberships(pool, task_ids);
+    return load_memberships(pool, memberships_of(task_ids));
 }
 
 // The two reads below send both their statements on one lent connection, outside any
@@ -60,7 +82,7 @@ TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id)
     if (!row)
         return std::unexpected(TaskError::not_found(id));
     auto task = TRY(task_from_row(*row));
-    auto memberships = TRY(load_memberships(connection, std::span(&task.id, 1)));
+    auto memberships = TRY(load_memberships(connection, memberships_of(std::span(&task.id, 1))));
     task.project_ids = take_project_ids(memberships, task.id);
     return task;
 }
@@ -79,11 +101,9 @@ db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& fil
     if (tasks.empty())
         return tasks;
 
-    std::vector<TaskId> ids;
-    ids.reserve(tasks.size());
-    for (auto const& task : tasks)
-        ids.push_back(task.id);
-    auto memberships = TRY(load_memberships(connection, ids));
+    // Tasks that come to match the filter between the two statements add entries that no
+    // listed task takes; a listed task that stops matching shows no projects.
+    auto memberships = TRY(load_memberships(connection, memberships_of_listed(filters)));
     for (auto& task : tasks)
         task.project_ids = take_project_ids(memberships, task.id);
     return tasks;

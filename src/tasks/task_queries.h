@@ -27,8 +27,9 @@ TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id);
 db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids);
 
 // The filtered list, due tasks first by due instant, then the undated ones, each by
-// creation instant and id; one more statement reads all their memberships, none when
-// the list is empty.
+// creation instant and id; one more statement reads all their memberships, naming the
+// listed tasks by the same filter (so a list of any length reads), none when the list
+// is empty.
 db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& filters);
 
 } // namespace palvo::tasks

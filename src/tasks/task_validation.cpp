@@ -3,7 +3,7 @@
 
 #include "base/try.h"
 #include "base/white_space.h"
-#include "db/pooled_connection.h"
+#include "db/connection.h"
 #include "db/query_builder.h"
 #include "tasks/task_query_text.h"
 
@@ -29,7 +29,7 @@ TaskResult<void> validate_task_priority(std::int32_t priority)
     return {};
 }
 
-TaskResult<void> validate_task_project_ids(db::PooledConnection& connection, std::span<ProjectId const> ids)
+TaskResult<void> validate_task_project_ids(db::Connection& connection, std::span<ProjectId const> ids)
 {
     std::set<ProjectId> distinct(ids.begin(), ids.end());
     if (distinct.size() < ids.size())

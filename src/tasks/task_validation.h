@@ -8,7 +8,7 @@
 #include <string>
 
 namespace palvo::db {
-class PooledConnection;
+class Connection;
 }
 
 namespace palvo::tasks {
@@ -23,9 +23,9 @@ TaskResult<std::string> normalize_task_title(std::string title);
 // 1 to 5 pass; anything else: "Task priority must be between 1 and 5."
 TaskResult<void> validate_task_priority(std::int32_t priority);
 
-// Inside the caller's write transaction, on its connection. A repeated id fails with
+// Inside the caller's write transaction, on its connection's thread. A repeated id fails with
 // the duplicate message before any statement; an empty list passes without one;
 // otherwise one COUNT of the active projects among the ids decides.
-TaskResult<void> validate_task_project_ids(db::PooledConnection& connection, std::span<ProjectId const> ids);
+TaskResult<void> validate_task_project_ids(db::Connection& connection, std::span<ProjectId const> ids);
 
 } // namespace palvo::tasks

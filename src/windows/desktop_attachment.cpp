@@ -14,11 +14,11 @@
 #include "base/log.h"
 #include "base/try.h"
 #include "base/utf8.h"
+#include "base/white_space.h"
 #include "shell/app.h"
 #include "shell/window.h"
 #include "windows/easy_mode_geometry.h"
 #include "windows/log_target.h"
-#include "windows/unicode_text.h"
 
 #include <fmt/format.h>
 
@@ -58,7 +58,7 @@ void set_style_kind(shell::Desktop& desktop, shell::NativeHandle handle, std::ui
     auto old_style = desktop.window_style(handle);
     auto new_style = (old_style & ~style_kind_bits) | kind;
     if (new_style != old_style)
-        (void)desktop.set_window_style(handle, new_style);
+        (void)desktop.set_window_style(handle, new_style); // the caller's parent check judges it
 }
 
 // A screen point in the parent's client coordinates (unchanged without a parent).
@@ -95,7 +95,7 @@ shell::NativeHandle desktop_parent(shell::Desktop& desktop, shell::NativeHandle 
 bool is_enabled_text(std::string_view text)
 {
     std::string lowered;
-    for (char c : trim_unicode_whitespace(text))
+    for (char c : trim_white_space(text))
         lowered.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     return lowered == "1" || lowered == "on" || lowered == "yes" || lowered == "true";
 }
@@ -127,7 +127,7 @@ Expected<void> show_without_activation(shell::Desktop& desktop, shell::NativeHan
 {
     if (!desktop.set_window_position(handle, shell::insert_at_top, 0, 0, 0, 0, show_flags))
         return std::unexpected(error("failed to position Easy mode window"));
-    (void)desktop.show_window(handle, shell::show_no_activate);
+    (void)desktop.show_window(handle, shell::show_no_activate); // it answers the old visibility only
     return {};
 }
 
@@ -163,7 +163,7 @@ Expected<void> set_rounded_region(shell::Desktop& desktop, shell::NativeHandle h
     if (region == 0)
         return std::unexpected(error("failed to create Easy mode rounded region"));
     if (!desktop.set_window_region(handle, region, true)) {
-        (void)desktop.delete_object(region);
+        (void)desktop.delete_object(region); // freeing it is all that is left; the error is below
         return std::unexpected(error("failed to apply Easy mode rounded region"));
     }
     return {}; // the window owns the region now
@@ -173,7 +173,7 @@ Expected<void> detach_from_desktop(shell::Desktop& desktop, shell::NativeHandle 
 {
     auto rect = TRY(window_position(desktop, handle));
     set_style_kind(desktop, handle, shell::window_style_popup);
-    (void)desktop.set_parent(handle, 0);
+    (void)desktop.set_parent(handle, 0); // the parent check below judges it
     if (desktop.parent(handle) != 0)
         return std::unexpected(error("Easy mode parent verification failed"));
     TRY(set_position_in_parent(desktop, handle, rect.left, rect.top));
@@ -202,7 +202,7 @@ Expected<void> attach_to_desktop(shell::App& app, shell::Window& window)
     auto radius = scale ? corner_radius(*scale) : default_radius;
     auto rect = TRY(window_position(desktop, handle));
     set_style_kind(desktop, handle, shell::window_style_child);
-    (void)desktop.set_parent(handle, parent);
+    (void)desktop.set_parent(handle, parent); // the parent check below judges it
     if (desktop.parent(handle) != parent)
         return std::unexpected(error("Easy mode parent verification failed"));
     TRY(set_position_in_parent(desktop, handle, rect.left, rect.top));

@@ -1,5 +1,8 @@
 // The easy-mode controller: finds, places, remembers and reports the window's
-// settlement. UI thread only; nothing lasts between calls but "settings.yaml".
+// settlement. UI thread only; nothing lasts between calls but "settings.yaml" and, in
+// memory, the outcome of the last application of the visibility mode, which every
+// snapshot reports until the next application (show, set_visibility_mode,
+// reapply_visibility_mode) replaces it.
 //
 // Per monitor a settlement is (expanded, edge or none) or (collapsed, edge):
 //   settle / settle_for_drag  -> (expanded, the snapped edge or none)
@@ -15,6 +18,7 @@
 #include "settings/settings_service.h"
 #include "shell/app.h"
 #include "shell/window.h"
+#include "windows/attachment_memory.h"
 #include "windows/desktop_attachment.h"
 #include "windows/easy_mode_geometry.h"
 #include "windows/easy_mode_monitors.h"
@@ -33,10 +37,10 @@ Error error(char const* text)
     return Error { text };
 }
 
-// The snapshot of a settlement (or of none), with the outcome of applying a mode when
-// there is one, else the configured mode in force and no fallback.
+// The snapshot of a settlement (or of none), with the outcome of the last application
+// of a mode when there is one, else the configured mode in force and no fallback.
 EasyModeControllerSnapshot snapshot_of(EasyModeSettlement const* settlement,
-    EasyModeVisibilityMode configured, std::optional<AttachmentOutcome> const& outcome = std::nullopt)
+    EasyModeVisibilityMode configured, std::optional<AttachmentOutcome> const& outcome)
 {
     auto applied = outcome.value_or(AttachmentOutcome { std::nullopt, configured, false });
     EasyModeControllerSnapshot snapshot {
@@ -173,7 +177,7 @@ struct Context {
     {
         remember_settlement(settings, settlement);
         TRY(service.save_easy_mode_settings(settings));
-        return snapshot_of(&settlement, settings.easy_mode_visibility_mode);
+        return snapshot_of(&settlement, settings.easy_mode_visibility_mode, last_attachment_outcome(app));
     }
 
     // Snap at `position` on the monitor holding `probe`; `missing` when none holds it.
@@ -210,6 +214,7 @@ Expected<EasyModeControllerSnapshot> EasyModeController::show()
     auto context = TRY(load(m_app, m_window, m_settings));
     auto configured = context.settings.easy_mode_visibility_mode;
     auto outcome = TRY(attach_easy_mode_with_fallback(m_app, m_window, configured));
+    remember_attachment_outcome(m_app, outcome);
     auto placed = TRY(context.place_at_resolved_settlement());
     if (!placed)
         return snapshot_of(nullptr, configured, outcome);
@@ -221,8 +226,8 @@ Expected<EasyModeControllerSnapshot> EasyModeController::snapshot()
 {
     auto context = TRY(load(m_app, m_window, m_settings));
     auto resolved = resolve_settlement(context.settings, context.monitors);
-    return snapshot_of(
-        resolved ? &resolved->settlement : nullptr, context.settings.easy_mode_visibility_mode);
+    return snapshot_of(resolved ? &resolved->settlement : nullptr, context.settings.easy_mode_visibility_mode,
+        last_attachment_outcome(m_app));
 }
 
 Expected<EasyModeControllerSnapshot> EasyModeController::set_visibility_mode(EasyModeVisibilityMode mode)
@@ -240,6 +245,7 @@ Expected<EasyModeControllerSnapshot> EasyModeController::set_visibility_mode(Eas
 
     auto current = current_settlement(context.settings, context.monitors, position);
     auto outcome = TRY(attach_easy_mode_with_fallback(m_app, m_window, mode));
+    remember_attachment_outcome(m_app, outcome);
     if (!current) {
         TRY(m_settings.save_easy_mode_settings(context.settings));
         auto stored = TRY(m_settings.load_easy_mode_settings());
@@ -266,7 +272,8 @@ Expected<EasyModeControllerSnapshot> EasyModeController::move_for_drag(
     auto context = TRY(load(m_app, m_window, m_settings));
     auto settlement = TRY(
         context.snap_on_monitor(cursor, minus(cursor, offset), "Easy mode drag requires an active monitor"));
-    return snapshot_of(&settlement, context.settings.easy_mode_visibility_mode);
+    return snapshot_of(
+        &settlement, context.settings.easy_mode_visibility_mode, last_attachment_outcome(m_app));
 }
 
 Expected<EasyModeControllerSnapshot> EasyModeController::settle(EasyModePhysicalPoint window_position)
@@ -311,15 +318,17 @@ Expected<EasyModeControllerSnapshot> EasyModeController::refresh_placement()
 {
     auto context = TRY(load(m_app, m_window, m_settings));
     auto placed = TRY(context.place_at_resolved_settlement());
+    auto outcome = last_attachment_outcome(m_app);
     if (!placed)
-        return snapshot_of(nullptr, context.settings.easy_mode_visibility_mode);
+        return snapshot_of(nullptr, context.settings.easy_mode_visibility_mode, outcome);
     TRY(m_settings.save_easy_mode_settings(context.settings));
-    return snapshot_of(&*placed, context.settings.easy_mode_visibility_mode);
+    return snapshot_of(&*placed, context.settings.easy_mode_visibility_mode, outcome);
 }
 
 Expected<void> EasyModeController::reapply_visibility_mode(EasyModeControllerSnapshot& snapshot)
 {
     auto outcome = TRY(attach_easy_mode_with_fallback(m_app, m_window, snapshot.configured_visibility_mode));
+    remember_attachment_outcome(m_app, outcome);
     snapshot.effective_visibility_mode = outcome.effective_visibility_mode;
     snapshot.is_desktop_attachment_fallback = outcome.is_desktop_attachment_fallback;
     snapshot.last_error = std::move(outcome.last_error);

@@ -18,16 +18,18 @@ using settings::EasyModePhysicalPoint;
 
 // UI thread only. Where the easy-mode window rests, one settlement per monitor. A view
 // built anew for each call over the window, the settings service and the application;
-// it keeps nothing between calls: every operation loads the easy-mode settings, lists
-// the monitors, moves the window, and only then saves. A failure leaves the file as it
-// was (the window stays where it was put).
+// every operation loads the easy-mode settings, lists the monitors, moves the window,
+// and only then saves. A failure leaves the file as it was (the window stays where it
+// was put). Between calls it keeps only, in the application's memory, the outcome of
+// the last application of the visibility mode: every snapshot reports the effective
+// mode, the fallback flag and the error from it (windows/attachment_memory.h).
 class EasyModeController {
 public:
     EasyModeController(shell::App&, shell::Window&, settings::SettingsService&);
 
     // Applies the configured mode, places the window at its resolved settlement, saves.
     Expected<EasyModeControllerSnapshot> show();
-    // Reports the resolved settlement; moves and saves nothing.
+    // Reports the resolved settlement and the mode in force; moves and saves nothing.
     Expected<EasyModeControllerSnapshot> snapshot();
     Expected<EasyModeControllerSnapshot> set_visibility_mode(EasyModeVisibilityMode);
     // The pointer offset: the cursor minus the window's top-left corner.

@@ -4,11 +4,12 @@
 #include "windows/easy_mode_monitors.h"
 
 #include "base/try.h"
+#include "base/utf8.h"
+#include "base/white_space.h"
 #include "shell/desktop.h"
 #include "shell/window.h"
 #include "windows/easy_mode_geometry.h"
 #include "windows/monitor_keys.h"
-#include "windows/unicode_text.h"
 
 #include <algorithm>
 #include <limits>
@@ -38,7 +39,7 @@ std::optional<std::string> device_id_text(shell::DisplayDevice const& device)
 
 std::optional<std::string> monitor_hardware_id(shell::Desktop& desktop, std::string_view device_name)
 {
-    auto name = trim_unicode_whitespace(device_name);
+    auto name = trim_white_space(device_name);
     if (name.empty())
         return std::nullopt;
     auto wide = utf16_of(name);
@@ -64,7 +65,7 @@ MonitorDescription describe_monitor(shell::Desktop& desktop, shell::Monitor cons
     std::optional<std::string> key;
     if (monitor.name)
         if (auto id = monitor_hardware_id(desktop, *monitor.name))
-            key = hardware_key(trim_unicode_whitespace(*id));
+            key = hardware_key(trim_white_space(*id));
     return MonitorDescription {
         .key = key ? std::move(*key)
                    : work_area_key(area.position.x, area.position.y, area.size.width, area.size.height,

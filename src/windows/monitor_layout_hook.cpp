@@ -49,7 +49,7 @@ void monitor_layout_subclass_proc(shell::App& app, shell::NativeHandle window, s
         (*record.callback)();
         break;
     case shell::nc_destroy_message:
-        (void)app.remove_window_subclass(window, id);
+        (void)app.remove_window_subclass(window, id); // the window is going: nothing to do on failure
         break;
     default:
         break;

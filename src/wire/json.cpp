@@ -1,8 +1,13 @@
 // Parsing argument bodies and writing compact JSON. The parser is the library's own,
 // driven through its event interface so that an integer literal beyond 64 bits keeps
-// its digits: the library alone would turn it into a floating-point approximation.
+// its digits: the library alone would turn it into a floating-point approximation,
+// and refuse one beyond the floating-point range as a number overflow. So before
+// parsing, every integer literal of 21 digits or more (all of them are past 64 bits)
+// is swapped for a stand-in of 21 digits, and the builder puts the written literals
+// back in text order.
 #include "wire/json.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -13,12 +18,73 @@ namespace {
 // Marks a big integer stored as a binary value; a JSON text never yields binary values.
 constexpr std::uint64_t big_integer_subtype = 0x42;
 
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+constexpr std::size_t long_integer_digits = 21;
+constexpr std::string_view long_integer_stand_in = "100000000000000000000";
+static_assert(long_integer_stand_in.size() == long_integer_digits);
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool is_long_integer(std::string_view token)
+{
+    auto digits = token.starts_with('-') ? token.substr(1) : token;
+    return digits.size() >= long_integer_digits && digits.front() != '0'
+        && std::ranges::all_of(digits, is_digit);
+}
+
+// The text with each long integer literal outside strings swapped for the stand-in,
+// and those literals in order. A text that is not JSON stays one that is not.
+struct SwappedText {
+    std::string text;
+    std::vector<std::string> literals;
+};
+
+SwappedText swap_long_integers(std::string_view text)
+{
+    SwappedText swapped;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        char c = text[at];
+        if (c == '"') {
+            for (++at; at < text.size() && text[at] != '"'; ++at)
+                if (text[at] == '\\')
+                    ++at;
+            ++at;
+            continue;
+        }
+        if (c != '-' && !is_digit(c)) {
+            ++at;
+            continue;
+        }
+        auto end = at;
+        while (end < text.size() && (is_digit(text[end]) || std::string_view("+-.eE").contains(text[end])))
+            ++end;
+        auto token = text.substr(at, end - at);
+        if (is_long_integer(token)) {
+            swapped.text.append(text.substr(copied, at - copied));
+            swapped.text.append(long_integer_stand_in);
+            swapped.literals.emplace_back(token);
+            copied = end;
+        }
+        at = end;
+    }
+    if (!swapped.literals.empty())
+        swapped.text.append(text.substr(copied));
+    return swapped;
+}
+
 // Builds the document without recursion; the depth limit keeps readers and the
 // destructor's work bounded for hostile input.
 class BodyBuilder final : public nlohmann::json_sax<Json> {
 public:
-    explicit BodyBuilder(Json& root)
+    BodyBuilder(Json& root, std::size_t max_depth, std::vector<std::string> const& long_integers)
         : m_root(root)
+        , m_max_depth(max_depth)
+        , m_long_integers(long_integers)
     { }
 
     bool null() override { return add(Json(nullptr)); }
@@ -30,8 +96,12 @@ public:
     {
         if (lexeme.find_first_of(".eE") == string_t::npos) {
             // The lexer found an integer literal that overflows 64 bits.
+            auto const& written
+                = lexeme == long_integer_stand_in && m_next_long_integer < m_long_integers.size()
+                ? m_long_integers[m_next_long_integer++]
+                : lexeme;
             return add(
-                Json::binary(std::vector<std::uint8_t>(lexeme.begin(), lexeme.end()), big_integer_subtype));
+                Json::binary(std::vector<std::uint8_t>(written.begin(), written.end()), big_integer_subtype));
         }
         return add(Json(value));
     }
@@ -79,7 +149,7 @@ private:
 
     bool open(Json container)
     {
-        if (m_stack.size() >= max_body_depth)
+        if (m_stack.size() >= m_max_depth)
             return false;
         m_stack.push_back(place(std::move(container)));
         return true;
@@ -92,6 +162,9 @@ private:
     }
 
     Json& m_root;
+    std::size_t m_max_depth;
+    std::vector<std::string> const& m_long_integers;
+    std::size_t m_next_long_integer { 0 };
     std::vector<Json*> m_stack;
     string_t m_key;
 };
@@ -107,14 +180,19 @@ template<typename Document> Expected<std::string> dump(Document const& value)
 
 } // namespace
 
-std::optional<Json> parse_body(std::string_view text)
+std::optional<Json> parse_body(std::string_view text, std::size_t max_depth)
 {
+    // The library's reader skips a byte-order mark; a text of ours never has one.
+    if (text.starts_with(byte_order_mark))
+        return std::nullopt;
+    auto swapped = swap_long_integers(text);
+    std::string_view parsed = swapped.literals.empty() ? text : std::string_view(swapped.text);
     Json root;
-    BodyBuilder builder { root };
+    BodyBuilder builder { root, max_depth, swapped.literals };
     bool ok = false;
     try {
         ok = Json::sax_parse(
-            text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json, true);
+            parsed.begin(), parsed.end(), &builder, nlohmann::detail::input_format_t::json, true);
     } catch (nlohmann::json::exception const&) {
         ok = false;
     }

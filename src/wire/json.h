@@ -17,12 +17,13 @@ using Json = nlohmann::json;
 // What replies are built from: members stay in the order they were added.
 using ReplyJson = nlohmann::ordered_json;
 
-// Parses a body. Integers too large for 64 bits keep their digits (see is_big_integer)
-// instead of becoming floating point, so a reader can quote them as sent. Gives nothing
-// for a text that is not JSON or nests deeper than max_body_depth.
-std::optional<Json> parse_body(std::string_view text);
-
 inline constexpr std::size_t max_body_depth = 512;
+
+// Parses a body in one pass without recursion. Integers too large for 64 bits keep
+// their digits (see is_big_integer) instead of becoming floating point, so a reader
+// can quote them as sent. Gives nothing for a text that is not JSON (a leading
+// byte-order mark included) or nests deeper than `max_depth`.
+std::optional<Json> parse_body(std::string_view text, std::size_t max_depth = max_body_depth);
 
 // An integer literal beyond the 64-bit ranges, as parse_body keeps it.
 bool is_big_integer(Json const&);

@@ -188,6 +188,11 @@ std::string state_missing_rejection(std::string_view key, std::string_view comma
     return fmt::format("state `{}` is not registered for command `{}`", key, command);
 }
 
+std::string command_not_found(std::string_view command)
+{
+    return fmt::format("Command {} not found", command);
+}
+
 std::string json_error(std::string_view message)
 {
     return fmt::format("JSON error: {}", message);

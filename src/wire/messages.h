@@ -54,6 +54,7 @@ std::string missing_key_reason(std::string_view command, std::string_view key);
 std::string bytes_payload_reason(std::string_view command, std::string_view key);
 std::string argument_rejection(std::string_view key, std::string_view command, std::string_view reason);
 std::string state_missing_rejection(std::string_view key, std::string_view command);
+std::string command_not_found(std::string_view command);
 std::string json_error(std::string_view message);
 std::string internal_error(std::string_view message);
 

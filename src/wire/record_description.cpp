@@ -61,20 +61,6 @@ TypeDescription named_record(
         registry, module, name, [rows](TypeRegistry& r) { return record_description(r, rows); });
 }
 
-TypeDescription snake_case_enumeration(std::vector<std::string_view> names)
-{
-    TypeDescription out;
-    out.kind = TypeDescription::Kind::Enumeration;
-    for (auto name : names) {
-        EnumVariant variant;
-        variant.name = name;
-        out.variants.push_back(std::move(variant));
-    }
-    out.attributes.emplace(rename_all_on_write, "snake_case");
-    out.attributes.emplace(rename_all_on_read, "snake_case");
-    return out;
-}
-
 TypeDescription text_enumeration(std::vector<std::pair<std::string_view, std::string_view>> variants)
 {
     TypeDescription out;

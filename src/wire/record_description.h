@@ -2,6 +2,8 @@
 
 #include "wire/type_description.h"
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -10,7 +12,7 @@
 
 // Describing the exchanged records for the page bindings: the named type of a
 // subsystem, a record from its rows (wire keys, as the readers and writers spell
-// them), the two kinds of enumeration and the describers of the plain values.
+// them), the enumerations and the describers of the plain values.
 namespace palvo::wire {
 
 // Where a subsystem's named types are declared: the module of their identity and the
@@ -70,10 +72,34 @@ TypeDescription record_description(TypeRegistry&, std::span<FieldRow const>);
 TypeDescription named_record(
     TypeRegistry&, TypeModule const&, std::string_view name, std::span<FieldRow const>);
 
-// Variants named by the snake_case rule.
-TypeDescription snake_case_enumeration(std::vector<std::string_view> names);
 // Variants with a wire text each: { name, text }.
 TypeDescription text_enumeration(std::vector<std::pair<std::string_view, std::string_view>> variants);
+
+// One variant of an enumeration the program writes: its declared name and its wire text.
+struct EnumVariantRow {
+    std::string_view name;
+    std::string_view text;
+};
+
+// An enumeration's variants in the order of its enumerators: the one table from which
+// both its description and the text of each value come.
+template<typename E, std::size_t N> struct EnumVariants {
+    std::array<EnumVariantRow, N> rows;
+
+    // A value outside the enumeration (only a cast makes one) gives the last row's text.
+    constexpr std::string_view text(E value) const
+    {
+        auto index = static_cast<std::size_t>(value);
+        return rows[index < N ? index : N - 1].text;
+    }
+    TypeDescription describe() const
+    {
+        std::vector<std::pair<std::string_view, std::string_view>> variants;
+        for (auto const& row : rows)
+            variants.emplace_back(row.name, row.text);
+        return text_enumeration(std::move(variants));
+    }
+};
 // {"code", "message"}: a command's error record with its code enumeration.
 TypeDescription command_error_description(TypeRegistry&, TypeDescription code);
 

@@ -18,7 +18,6 @@ public:
     static Request from_text(std::string command, std::string_view body_text);
 
     std::string_view command() const { return m_command; }
-    bool is_bytes() const { return m_bytes; }
     Json const& body() const { return m_body; }
 
     // The member under exactly this key; else the reason of the failure.

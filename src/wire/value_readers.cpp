@@ -7,19 +7,29 @@ namespace {
 
 template<typename T> Expected<T> read_integer(Json const& value, std::string_view expected)
 {
+    auto number = TRY(read_integer_within(value, std::numeric_limits<T>::min(),
+        static_cast<std::int64_t>(std::numeric_limits<T>::max()), expected));
+    return static_cast<T>(number);
+}
+
+} // namespace
+
+Expected<std::int64_t> read_integer_within(
+    Json const& value, std::int64_t low, std::int64_t high, std::string_view expected)
+{
     switch (value.type()) {
     case Json::value_t::number_integer: {
         auto number = value.get<std::int64_t>();
-        if (number < static_cast<std::int64_t>(std::numeric_limits<T>::min())
-            || (number > 0 && static_cast<std::uint64_t>(number) > std::numeric_limits<T>::max()))
+        if (number < low || number > high)
             return std::unexpected(Error { invalid_value(found_integer(number), expected) });
-        return static_cast<T>(number);
+        return number;
     }
     case Json::value_t::number_unsigned: {
         auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+        if (high < 0 || number > static_cast<std::uint64_t>(high)
+            || (low > 0 && number < static_cast<std::uint64_t>(low)))
             return std::unexpected(Error { invalid_value(found_integer(number), expected) });
-        return static_cast<T>(number);
+        return static_cast<std::int64_t>(number);
     }
     case Json::value_t::binary:
         if (is_big_integer(value))
@@ -31,8 +41,6 @@ template<typename T> Expected<T> read_integer(Json const& value, std::string_vie
     }
     return std::unexpected(Error { invalid_type(found_text(value), expected) });
 }
-
-} // namespace
 
 std::string found_text(Json const& value)
 {

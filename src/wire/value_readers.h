@@ -23,6 +23,10 @@ namespace palvo::wire {
 // How a met value is described in a message.
 std::string found_text(Json const&);
 
+// An integer from `low` to `high`; anything else is refused with the `expected` text.
+Expected<std::int64_t> read_integer_within(
+    Json const&, std::int64_t low, std::int64_t high, std::string_view expected);
+
 Expected<std::int64_t> read_i64(Json const&);
 Expected<std::int32_t> read_i32(Json const&);
 Expected<std::uint8_t> read_u8(Json const&);

@@ -1,7 +1,9 @@
 #include "base/file_logger.h"
 
 #include "support/captured_stream.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
+#include "support/unusual_file.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(FileLogger, LineFormat,
         LineCase { "MessageKeptAsSentEndedByOneLineFeed", march_first, Level::Info, "t", " two\r\nlines ",
             "[2026-03-01][08:05:09][t][INFO]  two\r\nlines \n" },
         LineCase { "EmptyMessage", march_first, Level::Info, "t", "", "[2026-03-01][08:05:09][t][INFO] \n" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(FileLoggerTest, CreatesMissingFoldersPrivatelyAndTheFileForTheUserOnly)
 {
@@ -191,6 +193,46 @@ TEST_F(FileLoggerTest, FailsToStartWhenTheFileCannotBeOpened)
     EXPECT_EQ(logger.error().message, "failed to open log file " + current().string() + ": Is a directory");
 }
 
+struct UnusualLogCase {
+    palvo::testing::UnusualFile kind;
+    std::string reason; // after "failed to open log file <path>: "
+    friend void PrintTo(UnusualLogCase const& c, std::ostream* out) { *out << unusual_file_name(c.kind); }
+};
+
+class UnusualLogFile : public FileLoggerTest, public ::testing::WithParamInterface<UnusualLogCase> { };
+
+// Opening must neither block (a FIFO without a reader) nor feed the log to
+// something that is not a file; the start fails and the path is left alone.
+TEST_P(UnusualLogFile, FailsToStartWithoutBlocking)
+{
+    std::filesystem::create_directories(folder());
+    if (!palvo::testing::make_unusual_file(current(), GetParam().kind))
+        GTEST_SKIP() << "the system refused to make it";
+    auto logger = FileLogger::create(options());
+    ASSERT_FALSE(logger);
+    EXPECT_EQ(
+        logger.error().message, "failed to open log file " + current().string() + ": " + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLogger, UnusualLogFile,
+    ::testing::Values(UnusualLogCase { palvo::testing::UnusualFile::Fifo, "No such device or address" },
+        UnusualLogCase { palvo::testing::UnusualFile::CharacterDevice, "Operation not permitted" },
+        UnusualLogCase { palvo::testing::UnusualFile::LinkToADevice, "Operation not permitted" },
+        UnusualLogCase { palvo::testing::UnusualFile::LinkToAFifo, "No such device or address" },
+        UnusualLogCase { palvo::testing::UnusualFile::Folder, "Is a directory" }),
+    [](auto const& info) { return std::string(unusual_file_name(info.param.kind)); });
+
+TEST_F(FileLoggerTest, AnOversizedFileIsRotatedAtStart)
+{
+    std::filesystem::create_directories(folder());
+    ASSERT_TRUE(palvo::testing::make_unusual_file(current(), palvo::testing::UnusualFile::Oversized));
+    auto logger = start();
+    ASSERT_TRUE(logger);
+    EXPECT_EQ(folder_entries(folder()), (std::set<std::string> { "Palvo.log", rotated_name }));
+    EXPECT_EQ(std::filesystem::file_size(folder() / rotated_name), 17u * 1024 * 1024);
+    EXPECT_EQ(read_file(current()), "");
+}
+
 struct StartSizeCase {
     std::string name;
     std::size_t size;
@@ -219,7 +261,7 @@ TEST_P(StartSize, RotatesAFileAtTheLimitAndKeepsOneBelowIt)
 INSTANTIATE_TEST_SUITE_P(FileLogger, StartSize,
     ::testing::Values(StartSizeCase { "BelowTheLimit", 999'999, false },
         StartSizeCase { "AtTheLimit", 1'000'000, true }, StartSizeCase { "PastTheLimit", 1'500'000, true }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(FileLoggerTest, RotatesBeforeTheFirstRecordThatDoesNotFit)
 {

@@ -1,5 +1,6 @@
 #include "base/private_folder.h"
 
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,6 @@ TEST_P(PrivateFolderBlocked, FailsWithNotAFolderAndLeavesTheFile)
 INSTANTIATE_TEST_SUITE_P(PrivateFolder, PrivateFolderBlocked,
     ::testing::Values(BlockedCase { "AtTheFolder", "plain", "plain", "plain" },
         BlockedCase { "AtAParent", "plain", "plain/logs/deeper", "plain/logs" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace

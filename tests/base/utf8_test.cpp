@@ -1,7 +1,13 @@
 #include "base/utf8.h"
 #include "base/white_space.h"
 
+#include "support/case_name.h"
+#include "support/white_space_cases.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace palvo {
 namespace {
@@ -55,17 +61,70 @@ INSTANTIATE_TEST_SUITE_P(Base, Utf8,
             "d\xE9"
             "faut",
             false, "d" R "faut" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 #undef R
+
+struct Utf16Case {
+    std::string name;
+    std::string utf8;
+    std::u16string utf16; // with each maximal invalid subpart as U+FFFD
+    friend void PrintTo(Utf16Case const& c, std::ostream* out) { *out << c.name; }
+};
+
+class Utf16 : public ::testing::TestWithParam<Utf16Case> { };
+
+TEST_P(Utf16, ConvertsUtf8AndReplacesEachMaximalInvalidSubpart)
+{
+    EXPECT_EQ(utf16_of(GetParam().utf8), GetParam().utf16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Base, Utf16,
+    ::testing::Values(Utf16Case { "Empty", "", u"" }, Utf16Case { "Ascii", "DP-1", u"DP-1" },
+        Utf16Case {
+            "EveryLength", "\x7F\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", u"\x7F\u00e9\u20ac\U0001F600" },
+        Utf16Case { "LastCodePoint", "\xF4\x8F\xBF\xBF", u"\U0010FFFF" },
+        Utf16Case { "TruncatedIsOneReplacement", "a\xE2\x82", u"a\uFFFD" },
+        Utf16Case { "TruncatedFourBytesIsOneReplacement", "\xF0\x9F\x98x", u"\uFFFDx" },
+        Utf16Case { "LeadAboveF4IsItsOwnSubpart", "\xF5\x80\x80", u"\uFFFD\uFFFD\uFFFD" },
+        Utf16Case { "SurrogateBytes", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD" },
+        Utf16Case { "Overlong", "\xC0\xAF", u"\uFFFD\uFFFD" }),
+    palvo::testing::case_name);
+
+struct Utf8OfUtf16Case {
+    std::string name;
+    std::u16string utf16;
+    std::optional<std::string> utf8; // empty: refused
+    friend void PrintTo(Utf8OfUtf16Case const& c, std::ostream* out) { *out << c.name; }
+};
+
+class Utf8OfUtf16 : public ::testing::TestWithParam<Utf8OfUtf16Case> { };
+
+TEST_P(Utf8OfUtf16, ConvertsUnlessASurrogateIsAlone)
+{
+    EXPECT_EQ(utf8_of(GetParam().utf16), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Base, Utf8OfUtf16,
+    ::testing::Values(Utf8OfUtf16Case { "Empty", u"", "" },
+        Utf8OfUtf16Case {
+            "EveryLength", u"\x7F\u00e9\u20ac\U0001F600", "\x7F\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" },
+        Utf8OfUtf16Case { "LastCodePoint", u"\U0010FFFF", "\xF4\x8F\xBF\xBF" },
+        Utf8OfUtf16Case { "NulKept", std::u16string(u"a\0b", 3), std::string("a\0b", 3) },
+        Utf8OfUtf16Case { "LoneHighSurrogate", std::u16string(1, char16_t { 0xD83D }), std::nullopt },
+        Utf8OfUtf16Case {
+            "HighSurrogateAtTheEnd", u"a" + std::u16string(1, char16_t { 0xD83D }), std::nullopt },
+        Utf8OfUtf16Case {
+            "HighSurrogateBeforeText", std::u16string(1, char16_t { 0xD83D }) + u"a", std::nullopt },
+        Utf8OfUtf16Case { "LoneLowSurrogate", std::u16string(1, char16_t { 0xDE00 }), std::nullopt }),
+    palvo::testing::case_name);
 
 TEST(Utf8, WhiteSpaceOnlyMeansTheUnicodeWhiteSpaceProperty)
 {
     EXPECT_TRUE(is_white_space_only(""));
-    EXPECT_TRUE(is_white_space_only(
-        " \t\n\r\x0B\x0C\xC2\x85\xC2\xA0\xE1\x9A\x80\xE2\x80\x8A\xE2\x80\xAF\xE3\x80\x80"));
-    EXPECT_FALSE(is_white_space_only(" \xEF\xBB\xBF ")); // the byte order mark is not white space
-    EXPECT_FALSE(is_white_space_only("\xE2\x80\x8B")); // nor the zero-width space
+    EXPECT_TRUE(is_white_space_only(testing::every_white_space_character()));
+    for (auto character : testing::blank_looking_characters)
+        EXPECT_FALSE(is_white_space_only(" " + std::string(character) + " ")) << character;
     EXPECT_FALSE(is_white_space_only(" # \n"));
 }
 

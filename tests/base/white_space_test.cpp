@@ -1,5 +1,8 @@
 #include "base/white_space.h"
 
+#include "support/case_name.h"
+#include "support/white_space_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,10 +26,7 @@ TEST_P(WhiteSpaceTrim, RemovesTheWhiteSpacePropertyAtBothEndsOnly)
 
 INSTANTIATE_TEST_SUITE_P(Base, WhiteSpaceTrim,
     ::testing::Values(TrimCase { "Empty", "", "" }, TrimCase { "AsciiControlsAndSpace", "\t\n\v\f\r ", "" },
-        TrimCase { "EveryOtherWhiteSpaceCharacter",
-            "\u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200a\u2028\u2029"
-            "\u202f\u205f\u3000",
-            "" },
+        TrimCase { "EveryWhiteSpaceCharacter", testing::every_white_space_character(), "" },
         TrimCase { "NextLineAtTheEnds", "\u0085Inbox\u0085", "Inbox" },
         TrimCase { "NoBreakSpaceAtTheEnds", "\u00a0Inbox\u00a0", "Inbox" },
         TrimCase { "NarrowNoBreakSpaceAtTheEnds", "\u202fInbox\u202f", "Inbox" },
@@ -36,7 +36,18 @@ INSTANTIATE_TEST_SUITE_P(Base, WhiteSpaceTrim,
         TrimCase { "HashIsText", " # \n", "#" }, TrimCase { "InvalidByteIsText", " \xff ", "\xff" },
         TrimCase { "OverlongSpaceIsText", "\xc0\xa0", "\xc0\xa0" },
         TrimCase { "AccentedLetters", "\u3000caf\u00e9 ", "caf\u00e9" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
+
+TEST(WhiteSpace, EachCharacterOfThePropertyIsTrimmedAndNoLookAlike)
+{
+    for (auto character : testing::white_space_characters) {
+        auto text = std::string(character) + "x" + std::string(character);
+        EXPECT_EQ(trim_white_space(text), "x") << text;
+        EXPECT_TRUE(is_white_space_only(character)) << character;
+    }
+    for (auto character : testing::blank_looking_characters)
+        EXPECT_EQ(trim_white_space(character), character) << character;
+}
 
 } // namespace
 } // namespace palvo

@@ -2,6 +2,7 @@
 #include "config/asset_server.h"
 
 #include "base/log.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Config, ServeAsset,
         ServeCase { "HtmlContentBeatsExtension", "/report.txt", "/report.txt", "text/html" },
         ServeCase { "Json", "/data.json", "/data.json", "application/json" },
         ServeCase { "NoExtensionCountsAsWhole", "/readme", "/readme", "text/html" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 // A stored stream that does not decompress is treated as a missing file.
 struct DamageCase {
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Config, DamagedEntry,
         DamageCase { "LongerThanRecorded", palvo::testing::compressed(guide_plain), guide_plain.size() - 1 },
         DamageCase { "ShorterThanRecorded", palvo::testing::compressed(guide_plain), guide_plain.size() + 1 },
         DamageCase { "Empty", "", guide_plain.size() }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 class RecordingSink final : public palvo::log::Sink {
 public:

@@ -1,4 +1,5 @@
 #include "config/command_grant_table.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Config, CommandPermission,
             "CreateWebview", "main", "palvo://localhost", "plugin:webview|create_webview", false },
         PermissionCase { "Opener", "main", "palvo://localhost", "plugin:opener|open_url", false },
         PermissionCase { "ModuleWithoutPrefix", "main", "palvo://localhost", "window|set_size", false }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST(CommandGrantTable, Holds99KeysGroupedByModule)
 {

@@ -4,6 +4,7 @@
 #include "db/open_database.h"
 #include "db/pool.h"
 #include "migration_test_support.h"
+#include "support/case_name.h"
 #include "support/statement_journal.h"
 #include "support/temp_dir.h"
 
@@ -212,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, MigrationRunnerRefuses,
                 apply(pool, { MadeMigration { 1, "initialize database", changed } });
             },
             "migration 1 was previously applied but has been modified" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(MigrationRunnerTest, AMigrationFailingAtItsThirdStatementLeavesNoTrace)
 {

@@ -4,8 +4,10 @@
 #include "base/try.h"
 #include "db/query_builder.h"
 #include "db/write_transaction.h"
+#include "support/case_name.h"
 #include "support/database_test.h"
 #include "support/statement_journal.h"
+#include "support/stepped_clock.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -53,6 +55,7 @@ protected:
 
     TempDir folder;
     StatementJournal journal;
+    SteppedClock clock; // before each pool, which reads it until it dies
 };
 
 TEST_F(PoolTest, TheSixthAcquirerWaitsAndWaitersAreServedInArrivalOrder)
@@ -96,17 +99,25 @@ TEST_F(PoolTest, AnAcquirerThatWaitsTooLongTimesOutWithThePoolsText)
     EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 0, 0 }));
 }
 
+// The reaper's times are the stepped clock's: it closes what falls due at a step, and
+// SteppedClock::wait_for_sleeper shows that it has looked at the idle ones and sleeps.
 TEST_F(PoolTest, AnIdleConnectionClosesAfterTheIdleTimeout)
 {
     db::PoolOptions options;
     options.idle_timeout = 300ms;
+    options.clock = &clock;
     auto pool = connect(options);
+    auto start = clock.now();
     {
         auto a = acquire(*pool);
         auto b = acquire(*pool);
     }
+
+    clock.advance(299ms);
+    ASSERT_TRUE(clock.wait_for_sleeper(start + 300ms));
     EXPECT_EQ(pool->status().open, 2u);
 
+    clock.advance(1ms);
     wait_for([&] { return pool->status().open == 0; });
 
     auto again = acquire(*pool);
@@ -114,26 +125,31 @@ TEST_F(PoolTest, AnIdleConnectionClosesAfterTheIdleTimeout)
 }
 
 // The reaper, asleep until the newer connection's end, is woken for an older one given
-// back later whose lifetime ends first: the two do not close together.
+// back later whose lifetime ends first (no step comes between: only that give-back can
+// wake it), and the two do not close together.
 TEST_F(PoolTest, AnIdleConnectionClosesAtItsOwnLifetimeEvenWhenGivenBackLast)
 {
     db::PoolOptions options;
     options.max_lifetime = 1500ms;
+    options.clock = &clock;
     auto pool = connect(options);
+    auto start = clock.now();
     auto older = acquire(*pool);
-    std::this_thread::sleep_for(600ms);
+    clock.advance(600ms);
     auto newer = acquire(*pool);
     ASSERT_NE(newer.serial(), older.serial());
 
     {
         auto given_back = std::move(newer);
     }
-    std::this_thread::sleep_for(200ms); // the reaper goes back to sleep, until the newer one's end
+    ASSERT_TRUE(clock.wait_for_sleeper(start + 2100ms)); // asleep until the newer one's end
     {
         auto given_back = std::move(older);
     }
+    ASSERT_TRUE(clock.wait_for_sleeper(start + 1500ms)); // woken, now until the older one's end
     EXPECT_EQ(pool->status().idle, 2u);
 
+    clock.advance(900ms);
     wait_for([&] { return pool->status().open < 2; });
     EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 1, 0 }));
 }
@@ -142,10 +158,11 @@ TEST_F(PoolTest, AConnectionPastItsLifetimeIsNotReused)
 {
     db::PoolOptions options;
     options.max_lifetime = 100ms;
+    options.clock = &clock;
     auto pool = connect(options);
     auto first = acquire(*pool);
     auto first_serial = first.serial();
-    std::this_thread::sleep_for(150ms);
+    clock.advance(100ms);
 
     {
         auto dropped = std::move(first);
@@ -275,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Pool, TransactionInOneTrip,
         OneTripCase { "BeginWaitsOutTheBusyTimeout", { "INSERT INTO t VALUES (1)" }, true,
             std::unexpected("error returned from database: (code: 5) database is locked"),
             { "BEGIN IMMEDIATE" }, 0 }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(PoolTest, AConnectionGivenBackInsideATransactionComesBackWithoutIt)
 {
@@ -405,7 +422,7 @@ INSTANTIATE_TEST_SUITE_P(Pool, RowDecoding,
             "column big holds 3000000000, outside the range of a 32-bit integer" },
         DecodeCase { "TwoAsBoolean", reading<bool>("two"),
             "column two holds INTEGER, which does not decode as a boolean" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST(PoolOpen, RefusesARelativePath)
 {

@@ -1,6 +1,7 @@
 #include "db/embedded_migrations.h"
 #include "db/migration_runner.h"
 #include "db/pool.h"
+#include "support/case_name.h"
 #include "support/database_test.h"
 #include "support/temp_dir.h"
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Schema, UpdatedAtTrigger,
         TriggerCase { "ProjectColor", "UPDATE projects SET color = color" },
         TriggerCase { "ProjectIcon", "UPDATE projects SET icon = icon" },
         TriggerCase { "ProjectDeletedAt", "UPDATE projects SET deleted_at = deleted_at" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(TriggerTest, AnUpdateOfOnlyUpdatedAtKeepsTheValueWritten)
 {
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Schema, ConstraintFailure,
             "INSERT INTO task_projects (task_id, project_id) VALUES (1, 1)",
             "error returned from database: (code: 1555) UNIQUE constraint failed: task_projects.task_id, "
             "task_projects.project_id" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(SchemaTest, EveryConnectionHasWalAndForeignKeys)
 {

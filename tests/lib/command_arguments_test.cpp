@@ -1,6 +1,7 @@
 // Every argument reading text, through the dispatcher: each case sends one call and
 // expects either the exact rejection (and no body run) or the values the body got.
 #include "lib/command_fixture.h"
+#include "support/case_name.h"
 
 #include <nlohmann/json.hpp>
 
@@ -165,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(Readers, CommandArguments,
             "invalid args `id` for command `get_task`: invalid value: integer "
             "`123456789012345678901234567890`, "
             "expected i64"),
+        rejects("IdOfFourHundredNines", "get_task", R"({"id":)" + std::string(400, '9') + "}",
+            "invalid args `id` for command `get_task`: invalid value: integer `" + std::string(400, '9')
+                + "`, expected i64"),
+        rejects("IdOfFourHundredNinesNegative", "get_task", R"({"id":-)" + std::string(400, '9') + "}",
+            "invalid args `id` for command `get_task`: invalid value: integer `-" + std::string(400, '9')
+                + "`, expected i64"),
         rejects("IdBelowRange", "get_task", R"({"id":-9223372036854775809})",
             "invalid args `id` for command `get_task`: invalid value: integer `-9223372036854775809`, "
             "expected i64"),
@@ -275,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, CommandArguments,
             "invalid args `input` for command `create_project`: invalid length 4, expected fewer elements in "
             "array"),
         runs("UpdateProjectObjectWithoutColor", "update_project", R"({"id":3,"input":{"name":"a"}})",
-            projects::ProjectId { 3 }, update_project_input("a")),
+            ProjectId { 3 }, update_project_input("a")),
         rejects("UpdateProjectTwoElementArray", "update_project", R"({"id":3,"input":["a",null]})",
             "invalid args `input` for command `update_project`: invalid length 2, expected struct "
             "UpdateProjectInput with 3 elements"),
@@ -483,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(Readers, CommandArguments,
             EasyModePhysicalPoint { -5, 12 }),
         runs("WindowPosition", "settle_easy_mode_window", R"({"windowPosition":[3,4]})",
             EasyModePhysicalPoint { 3, 4 })),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 } // namespace
 } // namespace palvo::testing

@@ -2,6 +2,7 @@
 // which thread runs what, one answer per call, and exceptions stopping at the call.
 #include "lib/command_fixture.h"
 #include "lib/greet.h"
+#include "support/case_name.h"
 #include "support/log_capture.h"
 
 #include <fmt/format.h>
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Dispatcher, EveryCommand,
         NameCase { "DeleteProject", "delete_project", R"({"id":1})", true },
         NameCase { "RestoreProject", "restore_project", R"({"id":1})", true },
         NameCase { "ReorderProjects", "reorder_projects", R"({"input":{"projectIds":[]}})", true }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 struct UnknownCase {
     std::string name;
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Dispatcher, UnknownName,
         UnknownCase { "SameLengthOtherName", "create_tusk" }, UnknownCase { "Plural", "list_task" },
         UnknownCase { "CamelCase", "listTasks" }, UnknownCase { "EmbeddedNul", std::string("greet\0", 6) },
         UnknownCase { "PluginCommand", "plugin:opener|open_url" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 class Dispatcher : public ::testing::Test, public CommandFixture { };
 
@@ -157,13 +158,13 @@ TEST_F(Dispatcher, AnswersAsyncCallsInTheOrderTheyFinish)
     std::atomic<int> create_finished { 0 };
     std::atomic<int> list_finished { 0 };
     bodies.create_task
-        = [&](shell::App&, db::Pool&, tasks::CreateTaskInput) -> CommandBodies::TaskResult<tasks::Task> {
+        = [&](shell::App&, db::Pool&, tasks::CreateTaskInput) -> CommandBodies::TaskAnswer<tasks::Task> {
         released.wait();
         create_finished = ++sequence;
         return tasks::Task {};
     };
     bodies.list_tasks
-        = [&](db::Pool&, tasks::TaskFilters) -> CommandBodies::TaskResult<std::vector<tasks::Task>> {
+        = [&](db::Pool&, tasks::TaskFilters) -> CommandBodies::TaskAnswer<std::vector<tasks::Task>> {
         list_finished = ++sequence;
         return std::vector<tasks::Task> {};
     };
@@ -182,7 +183,7 @@ TEST_F(Dispatcher, CatchesAnExceptionAtTheCallAndAnswersOnce)
 {
     LogCapture captured;
     bodies.greet = [](std::string) -> std::string { throw std::runtime_error("boom"); };
-    bodies.get_task = [](db::Pool&, tasks::TaskId) -> CommandBodies::TaskResult<tasks::Task> {
+    bodies.get_task = [](db::Pool&, tasks::TaskId) -> CommandBodies::TaskAnswer<tasks::Task> {
         throw std::runtime_error("worker boom");
     };
 
@@ -252,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Dispatcher, Answers,
             "show_main_window", "{}", false, R"("main window not found")" },
         ReplyCase { "TaskFailureIsRecord",
             [](CommandBodies& b) {
-                b.get_task = [](db::Pool&, tasks::TaskId id) -> CommandBodies::TaskResult<tasks::Task> {
+                b.get_task = [](db::Pool&, tasks::TaskId id) -> CommandBodies::TaskAnswer<tasks::Task> {
                     return std::unexpected(tasks::TaskCommandError {
                         tasks::TaskCommandErrorCode::NotFound, fmt::format("task {} was not found", id) });
                 };
@@ -260,9 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Dispatcher, Answers,
             "get_task", R"({"id":42})", false, R"({"code":"not_found","message":"task 42 was not found"})" },
         ReplyCase { "ProjectFailureIsRecord",
             [](CommandBodies& b) {
-                b.delete_project
-                    = [](shell::App&, db::Pool&, settings::SettingsService&,
-                          projects::ProjectId) -> CommandBodies::ProjectResult<projects::Project> {
+                b.delete_project = [](shell::App&, db::Pool&, settings::SettingsService&,
+                                       ProjectId) -> CommandBodies::ProjectAnswer<projects::Project> {
                     return std::unexpected(
                         projects::ProjectCommandError { projects::ProjectCommandErrorCode::Settings,
                             "settings error: failed to parse x: y" });
@@ -282,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(Dispatcher, Answers,
                 };
             },
             "begin_easy_mode_drag", R"({"cursorPosition":{"x":1,"y":2}})", true, R"({"x":-5,"y":12})" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 } // namespace
 } // namespace palvo::testing

@@ -20,11 +20,13 @@ using palvo::testing::read_file;
 
 std::string const key = "monitor-work-area-x0-y0-size-1920x1040-scale-1000-primary-1";
 
+// The fake shell has no desktop window: the start fell back to stuck-to-top, and every
+// snapshot after it reports that fallback until the mode is applied again.
 std::string snapshot_json(std::string const& active_key, std::string const& edge, std::string const& state)
 {
     return R"({"activeMonitorKey":)" + active_key + R"(,"clippedEdge":)" + edge
-        + R"(,"configuredVisibilityMode":"desktop-attached","effectiveVisibilityMode":"desktop-attached",)"
-          R"("isDesktopAttachmentFallback":false,"lastError":null,"sizeState":")"
+        + R"(,"configuredVisibilityMode":"desktop-attached","effectiveVisibilityMode":"stuck-to-top",)"
+          R"("isDesktopAttachmentFallback":true,"lastError":"desktop Progman window not found","sizeState":")"
         + state + R"("})";
 }
 

@@ -1,6 +1,7 @@
 // The exact JSON text of every record the pages receive.
 #include "projects/project_json.h"
 #include "settings/settings_json.h"
+#include "support/case_name.h"
 #include "tasks/task_json.h"
 #include "windows/easy_mode_json.h"
 
@@ -152,11 +153,11 @@ INSTANTIATE_TEST_SUITE_P(Replies, RecordWriters,
                 return windows::serialize_point_reply({ -5, 12 });
             },
             R"({"x":-5,"y":12})" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST(CommandErrors, AreCodeThenMessage)
 {
-    EXPECT_EQ(wire::dump_compact(tasks::task_command_error_to_json(
+    EXPECT_EQ(wire::dump_compact(tasks::serialize_task_command_error(
                   { tasks::TaskCommandErrorCode::Validation, "Task title is required." })),
         R"({"code":"validation","message":"Task title is required."})");
     EXPECT_EQ(tasks::task_error_code_text(tasks::TaskCommandErrorCode::NotFound), "not_found");

@@ -3,6 +3,7 @@
 #include "db/pool.h"
 #include "project_store_test.h"
 #include "projects/project_queries.h"
+#include "support/case_name.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@ using projects::Project;
 using projects::ProjectAnswer;
 using projects::ProjectCommandError;
 using projects::ProjectCommandErrorCode;
-using projects::ProjectId;
 using ::testing::ElementsAre;
 
 // What a test expects of an answered project; the instants have tests of their own.
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Create, ProjectCommand,
         CommandCase { "BlankName", create(" \u3000\t", "#fff"),
             std::unexpected(error(ProjectCommandErrorCode::Validation, "Project name is required.")),
             { 2, 1 }, no_event }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 Call update(ProjectId id, std::string name, std::optional<std::string> color = {},
     std::optional<std::string> icon = {})
@@ -192,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Update, ProjectCommand,
         CommandCase { "BlankName", update(99, "  "),
             std::unexpected(error(ProjectCommandErrorCode::Validation, "Project name is required.")),
             { 2, 1 }, no_event }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 Call list(bool deleted)
 {
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(List, ProjectCommand,
     ::testing::Values(CommandCase { "ActiveInTheStoredOrder", list(false), std::vector<Seen> { work, home },
                           { 2, 1 }, no_event },
         CommandCase { "Deleted", list(true), std::vector<Seen> { old }, { 2, 1 }, no_event }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 Call remove(ProjectId id)
 {
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(Delete, ProjectCommand,
         CommandCase { "Unknown", remove(99),
             std::unexpected(error(ProjectCommandErrorCode::NotFound, "project 99 was not found")), { 2, 1 },
             no_event }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 Call restore(ProjectId id)
 {
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Restore, ProjectCommand,
         CommandCase { "Unknown", restore(0),
             std::unexpected(error(ProjectCommandErrorCode::NotFound, "project 0 was not found")), { 2, 1 },
             no_event }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 Call reorder(std::vector<ProjectId> ids)
 {
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Reorder, ProjectCommand,
         CommandCase {
             "UnknownInstead", reorder({ 1, 9 }), std::unexpected(not_exactly_once), { 2, 1 }, no_event },
         CommandCase { "Empty", reorder({}), std::unexpected(not_exactly_once), { 2, 1 }, no_event }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(ProjectCommandsTest, CreateReadsBackOnItsTransactionsConnectionBeforeTheCommit)
 {
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, BrokenSettingsCommand,
         BrokenCase { "Delete", remove(1), false }, BrokenCase { "Restore", restore(3), false },
         BrokenCase { "Reorder", reorder({ 1, 2 }), false }, BrokenCase { "ListActive", list(false), false },
         BrokenCase { "Update", update(1, "Home"), true }, BrokenCase { "ListDeleted", list(true), true }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(ProjectCommandsTest, ARolledBackCreateLeavesNoRowAndADeleteLeavesTheProjectWithItsMembers)
 {

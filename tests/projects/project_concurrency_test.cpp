@@ -23,7 +23,6 @@ namespace palvo::testing {
 namespace {
 
 using projects::ProjectCommandErrorCode;
-using projects::ProjectId;
 
 // Runs the bodies on threads of their own and waits for all of them. A run that does
 // not end within the bound is a deadlock: it is reported and the process stops rather

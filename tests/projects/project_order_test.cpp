@@ -2,13 +2,12 @@
 
 #include "project_store_test.h"
 #include "projects/project_error.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 namespace palvo::testing {
 namespace {
-
-using projects::ProjectId;
 
 // The file a user wrote: a comment, a flow list with odd spacing, a theme.
 std::string const hand_written = "# my projects\nproject_order: [ 3,   1 ]   # keep\ntheme: dark\n";
@@ -62,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, OrderChange,
         OrderCase { "WriteOfNothing",
             [](auto& s) { return projects::write_project_order(s, std::vector<ProjectId> {}); },
             normalised(" []\n") }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(ProjectStoreTest, RemovingATwicePresentIdRemovesBoth)
 {
@@ -111,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, BrokenSettingsFile,
         BrokenCase { "Remove", [](auto& s) { return projects::remove_from_project_order(s, 1); } },
         BrokenCase { "Write",
             [](auto& s) { return projects::write_project_order(s, std::vector<ProjectId> { 1 }); } }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 } // namespace
 } // namespace palvo::testing

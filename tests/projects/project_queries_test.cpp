@@ -4,6 +4,7 @@
 #include "db/write_transaction.h"
 #include "project_store_test.h"
 #include "projects/project_error.h"
+#include "support/case_name.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ namespace {
 
 using projects::Deleted;
 using projects::Project;
-using projects::ProjectId;
 using ::testing::ElementsAre;
 
 std::vector<ProjectId> ids_of(std::vector<Project> const& projects)
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, SortProjects,
         SortCase { "DeletedIdSkipped", { 1, 2 }, { 5, 2 }, { 2, 1 } },
         SortCase { "NoProjects", {}, { 1, 2 }, {} },
         SortCase { "ExactOrder", { 1, 2, 3 }, { 3, 2, 1 }, { 3, 2, 1 } }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 } // namespace
 } // namespace palvo::testing

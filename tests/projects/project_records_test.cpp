@@ -5,6 +5,7 @@
 
 #include "db/pool.h"
 #include "project_store_test.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, ProjectTexts,
         TextCase { "ZeroWidthSpaceKept", "\u200b", "\u200b" },
         TextCase { "InnerRunsKept", " folder  open ", "folder  open" },
         TextCase { "AnyTextIsKept", "<b>not a colour</b>", "<b>not a colour</b>" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 struct ErrorCase {
     std::string name;
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, ProjectErrors,
         ErrorCase { "Database", db::DatabaseError::from_sqlite(5, "database is locked"),
             { ProjectCommandErrorCode::Database,
                 "database error: error returned from database: (code: 5) database is locked" } }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 // Crafted SELECTs: each row has the eight columns but for the one a case breaks.
 struct RowCase {
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, ProjectRow,
             "SELECT 7 AS id, 'Inbox' AS name, NULL AS color, NULL AS icon, NULL AS deleted_at, "
             "NULL AS created_at, 2 AS updated_at, 0 AS task_count",
             "column created_at holds NULL, which does not decode as a 64-bit integer" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST(ProjectJson, WritesEveryKeyInOrderWithAbsentValuesAsNull)
 {

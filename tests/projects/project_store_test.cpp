@@ -14,14 +14,14 @@ void ProjectStoreTest::write_settings(std::string const& content)
     write_file(settings_file(), content);
 }
 
-std::vector<projects::ProjectId> ProjectStoreTest::stored_order()
+std::vector<ProjectId> ProjectStoreTest::stored_order()
 {
     auto loaded = m_settings.load();
     EXPECT_TRUE(loaded.has_value()) << loaded.error().message();
-    return loaded ? loaded->project_order : std::vector<projects::ProjectId> {};
+    return loaded ? loaded->project_order : std::vector<ProjectId> {};
 }
 
-void ProjectStoreTest::store_order(std::vector<projects::ProjectId> order)
+void ProjectStoreTest::store_order(std::vector<ProjectId> order)
 {
     settings::SettingsUpdate update;
     update.project_order = std::move(order);
@@ -34,7 +34,7 @@ std::string ProjectStoreTest::malformed_message() const
     return "settings error: failed to parse " + settings_file().string() + ": " + malformed_cause;
 }
 
-projects::ProjectId ProjectStoreTest::seed_project(
+ProjectId ProjectStoreTest::seed_project(
     std::string const& name, std::int64_t created_at, std::optional<std::int64_t> deleted_at)
 {
     auto inserted = pool().execute(
@@ -45,7 +45,7 @@ projects::ProjectId ProjectStoreTest::seed_project(
 }
 
 std::int64_t ProjectStoreTest::seed_task(
-    std::vector<projects::ProjectId> const& project_ids, bool completed, bool deleted)
+    std::vector<ProjectId> const& project_ids, bool completed, bool deleted)
 {
     auto inserted = pool().execute(db::Query { "INSERT INTO tasks (title, completed_at, deleted_at) VALUES "
                                                "('t', CASE WHEN ? THEN 5 END, CASE WHEN ? THEN 6 END)",
@@ -59,7 +59,7 @@ std::int64_t ProjectStoreTest::seed_task(
     return inserted->last_insert_id;
 }
 
-std::int64_t ProjectStoreTest::memberships_of(projects::ProjectId id)
+std::int64_t ProjectStoreTest::memberships_of(ProjectId id)
 {
     return scalar(db::Query { "SELECT COUNT(*) FROM task_projects WHERE project_id = ?", { id } });
 }
@@ -86,7 +86,7 @@ std::ostream& operator<<(std::ostream& out, ProjectCommandError const& error)
 void PrintTo(Project const& project, std::ostream* out)
 {
     std::string text;
-    (void)serialize_project(project, text);
+    (void)serialize_project(project, text); // it never fails; a failure would only print less
     *out << text;
 }
 

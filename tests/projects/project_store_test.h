@@ -34,18 +34,18 @@ protected:
     // Writes the settings file by hand, as a user would.
     void write_settings(std::string const& content);
     // The stored order as the service loads it; fails the test when it cannot.
-    std::vector<projects::ProjectId> stored_order();
-    void store_order(std::vector<projects::ProjectId> order);
+    std::vector<ProjectId> stored_order();
+    void store_order(std::vector<ProjectId> order);
     // "settings error: failed to parse {path}: " and the malformed file's cause.
     std::string malformed_message() const;
 
     // A project row seeded by SQL: creation instant given, so no test sleeps.
-    projects::ProjectId seed_project(std::string const& name, std::int64_t created_at,
+    ProjectId seed_project(std::string const& name, std::int64_t created_at,
         std::optional<std::int64_t> deleted_at = std::nullopt);
     // A task row seeded by SQL with its memberships.
     std::int64_t seed_task(
-        std::vector<projects::ProjectId> const& project_ids, bool completed = false, bool deleted = false);
-    std::int64_t memberships_of(projects::ProjectId id);
+        std::vector<ProjectId> const& project_ids, bool completed = false, bool deleted = false);
+    std::int64_t memberships_of(ProjectId id);
 
     // The events emitted so far, by name, in order; every payload must be null.
     std::vector<std::string> emitted_names() const;

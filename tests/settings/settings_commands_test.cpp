@@ -3,6 +3,7 @@
 #include "settings/settings_service.h"
 #include "settings_printers.h"
 #include "shell/fake/fake_app.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, OpacityCommands,
         OpacityCase { "Twenty", 20, 20 }, OpacityCase { "ThirtyFive", 35, 35 },
         OpacityCase { "Hundred", 100, 100 }, OpacityCase { "HundredAndOne", 101, 100 },
         OpacityCase { "Max", 255, 100 }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(SettingsCommandsTest, AFailedChangeAnswersTheTextAndEmitsNothing)
 {

@@ -1,6 +1,7 @@
 #include "settings/settings_file_reader.h"
 
 #include "settings_printers.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -320,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsFileReading,
             "duplicate field `x` at line 2 column 32" },
         ReadCase { "PositionAsList", settlement_yaml("logical_position: [1, 2]"),
             "invalid type: sequence, expected struct EasyModeLogicalPoint at line 2 column 25" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace
 } // namespace palvo::settings

@@ -3,6 +3,7 @@
 #include "settings/settings_file_writer.h"
 
 #include "settings_printers.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, TextQuoting,
         QuotingCase { "ValueIndicator", "=", "'='" }, QuotingCase { "MergeKey", "<<", "'<<'" },
         QuotingCase { "NotADate", "2026-12-16x", "2026-12-16x" },
         QuotingCase { "NotSexagesimal", "12:60", "12:60" }, QuotingCase { "Equation", "a=b", "a=b" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 // Writes the text everywhere a text goes and reads the file back.
 void expect_round_trip(std::string const& text)
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, TextRoundTrip,
                     text += "word ";
                 return text + "end";
             }() }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 // Texts assembled from the pieces that YAML treats specially, so that their
 // combinations (a blank before a hash, a colon at the end...) are covered too.

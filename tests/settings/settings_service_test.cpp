@@ -3,6 +3,7 @@
 #include "settings/init_settings_service.h"
 #include "settings_printers.h"
 #include "shell/fake/fake_app.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, BlankSettingsFile,
     ::testing::Values(BlankCase { "ZeroBytes", "" },
         BlankCase { "SpacesAndLineBreaks", "  \n\n \r\n\t \x0B\x0C" },
         BlankCase { "UnicodeWhiteSpace", "\xC2\xA0\xE3\x80\x80\xE2\x80\xA8\xC2\x85\n" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 // A file the service cannot use: every load and update fails with the same text,
 // and the update leaves the bytes exactly as they were.
@@ -192,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, UnusableSettingsFile,
             "nesting deeper than 128 levels at line 1 column 135", true },
         UnusableCase {
             "TooLarge", std::string(16 * 1024 * 1024 + 1, ' '), "File too large (os error 27)", false }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(SettingsServiceTest, AFileOfTheLargestSizeStillReads)
 {
@@ -358,7 +359,7 @@ TEST_P(SettingsLinkToANode, FailsTheSaveAndLeavesTheNode)
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsLinkToANode,
     ::testing::Values(NodeCase { "CharacterDevice", S_IFCHR }, NodeCase { "Fifo", S_IFIFO }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(SettingsServiceTest, SavingEasyModeSettingsWritesOnlyItsThreeFields)
 {

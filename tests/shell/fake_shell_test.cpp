@@ -1,6 +1,7 @@
 #include "shell/fake/fake_shell.h"
 
 #include "shell/invocation.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, FakeShellRoutes,
             rejected(R"("Command plugin:third|echo not found")") },
         RouteCase {
             "NoCommandPart", "plugin:first", "main", rejected(R"("Command plugin:first not found")") }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST(FakeShell, FailureSwitchesJournalAndEvents)
 {

@@ -1,5 +1,6 @@
 // The hand-over frame: the payload written and read back, and the frame's bytes.
 #include "shell/hand_over_frame.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(SingleInstance, ParseHandOver,
             { "/w\uFFFD", { "p\uFFFD", "\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD\uFFFD" } } },
         ParseCase { "ValidMultiByteKept", "/h\xc3\xa9|\xe2\x82\xac\xf0\x9f\x98\x80",
             { "/h\u00e9", { "\u20ac\U0001F600" } } }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST(SingleInstance, PayloadJoinsWithoutEscaping)
 {
@@ -74,6 +75,6 @@ TEST_P(HandOverFrame, IsTheDataIdAndTheLengthThenThePayload)
 INSTANTIATE_TEST_SUITE_P(SingleInstance, HandOverFrame,
     testing::Values(FrameCase { "HandOver", 1542, "/w|palvo\0"s }, FrameCase { "EmptyPayload", 1542, "" },
         FrameCase { "OtherDataId", 7, "a|\0"s }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell/app.h"
 #include "shell/invocation.h"
 #include "support/captured_stream.h"
+#include "support/case_name.h"
 #include "support/recording_reply.h"
 #include "support/temp_dir.h"
 
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(LogPlugin, LogCommandAccepts,
             "[2026-03-01][08:05:09][webview][INFO] m\n" },
         AcceptedCase { "TraceIsDropped", R"({"level":1,"message":"from console.log"})", "" },
         AcceptedCase { "DebugIsDropped", R"({"level":2,"message":"from console.debug"})", "" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct RejectedCase {
     std::string name;
@@ -194,8 +195,21 @@ INSTANTIATE_TEST_SUITE_P(LogPlugin, LogCommandRejects,
         RejectedCase { "KeyValueNotText", R"({"level":3,"message":"m","keyValues":{"k":{}}})",
             R"("invalid args `keyValues` for command `log`: invalid type: map, expected a string")" },
         RejectedCase { "BodyNotObject", R"([3,"m"])",
-            R"("invalid args `level` for command `log`: command log missing required key level")" }),
-    [](auto const& info) { return info.param.name; });
+            R"("invalid args `level` for command `log`: command log missing required key level")" },
+        // The found texts are those of every command's readers.
+        RejectedCase { "LevelAsTextWithControlCharacters", R"({"level":"\u0001\u007f\u0085","message":"m"})",
+            R"("invalid args `level` for command `log`: invalid type: string \"\\u{1}\\u{7f}\\u{85}\", expected a log level from 1 to 5")" },
+        RejectedCase { "LevelOfFourHundredNines",
+            R"({"level":)" + std::string(400, '9') + R"(,"message":"m"})",
+            R"("invalid args `level` for command `log`: invalid value: integer `)" + std::string(400, '9')
+                + R"(`, expected a log level from 1 to 5")" },
+        RejectedCase { "LineBelowEveryInteger",
+            R"({"level":3,"message":"m","line":-)" + std::string(30, '9') + "}",
+            R"("invalid args `line` for command `log`: invalid value: integer `-)" + std::string(30, '9')
+                + R"(`, expected u32")" },
+        RejectedCase { "LineWithExponent", R"({"level":3,"message":"m","line":1e3})",
+            R"("invalid args `line` for command `log`: invalid type: floating point `1000.0`, expected u32")" }),
+    palvo::testing::case_name);
 
 TEST_F(LogPluginTest, LeavesOtherCommandsToTheShell)
 {

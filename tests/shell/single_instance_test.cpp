@@ -2,6 +2,7 @@
 
 #include "base/unique_fd.h"
 #include "shell/fake/fake_shell.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(SingleInstance, BadFrame,
     testing::Values(FrameCase { "OverLong", frame(1542, 64 * 1024 + 1, std::string(100, 'x')), "\1" },
         FrameCase { "OtherDataId", frame(7, 3, "a|\0"s), "\1" }, FrameCase { "ShortHeader", "\x06\x06", "" },
         FrameCase { "ShortPayload", frame(1542, 100, "/w|palvo"), "" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(FirstInstance, DropsAPeerThatSendsNothing)
 {

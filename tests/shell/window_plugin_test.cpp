@@ -1,6 +1,7 @@
 #include "shell/window_plugin.h"
 
 #include "shell/fake/fake_shell.h"
+#include "support/case_name.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(WindowPlugin, CursorPosition,
         CursorCase { "ScaleTwo", 2.0, 101, 47, R"({"x":202,"y":94})" },
         CursorCase { "FractionalScaleRounds", 1.5, 101, 47, R"({"x":152,"y":71})" },
         CursorCase { "NegativeOnALeftMonitor", 2.0, -300, 5, R"({"x":-600,"y":10})" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(WindowPluginTest, AFailedQueryIsRejectedWithItsText)
 {

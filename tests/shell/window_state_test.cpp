@@ -1,7 +1,9 @@
 #include "shell/atomic_file.h"
 #include "shell/fake/fake_shell.h"
 #include "shell/window_state_store.h"
+#include "support/case_name.h"
 #include "support/temp_dir.h"
+#include "support/unusual_file.h"
 
 #include <gtest/gtest.h>
 
@@ -160,11 +162,19 @@ INSTANTIATE_TEST_SUITE_P(WindowState, RestoreWindow,
         RestoreCase { "ZeroSizeIsNotApplied", WindowState { 0, 0, 100, 50, 0, 0, false, true, true, false },
             {}, StateFlags::Size | StateFlags::Position, {}, { "main.set_outer_position 100,50" }, "",
             { 0, 0, 100, 50, 0, 0, false, true, true, false } },
+        // The shell fits sizes to what it can show; the record keeps what it says.
+        RestoreCase { "OnePixelIsAppliedAsRecorded",
+            WindowState { 1, 1, 100, 50, 0, 0, false, true, true, false }, {}, StateFlags::Size, {},
+            { "main.set_inner_size 1x1" }, "", { 1, 1, 100, 50, 0, 0, false, true, true, false } },
+        RestoreCase { "TheLargestSizeIsPassedOnWhole",
+            WindowState { 4294967295, 4294967295, 100, 50, 0, 0, false, true, true, false }, {},
+            StateFlags::Size, {}, { "main.set_inner_size 4294967295x4294967295" }, "",
+            { 4294967295, 4294967295, 100, 50, 0, 0, false, true, true, false } },
         RestoreCase { "AFailingOperationEndsTheRestore", on_screen, {}, StateFlags::All,
             { "main.set_inner_size", "Failed to resize window" },
             { "main.set_decorations true", "main.set_outer_position 100,50", "main.set_inner_size 1024x768" },
             "Failed to resize window", on_screen }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(WindowStateTest, RestoreLeavesTheWindowAsRecorded)
 {
@@ -262,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(WindowState, TrackWindow,
                 ASSERT_TRUE(shell.app().state<WindowStateStore>()->restore(main_of(shell), StateFlags::All));
             },
             { 640, 480, 10, 10, 300, 200, false, true, true, false } }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 // Whole runs of the app: start, reveal the main window (a restore), what the user
 // and the window manager do, quit; the record in the file after the last run.
@@ -319,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(WindowState, WindowStateRuns,
                 window.simulate_move({ 0, 0 });
             },
             { 800, 600, 0, 0, 400, 100, true, true, true, false } }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(WindowStateTest, RestoresNewWindowsUnlessExcluded)
 {
@@ -450,8 +460,47 @@ INSTANTIATE_TEST_SUITE_P(WindowState, LoadWindowStates,
             R"("maximized":false,"visible":true,"decorated":true,"fullscreen":false}})" },
         LoadCase { "XBeyondI32",
             R"({"main":{"width":1,"height":2,"x":2147483648,"y":4,"prev_x":5,"prev_y":6,)"
-            R"("maximized":false,"visible":true,"decorated":true,"fullscreen":false}})" }),
-    [](auto const& info) { return info.param.name; });
+            R"("maximized":false,"visible":true,"decorated":true,"fullscreen":false}})" },
+        LoadCase { "NestedTooDeep",
+            "{\"main\":{" + complete_record + ",\"fullscreen\":false,\"other\":" + std::string(127, '[')
+                + std::string(127, ']') + "}}" },
+        LoadCase { "OneByteTooLarge",
+            "{\"main\":{" + complete_record + ",\"fullscreen\":false}}"
+                + std::string(16 * 1024 * 1024, ' ') },
+        LoadCase {
+            "AByteOrderMark", "\xEF\xBB\xBF{\"main\":{" + complete_record + ",\"fullscreen\":false}}" }),
+    palvo::testing::case_name);
+
+class UnusualWindowStateFile : public WindowStateTest,
+                               public testing::WithParamInterface<palvo::testing::UnusualFile> { };
+
+// None of these may hang or grow the build; each is an unreadable file, so no records.
+TEST_P(UnusualWindowStateFile, IsReadAsEmpty)
+{
+    std::filesystem::create_directories(folder());
+    auto record = "{\"main\":{" + complete_record + ",\"fullscreen\":false}}";
+    if (!palvo::testing::make_unusual_file(file(), GetParam(), record))
+        GTEST_SKIP() << "the system refused to make it";
+    start({});
+    EXPECT_TRUE(store().records().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowState, UnusualWindowStateFile,
+    testing::Values(palvo::testing::UnusualFile::Fifo, palvo::testing::UnusualFile::CharacterDevice,
+        palvo::testing::UnusualFile::LinkToADevice, palvo::testing::UnusualFile::LinkToAFifo,
+        palvo::testing::UnusualFile::Folder, palvo::testing::UnusualFile::Oversized),
+    [](auto const& info) { return std::string(palvo::testing::unusual_file_name(info.param)); });
+
+// Padding up to the size bound, or nesting up to the depth bound, still reads.
+TEST_F(WindowStateTest, AFileAtTheBoundsStillReads)
+{
+    std::string nested = std::string(126, '[') + std::string(126, ']');
+    std::string text = "{\"main\":{" + complete_record + ",\"fullscreen\":false,\"other\":" + nested + "}}";
+    store_file(text + std::string(16 * 1024 * 1024 - text.size(), ' '));
+    start({});
+    EXPECT_EQ(
+        store().records(), (WindowStates { { "main", { 1, 2, 3, 4, 5, 6, false, true, true, false } } }));
+}
 
 TEST_F(WindowStateTest, LoadsAWellFormedFile)
 {
@@ -476,6 +525,18 @@ TEST_F(WindowStateTest, PageCommands)
     EXPECT_EQ(shell->invoke("plugin:window-state|save_window_state", R"({"flags":"all"})"),
         rejected(
             R"("invalid args `flags` for command `save_window_state`: invalid type: string \"all\", expected u32")"));
+    EXPECT_EQ(shell->invoke("plugin:window-state|save_window_state", R"({"flags":"\u0007"})"),
+        rejected(
+            R"("invalid args `flags` for command `save_window_state`: invalid type: string \"\\u{7}\", expected u32")"));
+    EXPECT_EQ(
+        shell->invoke("plugin:window-state|save_window_state", R"({"flags":)" + std::string(400, '9') + "}"),
+        rejected(R"("invalid args `flags` for command `save_window_state`: invalid value: integer `)"
+            + std::string(400, '9') + R"(`, expected u32")"));
+    EXPECT_EQ(shell->invoke("plugin:window-state|restore_state", R"(["main",63])"),
+        rejected(
+            R"("invalid args `label` for command `restore_state`: command restore_state missing required key label")"));
+    EXPECT_EQ(shell->invoke("plugin:window-state|unknown"),
+        rejected(R"("Command plugin:window-state|unknown not found")"));
     EXPECT_FALSE(main().record().visible);
     EXPECT_EQ(shell->invoke("plugin:window-state|restore_state", R"({"label":"main","flags":63})"),
         resolved("null"));

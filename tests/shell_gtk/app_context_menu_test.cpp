@@ -1,4 +1,5 @@
 #include "shell/gtk/app_context_menu.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ struct MenuCase {
     std::vector<WebKitContextMenuAction> kept; // empty: no menu is shown
 };
 
-class AppContextMenu : public testing::TestWithParam<MenuCase> { };
+class AppContextMenu : public ::testing::TestWithParam<MenuCase> { };
 
 TEST_P(AppContextMenu, KeepsOnlyWhatThePageIs)
 {
@@ -43,10 +44,10 @@ TEST_P(AppContextMenu, KeepsOnlyWhatThePageIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, AppContextMenu,
-    testing::Values(MenuCase { "Page",
-                        { WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
-                            WEBKIT_CONTEXT_MENU_ACTION_STOP, WEBKIT_CONTEXT_MENU_ACTION_RELOAD },
-                        {} },
+    ::testing::Values(MenuCase { "Page",
+                          { WEBKIT_CONTEXT_MENU_ACTION_GO_BACK, WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD,
+                              WEBKIT_CONTEXT_MENU_ACTION_STOP, WEBKIT_CONTEXT_MENU_ACTION_RELOAD },
+                          {} },
         MenuCase { "TextField",
             { WEBKIT_CONTEXT_MENU_ACTION_CUT, WEBKIT_CONTEXT_MENU_ACTION_COPY,
                 WEBKIT_CONTEXT_MENU_ACTION_PASTE, separator, WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL },
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Menus, AppContextMenu,
         MenuCase { "BrowsingFirst",
             { WEBKIT_CONTEXT_MENU_ACTION_RELOAD, separator, WEBKIT_CONTEXT_MENU_ACTION_COPY, separator },
             { WEBKIT_CONTEXT_MENU_ACTION_COPY } }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace
 } // namespace palvo::shell::gtk

@@ -1,4 +1,5 @@
 #include "shell/gtk/app_uri.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ struct UriCase {
     std::optional<std::string> path_and_query; // nothing: not the app's origin
 };
 
-class AppUri : public testing::TestWithParam<UriCase> { };
+class AppUri : public ::testing::TestWithParam<UriCase> { };
 
 TEST_P(AppUri, BelongsToTheOriginExactly)
 {
@@ -23,7 +24,7 @@ TEST_P(AppUri, BelongsToTheOriginExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Uris, AppUri,
-    testing::Values(UriCase { "EntryPage", "palvo://localhost/index.html", "/index.html" },
+    ::testing::Values(UriCase { "EntryPage", "palvo://localhost/index.html", "/index.html" },
         UriCase { "QueryKept", "palvo://localhost/index.html?view=easy-mode", "/index.html?view=easy-mode" },
         UriCase { "FragmentDropped", "palvo://localhost/index.html?a=1#top", "/index.html?a=1" },
         UriCase { "BareOrigin", "palvo://localhost", "/" }, UriCase { "RootPath", "palvo://localhost/", "/" },
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Uris, AppUri,
         UriCase { "OtherHost", "palvo://other/index.html", std::nullopt },
         UriCase { "Http", "http://localhost/index.html", std::nullopt },
         UriCase { "Blank", "about:blank", std::nullopt }, UriCase { "Empty", "", std::nullopt }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST(AppPageUri, PutsTheDefinitionUrlUnderTheOrigin)
 {

@@ -1,4 +1,5 @@
 #include "shell/gtk/command_message.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ struct RejectCase {
     std::string error;
 };
 
-class CommandMessageRejects : public testing::TestWithParam<RejectCase> { };
+class CommandMessageRejects : public ::testing::TestWithParam<RejectCase> { };
 
 TEST_P(CommandMessageRejects, WithAClearText)
 {
@@ -36,7 +37,7 @@ TEST_P(CommandMessageRejects, WithAClearText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shape, CommandMessageRejects,
-    testing::Values(RejectCase { "Empty", "", "invalid command message: not valid JSON" },
+    ::testing::Values(RejectCase { "Empty", "", "invalid command message: not valid JSON" },
         RejectCase { "Truncated", R"({"cmd":"a","args":{)", "invalid command message: not valid JSON" },
         RejectCase {
             "InvalidUtf8", "{\"cmd\":\"\xff\",\"args\":{}}", "invalid command message: not valid JSON" },
@@ -54,8 +55,13 @@ INSTANTIATE_TEST_SUITE_P(Shape, CommandMessageRejects,
         RejectCase { "ArgsDeeperThan128", nested_args(129),
             "invalid command message: arguments nest deeper than 128 levels" },
         RejectCase { "DeepArraysBeforeAnyParse", std::string(100000, '['),
-            "invalid command message: arguments nest deeper than 128 levels" }),
-    [](auto const& info) { return info.param.name; });
+            "invalid command message: arguments nest deeper than 128 levels" },
+        // The page never sends a byte-order mark; taken, it would hide the args from the cut.
+        RejectCase { "ByteOrderMark", "\xEF\xBB\xBF{\"cmd\":\"get_task\",\"args\":{\"id\":1}}",
+            "invalid command message: not valid JSON" },
+        RejectCase { "ByteOrderMarkAfterABlank", " \xEF\xBB\xBF{\"cmd\":\"get_task\",\"args\":{}}",
+            "invalid command message: not valid JSON" }),
+    palvo::testing::case_name);
 
 TEST(CommandMessage, RefusesMoreThan16MiBBeforeParsing)
 {
@@ -83,7 +89,7 @@ struct BodyCase {
     std::string body;
 };
 
-class CommandMessageBody : public testing::TestWithParam<BodyCase> { };
+class CommandMessageBody : public ::testing::TestWithParam<BodyCase> { };
 
 TEST_P(CommandMessageBody, IsTheArgsTextAsSent)
 {
@@ -94,10 +100,16 @@ TEST_P(CommandMessageBody, IsTheArgsTextAsSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Args, CommandMessageBody,
-    testing::Values(BodyCase { "Object", R"({"cmd":"get_task","args":{"id":7}})", R"({"id":7})" },
+    ::testing::Values(BodyCase { "Object", R"({"cmd":"get_task","args":{"id":7}})", R"({"id":7})" },
         BodyCase { "Exponent", R"({"cmd":"get_task","args":{"id":1e20}})", R"({"id":1e20})" },
         BodyCase { "BeyondSixtyFourBits", R"({"cmd":"get_task","args":{"id":9223372036854775808}})",
             R"({"id":9223372036854775808})" },
+        // Past what a double holds, too: the number is still JSON.
+        BodyCase { "FourHundredNines", R"({"cmd":"get_task","args":{"id":)" + std::string(400, '9') + "}}",
+            R"({"id":)" + std::string(400, '9') + "}" },
+        BodyCase { "FourHundredNinesNegative",
+            R"({"cmd":"get_task","args":{"id":-)" + std::string(400, '9') + "}}",
+            R"({"id":-)" + std::string(400, '9') + "}" },
         BodyCase { "WholeFraction", R"({"cmd":"get_task","args":{"id":5.0}})", R"({"id":5.0})" },
         BodyCase { "Array", R"({"cmd":"get_task","args":[]})", "[]" },
         BodyCase { "Null", R"({"args":null,"cmd":"get_task"})", "null" },
@@ -109,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Args, CommandMessageBody,
         BodyCase { "EscapedKey", R"({"cmd":"get_task","\u0061rgs":{"id":1}})", R"({"id":1})" },
         BodyCase { "LastArgsWins", R"({"args":{"id":1},"cmd":"get_task","args":{"id":2},"x":[{}]})",
             R"({"id":2})" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct DepthCase {
     std::string name;
@@ -117,7 +129,7 @@ struct DepthCase {
     int depth;
 };
 
-class JsonNestingDepth : public testing::TestWithParam<DepthCase> { };
+class JsonNestingDepth : public ::testing::TestWithParam<DepthCase> { };
 
 TEST_P(JsonNestingDepth, CountsOnlyStructure)
 {
@@ -125,12 +137,12 @@ TEST_P(JsonNestingDepth, CountsOnlyStructure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JsonNestingDepth,
-    testing::Values(DepthCase { "Scalar", "12", 0 }, DepthCase { "FlatObject", R"({"a":1,"b":2})", 1 },
+    ::testing::Values(DepthCase { "Scalar", "12", 0 }, DepthCase { "FlatObject", R"({"a":1,"b":2})", 1 },
         DepthCase { "Siblings", R"([[1],[2],{"a":[3]}])", 3 },
         DepthCase { "BracketsInStrings", R"({"a":"[[[{{{"})", 1 },
         DepthCase { "EscapedQuoteInString", R"({"a":"\"[[["})", 1 },
         DepthCase { "EscapedBackslashEndsString", R"({"a":"\\",  "b":[[1]]})", 3 }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace
 } // namespace palvo::shell::gtk

@@ -1,4 +1,5 @@
 #include "shell/gtk/edid.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Shell, Edid,
         EdidCase { "BadChecksum", block({}, false), std::nullopt },
         EdidCase { "BadHeader", bad_header(block()), std::nullopt },
         EdidCase { "Only127Bytes", shortened(block()), std::nullopt }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace

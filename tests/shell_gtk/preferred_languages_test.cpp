@@ -1,4 +1,5 @@
 #include "shell/gtk/preferred_languages.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ struct LanguagesCase {
     std::vector<std::string> tags;
 };
 
-class PreferredLanguages : public testing::TestWithParam<LanguagesCase> { };
+class PreferredLanguages : public ::testing::TestWithParam<LanguagesCase> { };
 
 TEST_P(PreferredLanguages, TurnLocaleNamesIntoTags)
 {
@@ -24,7 +25,7 @@ TEST_P(PreferredLanguages, TurnLocaleNamesIntoTags)
 
 // The names are what glib gives for the environment in each case's name.
 INSTANTIATE_TEST_SUITE_P(Environments, PreferredLanguages,
-    testing::Values(LanguagesCase { "LanguageFr", { "fr", "C" }, { "fr" } },
+    ::testing::Values(LanguagesCase { "LanguageFr", { "fr", "C" }, { "fr" } },
         LanguagesCase {
             "LangFrenchFrance", { "fr_FR.UTF-8", "fr_FR", "fr.UTF-8", "fr", "C" }, { "fr-FR", "fr" } },
         LanguagesCase { "LanguageListInOrder", { "zh_TW", "zh", "fr", "en_GB", "en", "C" },
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Environments, PreferredLanguages,
         LanguagesCase { "OnlyTheCLocale", { "C" }, {} }, LanguagesCase { "Posix", { "POSIX", "C" }, {} },
         LanguagesCase { "CWithEncoding", { "C.UTF-8", "C", "C" }, {} },
         LanguagesCase { "EmptyNames", { "", ".UTF-8", "C" }, {} }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST(SystemLocaleNames, EndWithTheCLocale)
 {

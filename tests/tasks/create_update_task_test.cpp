@@ -1,6 +1,7 @@
 #include "tasks/task_commands.h"
 
 #include "db/pool.h"
+#include "support/case_name.h"
 #include "task_store_test.h"
 
 #include <gmock/gmock.h>
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, CreateTask,
             std::unexpected(validation("Task project memberships contain duplicate project IDs.")) },
         CreateCase { "MissingProject", { .title = "a", .project_ids = { 99 } },
             std::unexpected(validation("Task projects must reference active projects.")) }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(TaskStoreTest, CreateSendsItsStatementsInOrderAndTheConnectionGoesBackFirst)
 {
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, UpdateTask,
             std::unexpected(validation("Task projects must reference active projects.")) },
         UpdateCase { "NoSuchTask", 999, { .title = "a", .priority = 3 },
             std::unexpected(TaskCommandError { TaskCommandErrorCode::NotFound, "task 999 was not found" }) }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(UpdateTaskTest, CompletingAgainKeepsTheFirstInstantAndReopeningClearsIt)
 {

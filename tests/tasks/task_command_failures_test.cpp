@@ -35,7 +35,7 @@ TEST_F(TaskStoreTest, AFailureInsideTheTransactionStoresNothingOfTheCall)
     EXPECT_EQ(count_rows("tasks"), 1);
     auto kept = task(1);
     EXPECT_EQ(kept.title, "old");
-    EXPECT_EQ(kept.project_ids, (std::vector<tasks::ProjectId> { 1 })); // the DELETE was rolled back too
+    EXPECT_EQ(kept.project_ids, (std::vector<ProjectId> { 1 })); // the DELETE was rolled back too
     EXPECT_TRUE(app.emitted().empty());
     EXPECT_EQ(last_statement, "ROLLBACK");
 }

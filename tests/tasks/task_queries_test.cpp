@@ -2,12 +2,18 @@
 
 #include "db/query_builder.h"
 #include "db/row.h"
+#include "support/case_name.h"
 #include "task_store_test.h"
 #include "tasks/task_query_text.h"
 #include "tasks/task_row.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <vector>
 
 namespace palvo::testing {
 namespace {
@@ -90,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Queries, TaskList,
                 .project_ids = { 3, 5 },
                 .priorities = { 4 } },
             { 7 } }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(TaskQueriesTest, ReadsTheMembershipsOfTheWholeListInOneStatement)
 {
@@ -98,16 +104,102 @@ TEST_F(TaskQueriesTest, ReadsTheMembershipsOfTheWholeListInOneStatement)
 
     ASSERT_TRUE(tasks.has_value()) << tasks.error().message;
     ASSERT_EQ(tasks->size(), 3u);
-    EXPECT_EQ((*tasks)[0].project_ids, (std::vector<tasks::ProjectId> {}));
-    EXPECT_EQ((*tasks)[1].project_ids, (std::vector<tasks::ProjectId> { 2 }));
-    EXPECT_EQ((*tasks)[2].project_ids, (std::vector<tasks::ProjectId> { 3, 5 }));
+    EXPECT_EQ((*tasks)[0].project_ids, (std::vector<ProjectId> {}));
+    EXPECT_EQ((*tasks)[1].project_ids, (std::vector<ProjectId> { 2 }));
+    EXPECT_EQ((*tasks)[2].project_ids, (std::vector<ProjectId> { 3, 5 }));
     EXPECT_THAT(journal().statements(),
         ElementsAre(
             "SELECT id, title, description, priority, due_at, completed_at,\n"
             "                deleted_at, created_at, updated_at FROM tasks WHERE deleted_at IS NULL AND "
             "due_at < ? ORDER BY due_at IS NULL, due_at ASC, created_at ASC, id ASC",
-            "SELECT task_id, project_id FROM task_projects WHERE task_id IN (?, ?, ?) ORDER BY task_id, "
-            "project_id"));
+            "SELECT task_id, project_id FROM task_projects WHERE task_id IN (SELECT id FROM tasks WHERE "
+            "deleted_at IS NULL AND due_at < ?) ORDER BY task_id, project_id"));
+}
+
+TEST_F(TaskQueriesTest, TheMembershipsOfAFilteredListFollowItsFilter)
+{
+    auto tasks = tasks::query_tasks(pool(), { .completed = false, .project_ids = { 3 } });
+
+    ASSERT_TRUE(tasks.has_value()) << tasks.error().message;
+    ASSERT_EQ(tasks->size(), 2u);
+    EXPECT_EQ((*tasks)[0].id, 7);
+    EXPECT_EQ((*tasks)[0].project_ids, (std::vector<ProjectId> { 3, 5 }));
+    EXPECT_EQ((*tasks)[1].id, 4);
+    EXPECT_EQ((*tasks)[1].project_ids, (std::vector<ProjectId> { 3 }));
+    ASSERT_EQ(journal().statements().size(), 2u);
+    EXPECT_EQ(journal().statements()[1],
+        "SELECT task_id, project_id FROM task_projects WHERE task_id IN (SELECT id FROM tasks WHERE "
+        "deleted_at IS NULL AND completed_at IS NULL AND id IN (SELECT task_id FROM task_projects WHERE "
+        "project_id IN (?))) ORDER BY task_id, project_id");
+}
+
+// Every connection opened from here on accepts at most 100 bound values in one statement.
+int limit_bound_values(sqlite3* connection, char const**, sqlite3_api_routines const*)
+{
+    sqlite3_limit(connection, SQLITE_LIMIT_VARIABLE_NUMBER, 100);
+    return SQLITE_OK;
+}
+
+class BoundValueLimit : public TaskQueriesTest {
+protected:
+    void SetUp() override
+    {
+        TaskQueriesTest::SetUp();
+        ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<void (*)()>(&limit_bound_values)), SQLITE_OK);
+        auto limited = db::Pool::connect(file());
+        ASSERT_TRUE(limited.has_value()) << limited.error().message;
+        m_limited = std::move(*limited);
+    }
+    void TearDown() override
+    {
+        if (m_limited)
+            m_limited->close();
+        m_limited.reset();
+        sqlite3_reset_auto_extension();
+        TaskQueriesTest::TearDown();
+    }
+
+    db::Pool& limited() { return *m_limited; }
+
+private:
+    std::shared_ptr<db::Pool> m_limited;
+};
+
+TEST_F(BoundValueLimit, AListLongerThanTheLimitReadsWithEveryTasksProjects)
+{
+    // 1,000 more tasks, due after the nine, each in the project of its id's last digit (none for 0).
+    exec(db::Query {
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "INSERT INTO tasks (id, title, due_at, created_at) SELECT 1000 + i, 'bulk ' || i, 1000 + i, 1 "
+        "FROM n" });
+    exec(db::Query { "INSERT INTO task_projects (task_id, project_id) SELECT id, id % 10 FROM tasks "
+                     "WHERE id > 1000 AND id % 10 BETWEEN 1 AND 5" });
+    exec(db::Query { "INSERT INTO task_projects (task_id, project_id) SELECT id, 1 FROM tasks "
+                     "WHERE id > 1000 AND id % 10 = 5" });
+
+    // The limit bites: one bound value per task is refused on these connections.
+    std::vector<tasks::TaskId> ids;
+    for (tasks::TaskId id = 1001; id <= 2000; ++id)
+        ids.push_back(id);
+    auto bound_one_each = tasks::load_task_project_ids(limited(), ids);
+    ASSERT_FALSE(bound_one_each.has_value());
+    EXPECT_THAT(bound_one_each.error().message, ::testing::HasSubstr("too many SQL variables"));
+
+    auto listed = tasks::query_tasks(limited(), { .due_at_start = 1001 });
+
+    ASSERT_TRUE(listed.has_value()) << listed.error().message;
+    ASSERT_EQ(listed->size(), 1000u);
+    for (std::size_t index = 0; index < listed->size(); ++index) {
+        auto const& task = (*listed)[index];
+        ASSERT_EQ(task.id, static_cast<tasks::TaskId>(1001 + index));
+        auto digit = task.id % 10;
+        std::vector<ProjectId> expected;
+        if (digit == 5)
+            expected = { 1, 5 };
+        else if (digit >= 1 && digit <= 5)
+            expected = { digit };
+        EXPECT_EQ(task.project_ids, expected) << "task " << task.id;
+    }
 }
 
 TEST_F(TaskQueriesTest, AnEmptyListSendsNoMembershipStatement)
@@ -126,7 +218,7 @@ TEST_F(TaskQueriesTest, OneTaskComesWithItsProjectsAscending)
     ASSERT_TRUE(task.has_value());
     EXPECT_EQ(task->title, "two");
     EXPECT_EQ(task->completed_at, 50);
-    EXPECT_EQ(task->project_ids, (std::vector<tasks::ProjectId> { 2, 4, 5 }));
+    EXPECT_EQ(task->project_ids, (std::vector<ProjectId> { 2, 4, 5 }));
     EXPECT_THAT(journal().statements(),
         ElementsAre("SELECT id, title, description, priority, due_at, completed_at,\n"
                     "            deleted_at, created_at, updated_at\n"
@@ -140,7 +232,7 @@ TEST_F(TaskQueriesTest, ADeletedTaskIsFoundAndAMissingOneIsNot)
     auto deleted = tasks::get_task_by_id(pool(), 5);
     ASSERT_TRUE(deleted.has_value());
     EXPECT_EQ(deleted->deleted_at, 60);
-    EXPECT_EQ(deleted->project_ids, (std::vector<tasks::ProjectId> { 3 }));
+    EXPECT_EQ(deleted->project_ids, (std::vector<ProjectId> { 3 }));
 
     auto missing = tasks::get_task_by_id(pool(), 42);
     ASSERT_FALSE(missing.has_value());

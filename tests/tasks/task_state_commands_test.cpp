@@ -1,6 +1,7 @@
 #include "tasks/task_commands.h"
 
 #include "db/pool.h"
+#include "support/case_name.h"
 #include "task_store_test.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ TEST_P(StateCommand, ChangesOneInstantRefreshesTheUpdateAndEmits)
     expect_instant(answer->completed_at, GetParam().completed, GetParam().completed_at, from, to);
     expect_instant(answer->deleted_at, GetParam().deleted, GetParam().deleted_at, from, to);
     EXPECT_GE(answer->updated_at, from);
-    EXPECT_EQ(answer->project_ids, (std::vector<tasks::ProjectId> { 4 }));
+    EXPECT_EQ(answer->project_ids, (std::vector<ProjectId> { 4 }));
     EXPECT_EQ(task(1), *answer);
     EXPECT_EQ(emitted_names(), GetParam().events);
 }
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(SetTaskCompleted, StateCommand,
         StateCase { "ReopenOpen", reopen, {}, {}, After::Empty, After::Empty, only_tasks },
         StateCase { "CompleteDeletedStaysDeleted", complete, {}, 200, After::Clock, After::Kept, only_tasks },
         StateCase { "ReopenDeletedStaysDeleted", reopen, 100, 200, After::Empty, After::Kept, only_tasks }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(DeleteTask, StateCommand,
     ::testing::Values(StateCase { "DeleteActive", tasks::delete_task, {}, {}, After::Empty, After::Clock,
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(DeleteTask, StateCommand,
             After::Kept, tasks_and_projects },
         StateCase { "DeleteCompletedStaysCompleted", tasks::delete_task, 100, {}, After::Kept, After::Clock,
             tasks_and_projects }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 INSTANTIATE_TEST_SUITE_P(RestoreTask, StateCommand,
     ::testing::Values(StateCase { "RestoreDeleted", tasks::restore_task, {}, 200, After::Empty, After::Empty,
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(RestoreTask, StateCommand,
             "RestoreActive", tasks::restore_task, {}, {}, After::Empty, After::Empty, tasks_and_projects },
         StateCase { "RestoreCompletedStaysCompleted", tasks::restore_task, 100, 200, After::Kept,
             After::Empty, tasks_and_projects }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 struct MissingCase {
     std::string name;
@@ -140,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, MissingTask,
             } },
         MissingCase { "GetTask",
             [](shell::App&, db::Pool& pool, tasks::TaskId id) { return tasks::get_task(pool, id); } }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(TaskStoreTest, EachStateCommandSendsOneUpdateOutsideATransactionThenTheReadBack)
 {

@@ -22,7 +22,7 @@ struct Stored {
     std::int32_t priority { 3 };
     std::optional<tasks::Instant> due_at;
     bool completed { false };
-    std::vector<tasks::ProjectId> project_ids;
+    std::vector<ProjectId> project_ids;
     bool operator==(Stored const&) const = default;
     friend std::ostream& operator<<(std::ostream&, Stored const&);
 };

@@ -1,6 +1,8 @@
 #include "tasks/task_validation.h"
 
 #include "db/pool.h"
+#include "support/case_name.h"
+#include "support/white_space_cases.h"
 #include "task_store_test.h"
 #include "tasks/task_memberships.h"
 
@@ -38,17 +40,14 @@ INSTANTIATE_TEST_SUITE_P(Validation, TaskTitle,
     ::testing::Values(TitleCase { "Empty", "", std::nullopt },
         TitleCase { "SpacesTabsAndLineBreaks", " \t\r\n\v\f ", std::nullopt },
         TitleCase { "IdeographicSpaces", "\u3000\u3000", std::nullopt },
-        TitleCase { "EveryWhiteSpaceCharacter",
-            "\u0085\u00a0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200a\u2028\u2029"
-            "\u202f\u205f",
-            std::nullopt },
+        TitleCase { "EveryWhiteSpaceCharacter", every_white_space_character(), std::nullopt },
         TitleCase { "LeadingAndTrailing", "  Buy milk \n", "Buy milk" },
         TitleCase { "InnerRunsKept", "Buy  \n milk", "Buy  \n milk" },
         TitleCase { "NoBreakSpacesAround", "\u00a0Tee\u3000", "Tee" },
         TitleCase { "ZeroWidthSpaceIsNotWhiteSpace", "\u200bx\u200b", "\u200bx\u200b" },
         TitleCase { "InvalidUtf8ByteIsKept", " \xff ", "\xff" },
         TitleCase { "AccentedLetters", " café ", "café" }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST(TaskPriority, AcceptsOneToFiveAndRefusesTheRest)
 {
@@ -63,7 +62,7 @@ TEST(TaskPriority, AcceptsOneToFiveAndRefusesTheRest)
 
 struct ProjectIdsCase {
     std::string name;
-    std::vector<tasks::ProjectId> ids;
+    std::vector<ProjectId> ids;
     std::optional<std::string> refusal;
     bool counts; // whether the COUNT statement is sent
     friend void PrintTo(ProjectIdsCase const& c, std::ostream* out) { *out << c.name; }
@@ -76,7 +75,8 @@ TEST_P(TaskProjectIds, PassOnlyDistinctActiveProjects)
     auto connection = pool().acquire();
     ASSERT_TRUE(connection.has_value());
 
-    auto result = tasks::validate_task_project_ids(*connection, GetParam().ids);
+    auto result = connection->run(
+        [&](db::Connection& open) { return tasks::validate_task_project_ids(open, GetParam().ids); });
 
     if (GetParam().refusal) {
         ASSERT_FALSE(result.has_value());
@@ -94,14 +94,16 @@ INSTANTIATE_TEST_SUITE_P(Validation, TaskProjectIds,
             "Repeated", { 3, 3 }, "Task project memberships contain duplicate project IDs.", false },
         ProjectIdsCase { "NoSuchProject", { 3, 99 }, "Task projects must reference active projects.", true },
         ProjectIdsCase { "SoftDeleted", { 3, 6 }, "Task projects must reference active projects.", true }),
-    [](auto const& info) { return info.param.name; });
+    case_name);
 
 TEST_F(TaskStoreTest, TheProjectCountBindsEachIdInOneStatement)
 {
     auto connection = pool().acquire();
     ASSERT_TRUE(connection.has_value());
 
-    ASSERT_TRUE(tasks::validate_task_project_ids(*connection, std::vector<tasks::ProjectId> { 5, 1, 2 }));
+    ASSERT_TRUE(connection->run([](db::Connection& open) {
+        return tasks::validate_task_project_ids(open, std::vector<ProjectId> { 5, 1, 2 });
+    }));
 
     EXPECT_THAT(journal().statements(),
         ElementsAre("SELECT COUNT(*) FROM projects WHERE deleted_at IS NULL AND id IN (?, ?, ?)"));
@@ -116,13 +118,15 @@ TEST_F(TaskStoreTest, ReplacingMembershipsRewritesThemWhole)
     auto connection = pool().acquire();
     ASSERT_TRUE(connection.has_value());
 
-    ASSERT_TRUE(tasks::replace_task_projects(*connection, 1, std::vector<tasks::ProjectId> { 5, 1 }));
+    ASSERT_TRUE(connection->run([](db::Connection& open) {
+        return tasks::replace_task_projects(open, 1, std::vector<ProjectId> { 5, 1 });
+    }));
 
     EXPECT_THAT(journal().statements(),
         ElementsAre("DELETE FROM task_projects WHERE task_id = ?",
             "INSERT INTO task_projects (task_id, project_id)\n            VALUES (?, ?)",
             "INSERT INTO task_projects (task_id, project_id)\n            VALUES (?, ?)"));
-    EXPECT_EQ(task(1).project_ids, (std::vector<tasks::ProjectId> { 1, 5 }));
+    EXPECT_EQ(task(1).project_ids, (std::vector<ProjectId> { 1, 5 }));
     EXPECT_EQ(scalar(db::Query { "SELECT MIN(created_at) > 0 FROM task_projects" }), 1);
 }
 

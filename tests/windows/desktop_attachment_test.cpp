@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "windows/desktop_attachment.h"
 #include "windows/easy_mode_fixture.h"
 
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(EasyMode, SkipSwitch,
             "1",
             false },
         SkipCase { "Absent", std::nullopt, false }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(Attachment, TheSkipSwitchLeavesTheWindowAsItIs)
 {
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(EasyMode, ParentChoice,
         ParentCase { "ViewUnderTheThirdWorker", 5, 3, 3, 3 },
         ParentCase { "NoViewAmongThreeWorkers", 3, std::nullopt, std::nullopt, 4 },
         ParentCase { "SeventyWorkersOnly64Examined", 70, std::nullopt, std::nullopt, 64 }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(Attachment, ASetParentThatDoesNothingFailsTheCheckAndFallsBack)
 {
@@ -229,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(EasyMode, Radius,
     testing::Values(RadiusCase { "One", 1.0, 22 }, RadiusCase { "OneAndAQuarter", 1.25, 28 },
         RadiusCase { "OneAndAHalf", 1.5, 33 }, RadiusCase { "NaN", std::nan(""), 0 },
         RadiusCase { "Huge", 1e300, 2147483647 }, RadiusCase { "MinusInfinity", -HUGE_VAL, -2147483647 - 1 }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(Attachment, TheRegionSpansTheClientPlusOneWithTheScalesCorners)
 {
@@ -277,7 +278,7 @@ TEST_F(Attachment, BoundsAreAtLeastOnePixelAndWidthIsCheckedFirst)
 TEST_F(Attachment, BoundsInAParentAreInItsClientCoordinates)
 {
     auto parent = desktop().add_window("Progman", 0, { 100, 50, 2000, 1000 });
-    (void)desktop().set_parent(handle, parent);
+    (void)desktop().set_parent(handle, parent); // the record's parent is checked next
     ASSERT_EQ(desktop().record(handle)->parent, parent);
     ASSERT_TRUE(palvo::windows::set_bounds_in_parent(desktop(), handle, -2147483647 - 1, 60, 10, 10));
 

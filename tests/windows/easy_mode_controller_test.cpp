@@ -1,4 +1,7 @@
+#include "support/case_name.h"
 #include "windows/easy_mode_fixture.h"
+
+#include "base/try.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +227,116 @@ INSTANTIATE_TEST_SUITE_P(EasyMode, Controller,
             settings_of({ k0 }, { at(k0, 0, 0, EasyModeEdge::Left) }, OnTop) },
         ControllerCase { "SetModeWithoutMonitorsStoresOnlyTheMode", no_monitors, std::nullopt,
             set_mode(OnTop), plain(std::nullopt, none), std::nullopt, settings_of({}, {}, OnTop) }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
+
+// The mode in force as a snapshot reports it: configured, effective, fallback, error.
+struct InForce {
+    EasyModeVisibilityMode configured;
+    EasyModeVisibilityMode effective;
+    bool fallback;
+    std::optional<std::string> last_error;
+    bool operator==(InForce const&) const = default;
+};
+
+void PrintTo(InForce const& in_force, std::ostream* out)
+{
+    *out << (in_force.configured == Attached ? "attached" : "on top") << " / "
+         << (in_force.effective == Attached ? "attached" : "on top")
+         << (in_force.fallback ? " fell back" : "") << " / " << in_force.last_error.value_or("no error");
+}
+
+InForce const attached { Attached, Attached, false, std::nullopt };
+InForce const on_top { OnTop, OnTop, false, std::nullopt };
+InForce const fallen_back { Attached, OnTop, true, no_progman };
+
+// The recovery's step: the mode applied again over the current snapshot.
+Operation reapply = [](EasyModeController& c) -> Expected<EasyModeControllerSnapshot> {
+    auto current = TRY(c.snapshot());
+    TRY(c.reapply_visibility_mode(current));
+    return current;
+};
+
+// What changes on the desktop before a step.
+enum class DesktopChange { None, Appears, GoesAway };
+
+struct InForceStep {
+    std::string what;
+    Operation operation;
+    InForce expected;
+    DesktopChange change { DesktopChange::None };
+};
+
+struct InForceCase {
+    std::string name;
+    EasyModeVisibilityMode stored;
+    bool desktop_at_start;
+    std::vector<InForceStep> steps;
+};
+
+void PrintTo(InForceCase const& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ModeInForce : public EasyModeTest, public testing::WithParamInterface<InForceCase> {
+protected:
+    void add_desktop() { desktop().add_window("SHELLDLL_DefView", desktop().add_window("Progman")); }
+};
+
+// Each step runs on a controller built anew, as each command builds one; the snapshot
+// reports the outcome of the last application of the mode, whichever operation it is.
+TEST_P(ModeInForce, EverySnapshotReportsTheLastApplication)
+{
+    auto const& c = GetParam();
+    app().set_monitors(one);
+    store(settings_of({ k0 }, { at(k0, 100, 0, EasyModeEdge::Top) }, c.stored));
+    if (c.desktop_at_start)
+        add_desktop();
+
+    for (auto const& step : c.steps) {
+        SCOPED_TRACE(step.what);
+        if (step.change == DesktopChange::Appears)
+            add_desktop();
+        if (step.change == DesktopChange::GoesAway)
+            app().fail("desktop.find_window", "no desktop window");
+        auto result = step.operation(*std::make_unique<EasyModeController>(controller()));
+        ASSERT_TRUE(result) << result.error().message;
+        EXPECT_EQ((InForce { result->configured_visibility_mode, result->effective_visibility_mode,
+                      result->is_desktop_attachment_fallback, result->last_error }),
+            step.expected);
+    }
+    // The configured mode stays as the user chose it.
+    EXPECT_EQ(stored().easy_mode_visibility_mode, c.steps.back().expected.configured);
+}
+
+INSTANTIATE_TEST_SUITE_P(EasyMode, ModeInForce,
+    testing::Values(
+        InForceCase { "FallbackAtStart", Attached, false,
+            { { "snapshot before any application", snapshot, attached }, { "show", show, fallen_back },
+                { "snapshot", snapshot, fallen_back }, { "collapse", collapse, fallen_back },
+                { "restore", restore, fallen_back }, { "settle", settle(10, 100), fallen_back },
+                { "move for drag", move_for_drag(900, 500, 10, 10), fallen_back },
+                { "settle for drag", settle_for_drag(30, 500, 10, 10), fallen_back },
+                { "refresh", refresh, fallen_back }, { "snapshot at the end", snapshot, fallen_back } } },
+        InForceCase { "FallbackFromThePin", OnTop, false,
+            { { "show", show, on_top }, { "collapse on top", collapse, on_top },
+                { "the pin asks for the desktop", set_mode(Attached), fallen_back },
+                { "collapse", collapse, fallen_back }, { "snapshot", snapshot, fallen_back },
+                { "restore", restore, fallen_back },
+                { "move for drag", move_for_drag(20, 300, 0, 0), fallen_back },
+                { "settle for drag", settle_for_drag(20, 300, 0, 0), fallen_back },
+                { "settle", settle(1900, 300), fallen_back } } },
+        InForceCase { "TheNextApplicationReplacesIt", Attached, false,
+            { { "show", show, fallen_back }, { "the pin asks for the top", set_mode(OnTop), on_top },
+                { "collapse on top", collapse, on_top },
+                { "the pin asks for the desktop", set_mode(Attached), fallen_back },
+                { "the recovery with a desktop", reapply, attached, DesktopChange::Appears },
+                { "collapse attached", collapse, attached }, { "snapshot attached", snapshot, attached } } },
+        InForceCase { "TheDesktopGoingAwayIsAFallbackUntilTheNextApplication", Attached, true,
+            { { "show", show, attached }, { "collapse attached", collapse, attached },
+                { "the recovery without the desktop", reapply, fallen_back, DesktopChange::GoesAway },
+                { "restore", restore, fallen_back }, { "snapshot", snapshot, fallen_back } } }),
+    palvo::testing::case_name);
 
 using EasyMode = EasyModeTest;
 

@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "windows/easy_mode_geometry.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Snap,
             settlement(0, 100, left) },
         SnapCase { "BothLimitsOnAHugeArea", monitor(i32_min, i32_min, i32_max, i32_max, 1.0),
             { i32_max, i32_max }, settlement(i32_max - 360, i32_max - 640, right) }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct RuleCase {
     std::string name;
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, CollapseAndRestore,
             settlement(0, 0, top, Collapsed), settlement(0, 0, top) },
         RuleCase { "AtTheI32MaxIsClamped", desk, settlement(i32_max, i32_max, bottom),
             settlement(1848, 1032, bottom, Collapsed), settlement(1560, 400, bottom) }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct ClampCase {
     std::string name;
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Clamp,
             settlement(0, 0, none) },
         ClampCase {
             "NegativeAtTheI32Min", desk, settlement(i32_min, i32_min, none), settlement(0, 0, none) }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct BoundsCase {
     std::string name;
@@ -207,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Bounds,
             settlement(i32_min, i32_min, none), { i32_min, i32_min, 360, 640 } },
         BoundsCase { "HugeScaleSaturatesTheSize", monitor(0, 0, 1920, 1040, 1e300), settlement(0, 0, none),
             { 0, 0, static_cast<std::uint32_t>(i32_max), static_cast<std::uint32_t>(i32_max) } }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct ToIntCase {
     std::string name;
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Geometry, ToInt,
         ToIntCase { "NaN", std::nan(""), 0 }, ToIntCase { "PlusInfinity", HUGE_VAL, i32_max },
         ToIntCase { "MinusInfinity", -HUGE_VAL, i32_min },
         ToIntCase { "JustPastTheMax", 2147483647.5, i32_max }, ToIntCase { "Huge", 1e300, i32_max }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST(Geometry, AScaleOf15GivesTheLogicalAreaRounded)
 {

@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "windows/easy_mode_fixture.h"
 #include "windows/easy_mode_recovery.h"
 
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Recovery, RecoveryRegion,
         RegionCase { "NoneAfterAFallbackToStuckToTop", Attached, 1.5, no_arrangement, {}, false },
         RegionCase { "NoneWithTheSkipSwitch", Attached, 1.5,
             [](FakeApp& app) { app.set_environment("PALVO_SKIP_EASY_MODE_ATTACH", "yes"); }, {} }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(Recovery, WithoutMonitorsStillAppliesTheModeAndAnnouncesNoMonitor)
 {

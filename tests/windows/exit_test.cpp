@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "windows/desktop_attachment.h"
 #include "windows/easy_mode_fixture.h"
 #include "windows/exit.h"
@@ -109,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Steps, QuitDetachFails,
             "Failed to prepare windows for exit: Easy mode parent verification failed" },
         FailureCase { "ClearRegion", "desktop.set_window_region",
             "Failed to prepare windows for exit: failed to clear Easy mode rounded region" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace

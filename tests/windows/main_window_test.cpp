@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "windows/main_window_commands.h"
 #include "windows/windows_fixture.h"
 
@@ -102,7 +103,7 @@ TEST_P(ShowMainWindowStops, AtTheFirstFailingRequestWithItsText)
 INSTANTIATE_TEST_SUITE_P(Requests, ShowMainWindowStops,
     testing::Values(FailingRequestCase { "Show", "show" }, FailingRequestCase { "Unminimise", "unminimize" },
         FailingRequestCase { "Focus", "set_focus" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 using MainWindowCommands = WindowsTest;
 

@@ -1,4 +1,5 @@
 #include "shell/fake/fake_shell.h"
+#include "support/case_name.h"
 #include "windows/easy_mode_monitors.h"
 #include "windows/monitor_keys.h"
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, WorkAreaKey,
             "monitor-work-area-x-1920-y0-size-1920x1080-scale-1000-primary-0" },
         WorkAreaKeyCase { "WidthAboveI32", 0, -5, 4294967295u, 10, 2.0, false,
             "monitor-work-area-x0-y-5-size-4294967295x10-scale-2000-primary-0" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct ScaleKeyCase {
     std::string name;
@@ -73,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, ScaleKey,
         ScaleKeyCase { "OneAndThreeQuarters", 1.75, 1750 },
         ScaleKeyCase { "Subnormal", std::numeric_limits<double>::denorm_min(), 0 },
         ScaleKeyCase { "HugeSaturates", 1e300, std::numeric_limits<std::int64_t>::max() }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct SlugCase {
     std::string name;
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, Slug,
         SlugCase { "OnlyPunctuation", "--__//", "" },
         SlugCase { "BeyondAscii", "DEL\u00e9\u00e9L-1\u3000", "del-l-1" },
         SlugCase { "EdidForm", "GSM-5B09-0001E240-301NTAB8D123", "gsm-5b09-0001e240-301ntab8d123" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct ParseCase {
     std::string name;
@@ -163,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, ParseKey,
         ParseCase { "NegativeLegacyId", "monitor--7-generic-1920-1080", std::nullopt },
         ParseCase { "Hardware", "monitor-hardware-abc", std::nullopt },
         ParseCase { "Blank", " monitor-7-a-1-2", std::nullopt }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 Monitor shell_monitor(std::optional<std::string> name, std::int32_t x, std::int32_t y, std::uint32_t width,
     std::uint32_t height, double scale = 1.0)
@@ -320,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, HardwareId,
         HardwareCase {
             "FailureEndsTheEnumeration", { device(u"", 0), device(u"after", 1) }, 1, std::nullopt },
         HardwareCase { "NoDevices", {}, {}, std::nullopt }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(MonitorList, NeverEnumeratesABlankName)
 {
@@ -400,6 +401,6 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, MatchMonitor,
             "monitor-work-area-x0-y0-size-1920x1080-scale-1250-primary-1", std::nullopt },
         MatchCase { "TwoEqualKeysFirstWins", { area_other, area_other }, area_other, 0 },
         MatchCase { "NoMonitors", {}, area_other, std::nullopt }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 } // namespace

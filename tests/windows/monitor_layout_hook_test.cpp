@@ -1,4 +1,6 @@
 #include "shell/window_subclass.h"
+#include "support/case_name.h"
+#include "support/stepped_clock.h"
 #include "windows/easy_mode_fixture.h"
 #include "windows/monitor_layout_hook.h"
 
@@ -17,6 +19,7 @@ using palvo::Expected;
 using palvo::log::Level;
 using palvo::testing::EasyModeTest;
 using palvo::testing::LogRecord;
+using palvo::testing::SteppedClock;
 using palvo::windows::install_monitor_layout_hook;
 using palvo::windows::MonitorLayoutRecoveryPorts;
 using palvo::windows::schedule_monitor_layout_recovery;
@@ -92,7 +95,7 @@ TEST_P(MonitorLayoutMessages, StartOneRecoveryThreadPerChange)
 INSTANTIATE_TEST_SUITE_P(MonitorLayoutHook, MonitorLayoutMessages,
     testing::Values(MessageCase { "DisplayChange", 0x007E, 1 }, MessageCase { "SettingChange", 0x001A, 1 },
         MessageCase { "AnotherMessage", 0x0005, 0 }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(MonitorLayoutHook, EveryBroadcastChangeStartsItsOwnThread)
 {
@@ -175,6 +178,14 @@ protected:
         };
     }
 
+    // The production ports, but sleeping on `clock`.
+    MonitorLayoutRecoveryPorts real_ports(SteppedClock& clock)
+    {
+        auto ports = palvo::windows::monitor_layout_recovery_ports(app());
+        ports.sleep = [&clock](std::chrono::milliseconds wait) { clock.sleep_for(wait); };
+        return ports;
+    }
+
     // The schedule's warnings only (a fallback of the attachment warns too).
     std::vector<LogRecord> schedule_warnings() const
     {
@@ -210,30 +221,34 @@ TEST_F(MonitorLayoutSchedule, ARefusedPostIsLoggedAndTheNextStillGoes)
     EXPECT_EQ(schedule_warnings(), std::vector<LogRecord> { schedule_failure("the event loop has ended") });
 }
 
-// A real thread, real sleeps and the shell's own poster: the three recoveries of one
-// display change fall at about 0, 250 and 1250 ms after it (no post comes before its
-// time; the upper bounds are generous, as the UI thread runs each when it gets to it).
+// A real thread and the shell's own poster, the thread sleeping on a stepped clock: the
+// three recoveries of one display change come at 0, 250 and 1250 ms after it, and none
+// before its time (the thread has seen the step just short of it and sleeps on).
 TEST_F(MonitorLayoutSchedule, ARealThreadRecoversThreeTimesOnTheSchedule)
 {
     easy();
-    ASSERT_TRUE(install_monitor_layout_hook(app(), *shell->window("main")));
+    SteppedClock clock;
+    ASSERT_TRUE(install_monitor_layout_hook(app(), *shell->window("main"), real_ports(clock)));
     app().clear_emitted();
-    std::vector<std::chrono::steady_clock::time_point> announced;
+    std::size_t announced = 0;
     app().on_emit([&](auto const& event) {
         if (event.event == "palvo/easy-mode/controller-snapshot")
-            announced.push_back(std::chrono::steady_clock::now());
+            ++announced;
     });
+    auto changed = clock.now();
 
-    auto changed = std::chrono::steady_clock::now();
     app().broadcast_window_message(palvo::shell::display_change_message);
-    ASSERT_TRUE(app().run_until([&] { return announced.size() == 3; }, 10s));
+    ASSERT_TRUE(app().run_until([&] { return announced == 1; }, 10s));
+    for (auto [due, recoveries] : { std::pair { 250ms, 2u }, std::pair { 1250ms, 3u } }) {
+        ASSERT_TRUE(clock.wait_for_sleeper(changed + due));
+        clock.advance(changed + due - 1ms - clock.now());
+        ASSERT_TRUE(clock.wait_for_sleeper(changed + due));
+        app().run_pending();
+        EXPECT_EQ(announced, recoveries - 1) << "before " << due.count() << " ms";
 
-    auto after = [&](std::size_t index) { return announced[index] - changed; };
-    EXPECT_LT(after(0), after(1));
-    EXPECT_GE(after(1), 250ms);
-    EXPECT_LT(after(1), 1250ms);
-    EXPECT_GE(after(2), 1250ms);
-    EXPECT_LT(after(2), 5s);
+        clock.advance(1ms);
+        ASSERT_TRUE(app().run_until([&] { return announced == recoveries; }, 10s)) << due.count() << " ms";
+    }
 }
 
 // Quit while a recovery thread sleeps: its later posts are refused and logged, and
@@ -241,12 +256,18 @@ TEST_F(MonitorLayoutSchedule, ARealThreadRecoversThreeTimesOnTheSchedule)
 TEST_F(MonitorLayoutSchedule, PostsAfterTheLoopHasEndedAreRefusedAndLogged)
 {
     easy();
-    ASSERT_TRUE(install_monitor_layout_hook(app(), *shell->window("main")));
+    SteppedClock clock;
+    ASSERT_TRUE(install_monitor_layout_hook(app(), *shell->window("main"), real_ports(clock)));
     app().clear_emitted();
+    auto changed = clock.now();
 
     app().broadcast_window_message(palvo::shell::display_change_message);
     ASSERT_TRUE(app().run_until([&] { return app().emitted().size() == 1; }, 10s));
+    ASSERT_TRUE(clock.wait_for_sleeper(changed + 250ms));
     app().end_loop();
+    clock.advance(250ms);
+    ASSERT_TRUE(clock.wait_for_sleeper(changed + 1250ms));
+    clock.advance(1000ms);
     auto deadline = std::chrono::steady_clock::now() + 10s;
     while (schedule_warnings().size() < 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(20ms);

@@ -1,4 +1,5 @@
 #include "config/app_configuration.h"
+#include "support/case_name.h"
 #include "windows/setup_windows.h"
 #include "windows/windows_fixture.h"
 
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(SetupWindows, MainWindowBackground,
         BackgroundCase { "SystemOnADarkDesktop", "theme: system\n", true, "#0a0a0a" },
         BackgroundCase { "SystemOnALightDesktop", "theme: system\n", false, "#ffffff" },
         BackgroundCase { "NoFileIsSystem", std::nullopt, true, "#0a0a0a" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct HookFailureCase {
     std::string name;
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(SetupWindows, SetupWindowsHook,
     testing::Values(HookFailureCase { "HookRefused", "set_window_subclass",
                         "failed to register monitor layout change handler" },
         HookFailureCase { "MainHandleUnreadable", "main.native_handle", "the window has no X11 window" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(SetupWindows, HooksTheMainWindowForDisplayChanges)
 {

@@ -1,5 +1,6 @@
 #include "config/default_icon.h"
 #include "shell/window_state.h"
+#include "support/case_name.h"
 #include "windows/windows_fixture.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(States, TrayToggle,
     testing::Values(ToggleCase { "Visible", true, false, false, false },
         ToggleCase { "Hidden", false, false, true, true }, ToggleCase { "Minimised", true, true, true, true },
         ToggleCase { "HiddenAndMinimised", false, true, true, true }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 struct TrayFailureCase {
     std::string name;
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, TrayActionFails,
             "MyDayBroadcast", "my_day", "emit", "Failed to handle tray action my_day: refused" },
         TrayFailureCase {
             "MyDayReveal", "my_day", "main.unminimize", "Failed to handle tray action my_day: refused" }),
-    [](auto const& info) { return info.param.name; });
+    palvo::testing::case_name);
 
 TEST_F(Tray, MyDayRevealsTheMainWindowThenBroadcastsNull)
 {

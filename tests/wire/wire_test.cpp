@@ -20,6 +20,26 @@ TEST(ParseBody, KeepsTheDigitsOfAnIntegerBeyond64Bits)
     EXPECT_TRUE((*body)["c"].is_number_float());
 }
 
+// Past a double's range too, each literal keeping its own digits, strings untouched.
+TEST(ParseBody, KeepsTheDigitsOfIntegersBeyondEveryNumberType)
+{
+    std::string nines(400, '9');
+    auto body = parse_body("[" + nines + ",\"" + nines + "\",-" + nines + "1,100000000000000000000,1e2,"
+        + std::string(30, '1') + "]");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(big_integer_digits((*body)[0]), nines);
+    EXPECT_EQ((*body)[1], Json(nines));
+    EXPECT_EQ(big_integer_digits((*body)[2]), "-" + nines + "1");
+    EXPECT_EQ(big_integer_digits((*body)[3]), "100000000000000000000");
+    EXPECT_TRUE((*body)[4].is_number_float());
+    EXPECT_EQ(big_integer_digits((*body)[5]), std::string(30, '1'));
+    // Still not JSON: a leading zero, a fraction or exponent beyond a double, a bare word.
+    EXPECT_FALSE(parse_body("0" + nines));
+    EXPECT_FALSE(parse_body(nines + ".5"));
+    EXPECT_FALSE(parse_body("1e" + nines));
+    EXPECT_FALSE(parse_body("[x" + nines + "]"));
+}
+
 TEST(ParseBody, RefusesWhatIsNotJsonOrNestsTooDeep)
 {
     EXPECT_FALSE(parse_body("{"));
@@ -28,6 +48,9 @@ TEST(ParseBody, RefusesWhatIsNotJsonOrNestsTooDeep)
     EXPECT_FALSE(parse_body(std::string(max_body_depth + 1, '[') + std::string(max_body_depth + 1, ']')));
     EXPECT_TRUE(parse_body(std::string(max_body_depth, '[') + std::string(max_body_depth, ']')));
     EXPECT_EQ(parse_body("null"), Json(nullptr));
+    EXPECT_FALSE(parse_body("\xEF\xBB\xBFnull"));
+    EXPECT_FALSE(parse_body("[[[]]]", 2));
+    EXPECT_TRUE(parse_body("[[]]", 2));
 }
 
 TEST(FoundText, DescribesEachKindOfValue)

@@ -40,9 +40,10 @@ export const AppSidebar = memo(function AppSidebar({ activeView, onViewChange }:
               tooltip={t("myDay")}
               onClick={() => onViewChange(AppView.MyDay)}
             >
-              {/* 48 px, 32 px on the rail; the button's own rule keeps bare icons at 16 px. */}
+              {/* 48 px, 32 px on the rail; the button's own rule keeps bare icons at 16 px. The
+                  icon is decorative: the entry is named by its label. */}
               <span className="size-12 shrink-0 group-data-[collapsible=icon]:size-8">
-                <AppIcon isMyDayComplete={myDayComplete} className="size-full" />
+                <AppIcon isMyDayComplete={myDayComplete} aria-hidden className="size-full" />
               </span>
               <span className="text-base font-semibold">{t("myDay")}</span>
             </SidebarMenuButton>

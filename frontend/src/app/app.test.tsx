@@ -1,15 +1,12 @@
-import { act, cleanup, screen } from "@testing-library/react"
+import { act, cleanup, screen, waitFor } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import App from "@/app/app"
 import { useAppStore } from "@/store/app-store"
-import { answerCommand, emit, invokeMock, resetFakeShell, shellState } from "@/test/fake-shell"
+import { answerCommand, emit, invokeMock, shellState } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
 
 afterEach(() => {
   cleanup()
-  resetFakeShell()
   vi.restoreAllMocks()
   useAppStore.setState(useAppStore.getInitialState(), true)
 })
@@ -22,9 +19,9 @@ describe("App", () => {
   it("asks for its window exactly once under strict mode, with no arguments", async () => {
     answerCommand("show_main_window", () => Promise.resolve(null))
     const consoleError = vi.spyOn(console, "error")
-    const { rerender } = await renderPage(<App />)
+    const { rerender } = renderPage(<App />)
     rerender(<App />)
-    await act(async () => {})
+    // The request goes out from the first render's effect, which render and rerender have run.
     expect(showMainWindowCalls()).toEqual([["show_main_window", undefined]])
     expect(consoleError).not.toHaveBeenCalled()
   })
@@ -35,21 +32,21 @@ describe("App", () => {
   ])("writes %s to the console and nothing else", async (_name, answer, failure) => {
     answerCommand("show_main_window", answer)
     const consoleError = vi.spyOn(console, "error").mockImplementation(() => {})
-    await renderPage(<App />)
-    expect(consoleError.mock.calls).toEqual([["Failed to show main window", failure]])
+    renderPage(<App />)
+    await waitFor(() => expect(consoleError.mock.calls).toEqual([["Failed to show main window", failure]]))
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("My Day")
   })
 
   it("asks for nothing and still renders outside the shell", async () => {
     shellState.inShell = false
-    await renderPage(<App />)
+    renderPage(<App />)
     expect(invokeMock).not.toHaveBeenCalled()
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("My Day")
   })
 
   it("goes back to My Day on the navigation event, clearing the project", async () => {
     answerCommand("show_main_window", () => Promise.resolve(null))
-    await renderPage(<App />)
+    renderPage(<App />)
     act(() => useAppStore.getState().navigateToProject(4))
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Projects")
     act(() => emit("palvo/main-window/navigate-to-my-day"))

@@ -2,7 +2,8 @@
 import { useEffect, useRef } from "react"
 import { MainShell } from "@/app/main-shell"
 import { useAppSyncEvents } from "@/app/use-app-sync-events"
-import { commands, NAVIGATE_TO_MY_DAY_EVENT } from "@/bindings"
+import { showMainWindow } from "@/app/window-commands"
+import { NAVIGATE_TO_MY_DAY_EVENT } from "@/bindings"
 import { useBackendEvent } from "@/hooks/use-backend-event"
 import { useLoadSettings } from "@/settings/use-load-settings"
 import { isInShell } from "@/shell/page-api"
@@ -16,7 +17,7 @@ function useShowMainWindowOnce(): void {
   useEffect(() => {
     if (asked.current || !isInShell()) return
     asked.current = true
-    commands.showMainWindow().then(
+    showMainWindow().then(
       (result) => {
         if (result.status === "error") console.error("Failed to show main window", result.error)
       },

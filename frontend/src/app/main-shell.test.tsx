@@ -3,16 +3,19 @@ import { afterEach, describe, expect, it, vi } from "vitest"
 import { MainShell } from "@/app/main-shell"
 import type { Project } from "@/bindings"
 import { showErrorToast } from "@/components/error-toast"
+import { projectQueryKeys } from "@/projects/project-query-keys"
 import { useProjectList } from "@/projects/use-project-list"
 import { useAppStore } from "@/store/app-store"
 import type { AppView } from "@/store/navigation-slice"
 import { setMatchingMediaQueries } from "@/test/media-queries"
-import { invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { invokeMock } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
 
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
 vi.mock("@/components/error-toast", () => ({ showErrorToast: vi.fn() }))
-vi.mock("@/projects/use-project-list", () => ({ useProjectList: vi.fn() }))
+vi.mock("@/projects/use-project-list", async (importOriginal) => ({
+  ...(await importOriginal<typeof import("@/projects/use-project-list")>()),
+  useProjectList: vi.fn(),
+}))
 
 type ListState = { data?: Project[]; error?: Error }
 
@@ -46,7 +49,6 @@ function header() {
 
 afterEach(() => {
   cleanup()
-  resetFakeShell()
   vi.useRealTimers()
   vi.mocked(showErrorToast).mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
@@ -65,14 +67,14 @@ describe("the header", () => {
   ] as const)("%s view, project %s, list %j: %j / %j", async (view, projectId, list, title, subtitle) => {
     listIn(list)
     useAppStore.setState({ activeView: view as AppView, activeProjectId: projectId })
-    await renderPage(<MainShell />)
+    renderPage(<MainShell />)
     expect(header()).toEqual([title, subtitle])
   })
 
   it("shows My Day with the local time, renewed at the next minute", async () => {
     vi.useFakeTimers({ now: new Date(2026, 11, 14, 17, 45, 50), toFake: ["Date", "setTimeout", "clearTimeout"] })
     listIn(loaded)
-    await renderPage(<MainShell />)
+    renderPage(<MainShell />)
     expect(header()).toEqual(["My Day", "Local time: 12/14/2026 5:45 PM"])
     act(() => vi.advanceTimersByTime(10_000))
     expect(header()).toEqual(["My Day", "Local time: 12/14/2026 5:46 PM"])
@@ -81,7 +83,7 @@ describe("the header", () => {
   it("shows a listed project's tasks in a fresh view per project, and the empty box for another", async () => {
     listIn(loaded)
     useAppStore.setState({ activeView: "project", activeProjectId: 9 })
-    await renderPage(<MainShell />)
+    renderPage(<MainShell />)
     expect(screen.getByText("No tasks in this project").closest("[data-project-empty]")).not.toBeNull()
     expect(listTaskFilters()).toEqual([])
     await act(async () => useAppStore.getState().navigateToProject(3))
@@ -95,15 +97,20 @@ describe("the header", () => {
 
   it("toasts each failed project list load once, with the load error as the fallback", async () => {
     listIn(failed)
-    const { rerender } = await renderPage(<MainShell />)
-    expect(vi.mocked(showErrorToast).mock.calls).toEqual([[failed.error, "Unable to load projects"]])
+    const { rerender, queryClient } = renderPage(<MainShell />)
+    const failLoad = (queryKey: readonly unknown[], error: Error) =>
+      act(() => queryClient.prefetchQuery({ queryKey, queryFn: () => Promise.reject(error), retry: false }))
+    const first = new Error("database is locked")
+    await failLoad(projectQueryKeys.list("Unable to load projects"), first)
+    expect(vi.mocked(showErrorToast).mock.calls).toEqual([[first, "Unable to load projects"]])
     rerender(<MainShell />)
     expect(vi.mocked(showErrorToast)).toHaveBeenCalledTimes(1)
+    // Another list's failure is not this one.
+    await failLoad(["projects", "other"], new Error("elsewhere"))
     const again = new Error("database is locked")
-    listIn({ error: again })
-    rerender(<MainShell />)
+    await failLoad(projectQueryKeys.list("Unable to load projects"), again)
     expect(vi.mocked(showErrorToast).mock.calls).toEqual([
-      [failed.error, "Unable to load projects"],
+      [first, "Unable to load projects"],
       [again, "Unable to load projects"],
     ])
   })
@@ -116,7 +123,7 @@ describe("the sidebar", () => {
 
   it("starts open and toggles with Ctrl+B, Cmd+B and its button, writing the cookie", async () => {
     listIn(loaded)
-    await renderPage(<MainShell />)
+    renderPage(<MainShell />)
     expect(sidebarState()).toBe("expanded")
     act(() => void fireEvent.keyDown(window, { key: "b", ctrlKey: true }))
     expect(sidebarState()).toBe("collapsed")
@@ -130,7 +137,7 @@ describe("the sidebar", () => {
 
   it("navigates from its entries", async () => {
     listIn(loaded)
-    await renderPage(<MainShell />)
+    renderPage(<MainShell />)
     fireEvent.click(screen.getByRole("button", { name: "Settings" }))
     expect(header()[0]).toBe("Settings")
     fireEvent.click(screen.getByRole("button", { name: "Tasks" }))
@@ -142,7 +149,7 @@ describe("the sidebar", () => {
   it("is a sheet below 768 px that starts closed and opens with Ctrl+B without a cookie", async () => {
     setMatchingMediaQueries(["(max-width: 767px)"])
     listIn(loaded)
-    await renderPage(<MainShell />)
+    renderPage(<MainShell />)
     expect(screen.queryByRole("dialog")).toBeNull()
     await act(async () => void fireEvent.keyDown(window, { key: "B", ctrlKey: true }))
     expect(screen.getByRole("dialog")).toBeTruthy()

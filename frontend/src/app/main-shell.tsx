@@ -1,7 +1,7 @@
 // The main page's frame: the collapsible sidebar, the header with the sidebar toggle, the
 // view's title and subtitle and the stick-to-top toggle, exactly one view below it, and the
 // toast host.
-import { memo, useEffect, useRef } from "react"
+import { memo } from "react"
 import { useTranslation } from "react-i18next"
 import { AppSidebar } from "@/app/app-sidebar"
 import { useShellHeader } from "@/app/main-shell-header"
@@ -14,7 +14,7 @@ import { TooltipProvider } from "@/components/ui/tooltip"
 import { StickToTopToggle } from "@/easy-mode/stick-to-top-toggle"
 import { useCurrentMinute } from "@/hooks/use-current-time"
 import { ProjectTasksView } from "@/projects/project-tasks-view"
-import { useProjectList } from "@/projects/use-project-list"
+import { useProjectList, useProjectListFailures } from "@/projects/use-project-list"
 import { SettingsView } from "@/settings/settings-view"
 import { useAppStore } from "@/store/app-store"
 import { AppView } from "@/store/navigation-slice"
@@ -37,14 +37,8 @@ export function MainShell() {
   const activeProject = projects.find((project) => project.id === activeProjectId)
   const header = useShellHeader(activeView, activeProject, now)
 
-  // One toast per failed load: each failure is a new error, and strict mode's second run of
-  // the effect (or any later render) must not show the same one again.
-  const toastedError = useRef<Error | null>(null)
-  useEffect(() => {
-    if (!projectList.error || projectList.error === toastedError.current) return
-    toastedError.current = projectList.error
-    showErrorToast(projectList.error, loadError)
-  }, [projectList.error, loadError])
+  // One toast per failed load.
+  useProjectListFailures(loadError, (error) => showErrorToast(error, loadError))
 
   return (
     <TooltipProvider delay={0}>

@@ -1,9 +1,12 @@
-// Starts a page: forwards the console to the log, marks the document for its view, loads only
-// that page's module and renders it in strict mode inside the page's query cache.
+// Starts a page: forwards the console to the log, marks the document for its view and for
+// reduced motion, keeps the root element's lang on the interface language, loads only that
+// page's module and renders it in strict mode inside the page's query cache.
 import { QueryClientProvider, type QueryClient } from "@tanstack/react-query"
 import { StrictMode, type ComponentType } from "react"
 import { createRoot } from "react-dom/client"
 import { chooseView, type PageView } from "@/app/view-choice"
+import { markReducedMotion } from "@/lib/reduced-motion"
+import { followInterfaceLanguage } from "@/i18n/text-resources"
 import { forwardConsoleToLog } from "@/shell/console-forwarding"
 
 const pageModules: Record<PageView, () => Promise<{ default: ComponentType }>> = {
@@ -16,6 +19,8 @@ export async function startPage(search: string, rootElement: HTMLElement, queryC
   const view = chooseView(search)
   if (view === "easy-mode") document.documentElement.setAttribute("data-palvo-view", "easy-mode")
   else document.documentElement.removeAttribute("data-palvo-view")
+  markReducedMotion(document.documentElement)
+  followInterfaceLanguage(rootElement)
 
   const { default: Page } = await pageModules[view]()
   createRoot(rootElement).render(

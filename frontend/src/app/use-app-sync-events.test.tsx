@@ -1,5 +1,5 @@
 import { QueryClientProvider } from "@tanstack/react-query"
-import { act, renderHook } from "@testing-library/react"
+import { act, renderHook, waitFor } from "@testing-library/react"
 import type { ReactNode } from "react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { createQueryClient } from "@/app/query-client"
@@ -8,12 +8,9 @@ import type { Settings } from "@/bindings"
 import { currentLanguage, setInterfaceLanguage } from "@/i18n/text-resources"
 import { useAppStore } from "@/store/app-store"
 import { defaultSettings } from "@/store/settings-slice"
-import { emit, listenMock, resetFakeShell } from "@/test/fake-shell"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
+import { emit, listenerCount, listenMock } from "@/test/fake-shell"
 
 afterEach(async () => {
-  resetFakeShell()
   vi.restoreAllMocks()
   useAppStore.setState(useAppStore.getInitialState(), true)
   await setInterfaceLanguage("en")
@@ -25,7 +22,8 @@ async function mountWithCache() {
     client.setQueryData(key, [])
   const wrapper = ({ children }: { children: ReactNode }) => <QueryClientProvider client={client}>{children}</QueryClientProvider>
   renderHook(() => useAppSyncEvents(), { wrapper })
-  await act(async () => {})
+  const events = ["palvo/settings-changed", "palvo/tasks-changed", "palvo/projects-changed"]
+  await waitFor(() => expect(events.map(listenerCount)).toEqual([1, 1, 1]))
   const invalidated = () =>
     client
       .getQueryCache()
@@ -50,19 +48,19 @@ describe("useAppSyncEvents", () => {
     ["palvo/projects-changed", ["projects"]],
   ])("%s invalidates only the queries under %j", async (event, prefixes) => {
     const { invalidated } = await mountWithCache()
-    await act(async () => emit(event))
-    expect(invalidated()).toEqual(prefixes)
+    act(() => emit(event))
+    await waitFor(() => expect(invalidated()).toEqual(prefixes))
   })
 
   it("applies the settings payload as it came, also when it equals the current settings", async () => {
     await mountWithCache()
     const french: Settings = { ...defaultSettings, locale: "fr", projectOrder: [3, 1] }
-    await act(async () => emit("palvo/settings-changed", french))
+    act(() => emit("palvo/settings-changed", french))
+    await waitFor(() => expect(currentLanguage()).toBe("fr"))
     expect(useAppStore.getState().settings).toBe(french)
-    expect(currentLanguage()).toBe("fr")
     const same = { ...french }
-    await act(async () => emit("palvo/settings-changed", same))
-    expect(useAppStore.getState().settings).toBe(same)
+    act(() => emit("palvo/settings-changed", same))
+    await waitFor(() => expect(useAppStore.getState().settings).toBe(same))
   })
 
   it("writes a failed reaction to the console", async () => {
@@ -70,15 +68,17 @@ describe("useAppSyncEvents", () => {
     const { client } = await mountWithCache()
     vi.spyOn(client, "invalidateQueries").mockRejectedValue(new Error("cache gone"))
     useAppStore.setState({ applySettings: () => Promise.reject(new Error("no such language")) })
-    await act(async () => {
+    act(() => {
       emit("palvo/tasks-changed")
       emit("palvo/projects-changed")
       emit("palvo/settings-changed", defaultSettings)
     })
-    expect(consoleError.mock.calls.map(([text]: unknown[]) => text)).toEqual([
-      "Failed to refresh synced tasks",
-      "Failed to refresh synced projects",
-      "Failed to apply synced settings",
-    ])
+    await waitFor(() =>
+      expect(consoleError.mock.calls.map(([text]: unknown[]) => text)).toEqual([
+        "Failed to refresh synced tasks",
+        "Failed to refresh synced projects",
+        "Failed to apply synced settings",
+      ]),
+    )
   })
 })

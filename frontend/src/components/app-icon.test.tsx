@@ -74,7 +74,7 @@ describe("the celebration", () => {
 
   it("passes through every phase at once with reduced motion", () => {
     vi.useFakeTimers()
-    setMatchingMediaQueries(["(prefers-reduced-motion: reduce)"])
+    setMatchingMediaQueries(["(prefers-reduced-motion)"])
     const element = icon({ isMyDayComplete: true })
     fireEvent.click(element)
     expect(phase(element)).toBe("striking")

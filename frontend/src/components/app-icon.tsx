@@ -6,10 +6,11 @@
 // "start" is a click whose default the caller's onClick did not prevent, or, with
 // enablePointerDownCelebration, any pointer-down; it does something only while
 // isMyDayComplete is true and the phase is idle. A celebrated icon stays celebrated for as
-// long as it is mounted. With reduced motion (read once at mount) every duration is 0.
+// long as it is mounted. With reduced motion (read once when the page starts) every duration is 0.
 import { domAnimation, LazyMotion, m } from "motion/react"
 import { useEffect, useId, useState, type MouseEvent, type PointerEvent, type SVGProps } from "react"
 import { cn } from "@/lib/cn"
+import { prefersReducedMotion } from "@/lib/reduced-motion"
 
 export const appIconAccentColor = "#27a7a1"
 
@@ -25,10 +26,6 @@ const ink = "#20262c"
 const wordStyle = { fontFamily: "'Noto Sans', sans-serif", fontWeight: 800, letterSpacing: -0.5, userSelect: "none" } as const
 // Seconds of each step.
 const timing = { striking: 0.22, fading: 0.18, celebrate: 0.42 }
-
-function prefersReducedMotion(): boolean {
-  return typeof window !== "undefined" && !!window.matchMedia?.("(prefers-reduced-motion: reduce)").matches
-}
 
 export type AppIconProps = Omit<SVGProps<SVGSVGElement>, "ref" | "title"> & {
   isMyDayComplete?: boolean

@@ -2,7 +2,7 @@ import { toast } from "sonner"
 import { expect, it, vi } from "vitest"
 import { showErrorToast } from "@/components/error-toast"
 
-vi.mock("sonner", () => ({ toast: { error: vi.fn() } }))
+
 
 it("shows the failure's text as one error toast and returns it", () => {
   expect(showErrorToast({ code: "validation", message: " Project name is required. " }, "Unable to create the project", { id: "create" })).toBe(

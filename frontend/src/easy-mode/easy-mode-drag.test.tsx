@@ -7,9 +7,8 @@ import { EasyModeUiStoreProvider, useEasyModeUiStoreApi, type EasyModeUiStore } 
 import { useEasyModeDrag } from "@/easy-mode/use-easy-mode-drag"
 import { mockAnimationFrames, pendingAnimationFrames, runAnimationFrames } from "@/test/animation-frames"
 import { dockedSnapshot } from "@/test/easy-mode-fixtures"
-import { answerCommand, invokeMock, resetFakeShell, shellState } from "@/test/fake-shell"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
+import { answerCommand, invokeMock, shellState } from "@/test/fake-shell"
+import { waitUntil } from "@/test/wait"
 
 const settled: EasyModeControllerSnapshot = { ...dockedSnapshot, clippedEdge: "left" }
 
@@ -29,23 +28,26 @@ function Header() {
   )
 }
 
-async function settle() {
-  await act(async () => {})
-}
-
-async function renderHeader() {
+function renderHeader() {
   render(
     <EasyModeUiStoreProvider>
       <Header />
     </EasyModeUiStoreProvider>,
   )
-  await settle()
-  return screen.getByTestId("header")
 }
 
-async function press(target: Element = screen.getByTestId("icon"), pointerId = 1) {
+function press(target: Element = screen.getByTestId("icon"), pointerId = 1) {
   fireEvent.pointerDown(target, { button: 0, pointerId })
-  await settle()
+}
+
+// Presses the icon and moves until the drag holds the pointer's offset (begin has answered),
+// which shows as the one frame a move then asks for.
+async function pressAndHold(pointerId = 1) {
+  press(screen.getByTestId("icon"), pointerId)
+  await waitUntil(() => {
+    fireEvent.pointerMove(window, { pointerId, buttons: 1 })
+    expect(pendingAnimationFrames()).toBe(1)
+  })
 }
 
 function calls(command: string) {
@@ -53,7 +55,6 @@ function calls(command: string) {
 }
 
 beforeEach(() => {
-  resetFakeShell()
   vi.useFakeTimers()
   mockAnimationFrames()
   shellState.cursor = { x: 500.4, y: 300.6 }
@@ -101,46 +102,49 @@ describe("the start filter", () => {
 
 describe("a drag", () => {
   it("begins with the rounded cursor, moves at most once per frame and settles once", async () => {
-    await renderHeader()
-    await press()
+    renderHeader()
+    await pressAndHold()
     expect(calls("begin_easy_mode_drag")).toEqual([{ cursorPosition: { x: 500, y: 301 } }])
     fireEvent.pointerMove(window, { pointerId: 1, buttons: 1 })
     fireEvent.pointerMove(window, { pointerId: 1, buttons: 1 })
     expect(pendingAnimationFrames()).toBe(1)
     shellState.cursor = { x: 510.5, y: 290.2 }
-    await runAnimationFrames()
-    expect(calls("move_easy_mode_window_for_drag")).toEqual([
-      { cursorPosition: { x: 511, y: 290 }, pointerOffset: { x: 40, y: 20 } },
-    ])
+    runAnimationFrames()
+    await waitUntil(() =>
+      expect(calls("move_easy_mode_window_for_drag")).toEqual([
+        { cursorPosition: { x: 511, y: 290 }, pointerOffset: { x: 40, y: 20 } },
+      ]),
+    )
     fireEvent.pointerUp(window, { pointerId: 1 })
     fireEvent.mouseUp(window)
-    await settle()
+    await waitUntil(() => expect(store.getState().controllerSnapshot).toEqual(settled))
     expect(calls("settle_easy_mode_window_for_drag")).toEqual([
       { cursorPosition: { x: 511, y: 290 }, pointerOffset: { x: 40, y: 20 } },
     ])
-    expect(store.getState().controllerSnapshot).toEqual(settled)
   })
 
   it("does not wait for a move's reply before the next frame's move", async () => {
     answerCommand("move_easy_mode_window_for_drag", () => new Promise(() => {}))
-    await renderHeader()
-    await press()
+    renderHeader()
+    await pressAndHold()
     for (let frame = 0; frame < 3; frame++) {
       fireEvent.pointerMove(window, { pointerId: 1, buttons: 1 })
-      await runAnimationFrames()
+      runAnimationFrames()
     }
-    expect(calls("move_easy_mode_window_for_drag")).toHaveLength(3)
+    await waitUntil(() => expect(calls("move_easy_mode_window_for_drag")).toHaveLength(3))
   })
 
   it("moves and settles nothing when released before begin answers", async () => {
     let answer: (offset: unknown) => void = () => {}
     answerCommand("begin_easy_mode_drag", () => new Promise((resolve) => (answer = resolve)))
-    await renderHeader()
-    await press()
+    renderHeader()
+    press()
+    await waitUntil(() => expect(calls("begin_easy_mode_drag")).toHaveLength(1))
     fireEvent.pointerUp(window, { pointerId: 1 })
     await act(async () => answer({ x: 40, y: 20 }))
     fireEvent.pointerMove(window, { pointerId: 1, buttons: 1 })
-    await runAnimationFrames()
+    expect(pendingAnimationFrames()).toBe(0)
+    runAnimationFrames()
     expect(calls("move_easy_mode_window_for_drag")).toEqual([])
     expect(calls("settle_easy_mode_window_for_drag")).toEqual([])
   })
@@ -152,45 +156,50 @@ describe("a drag", () => {
     ["the window's blur", () => fireEvent.blur(window)],
     ["a move without buttons", () => fireEvent.pointerMove(window, { pointerId: 1, buttons: 0 })],
   ])("settles once on %s", async (_name, finish) => {
-    await renderHeader()
-    await press()
+    renderHeader()
+    await pressAndHold()
     finish()
-    await settle()
+    await waitUntil(() => expect(store.getState().controllerSnapshot).toEqual(settled))
     fireEvent.pointerUp(window, { pointerId: 1 })
     fireEvent.mouseUp(window)
-    await settle()
     expect(calls("settle_easy_mode_window_for_drag")).toHaveLength(1)
   })
 
   it("settles the earlier drag before a new press begins another", async () => {
-    await renderHeader()
-    await press()
-    await press(screen.getByTestId("icon"), 2)
-    expect(invokeMock.mock.calls.map(([name]) => name).filter((name) => name.endsWith("drag"))).toEqual([
-      "begin_easy_mode_drag",
-      "settle_easy_mode_window_for_drag",
-      "begin_easy_mode_drag",
-    ])
+    renderHeader()
+    await pressAndHold()
+    press(screen.getByTestId("icon"), 2)
+    await waitUntil(() =>
+      expect(invokeMock.mock.calls.map(([name]) => name).filter((name) => name.endsWith("drag"))).toEqual([
+        "begin_easy_mode_drag",
+        "settle_easy_mode_window_for_drag",
+        "begin_easy_mode_drag",
+      ]),
+    )
   })
 
   it("ignores another pointer's events and never starts from the pin", async () => {
-    await renderHeader()
-    await press(screen.getByRole("button", { name: "pin" }))
+    renderHeader()
+    // A drag starts by reading the cursor, at once.
+    press(screen.getByRole("button", { name: "pin" }))
+    expect(calls("plugin:window|cursor_position")).toEqual([])
     expect(calls("begin_easy_mode_drag")).toEqual([])
-    await press()
+    await pressAndHold()
+    // Another pointer's release leaves the drag and its frame in place.
     fireEvent.pointerUp(window, { pointerId: 7 })
-    await settle()
+    expect(pendingAnimationFrames()).toBe(1)
     expect(calls("settle_easy_mode_window_for_drag")).toEqual([])
   })
 
   it("writes failures to the console and settles nothing after a failed begin", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {})
     answerCommand("begin_easy_mode_drag", () => Promise.reject("no monitor"))
-    await renderHeader()
-    await press()
-    expect(error).toHaveBeenCalledWith("Failed to start Easy mode dragging.", new Error("no monitor"))
+    renderHeader()
+    press()
+    await waitUntil(() => expect(error).toHaveBeenCalledWith("Failed to start Easy mode dragging.", new Error("no monitor")))
+    // A settle would start by reading the cursor again, at once.
     fireEvent.pointerUp(window, { pointerId: 1 })
-    await settle()
+    expect(calls("plugin:window|cursor_position")).toHaveLength(1)
     expect(calls("settle_easy_mode_window_for_drag")).toEqual([])
   })
 
@@ -198,15 +207,16 @@ describe("a drag", () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {})
     answerCommand("move_easy_mode_window_for_drag", () => Promise.reject("lost"))
     answerCommand("settle_easy_mode_window_for_drag", () => Promise.reject("lost"))
-    await renderHeader()
-    await press()
-    fireEvent.pointerMove(window, { pointerId: 1, buttons: 1 })
-    await runAnimationFrames()
+    renderHeader()
+    await pressAndHold()
+    runAnimationFrames()
+    await waitUntil(() => expect(error).toHaveBeenCalledTimes(1))
     fireEvent.pointerUp(window, { pointerId: 1 })
-    await settle()
-    expect(error.mock.calls).toEqual([
-      ["Failed to move the Easy mode while dragging.", new Error("lost")],
-      ["Failed to settle the Easy mode window after dragging.", new Error("lost")],
-    ])
+    await waitUntil(() =>
+      expect(error.mock.calls).toEqual([
+        ["Failed to move the Easy mode while dragging.", new Error("lost")],
+        ["Failed to settle the Easy mode window after dragging.", new Error("lost")],
+      ]),
+    )
   })
 })

@@ -2,8 +2,12 @@
 // asks the back end for the pointer's offset into the window, then sends at most one move per
 // animation frame (never waiting for the previous move) and settles once when it finishes. The
 // cursor is read from the shell at each call, in physical screen pixels, never from the event.
-import { commands, type EasyModeControllerSnapshot, type EasyModePhysicalPoint } from "@/bindings"
-import { commandReply } from "@/lib/command-result"
+import type { EasyModeControllerSnapshot, EasyModePhysicalPoint } from "@/bindings"
+import {
+  beginEasyModeDrag,
+  moveEasyModeWindowForDrag,
+  settleEasyModeWindowForDrag,
+} from "@/easy-mode/easy-mode-commands"
 import { cursorPosition, isInShell } from "@/shell/page-api"
 
 // A press on any of these (or inside one) is the element's own, never a drag.
@@ -59,7 +63,7 @@ export function startEasyModeDrag(
     readCursor()
       .then(async (cursor) => {
         if (session.finished) return
-        await commandReply(commands.moveEasyModeWindowForDrag(cursor, context.pointerOffset))
+        await moveEasyModeWindowForDrag(cursor, context.pointerOffset)
       })
       .catch((error: unknown) => console.error("Failed to move the Easy mode while dragging.", error))
   }
@@ -108,7 +112,7 @@ export function startEasyModeDrag(
   for (const [type, listener] of listeners) window.addEventListener(type, listener)
 
   readCursor()
-    .then((cursor) => commandReply(commands.beginEasyModeDrag(cursor)))
+    .then((cursor) => beginEasyModeDrag(cursor))
     .then(
       (pointerOffset) => {
         // Released (or replaced) before the back end answered: nothing to move or settle.
@@ -125,7 +129,7 @@ export function startEasyModeDrag(
 async function settle(context: DragContext): Promise<void> {
   try {
     const cursor = await readCursor()
-    const snapshot = await commandReply(commands.settleEasyModeWindowForDrag(cursor, context.pointerOffset))
+    const snapshot = await settleEasyModeWindowForDrag(cursor, context.pointerOffset)
     context.storeSettled(snapshot)
   } catch (error) {
     console.error("Failed to settle the Easy mode window after dragging.", error)

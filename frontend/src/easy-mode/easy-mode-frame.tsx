@@ -4,17 +4,17 @@
 import { ArrowUpRightIcon } from "lucide-react"
 import type { PointerEventHandler } from "react"
 import { useTranslation } from "react-i18next"
-import { commands, type Task } from "@/bindings"
+import type { Task } from "@/bindings"
 import { AppIcon } from "@/components/app-icon"
 import { showErrorToast } from "@/components/error-toast"
 import { Button } from "@/components/ui/button"
 import { Separator } from "@/components/ui/separator"
+import { showMyDayWindow } from "@/easy-mode/easy-mode-commands"
 import { useEasyModeUiStoreApi } from "@/easy-mode/easy-mode-ui-store"
 import { PinToggle } from "@/easy-mode/stick-to-top-toggle"
 import { useEasyModePinState } from "@/easy-mode/use-easy-mode-pin-state"
 import { useStickToTop } from "@/easy-mode/use-stick-to-top"
 import { useCurrentDay } from "@/hooks/use-current-time"
-import { commandReply } from "@/lib/command-result"
 import { cn } from "@/lib/cn"
 import { countMyDayStats } from "@/tasks/my-day-stats"
 import { QuickAdd } from "@/tasks/my-day-view"
@@ -26,11 +26,13 @@ type EasyModeFrameProps = {
   // Opens the page's one task editor, for quick add's Details and for a row.
   onOpenTaskEditor: OpenTaskEditor
   onHeaderPointerDown?: PointerEventHandler<HTMLElement>
+  // The task editor covers everything below the header: it takes no focus and no key then.
+  isCoveredByEditor?: boolean
 }
 
 const noTasks: Task[] = []
 
-export function EasyModeFrame({ onOpenTaskEditor, onHeaderPointerDown }: EasyModeFrameProps) {
+export function EasyModeFrame({ onOpenTaskEditor, onHeaderPointerDown, isCoveredByEditor = false }: EasyModeFrameProps) {
   const { t } = useTranslation()
   const { t: tNavigation } = useTranslation("navigation")
   const { t: tTasks } = useTranslation("tasks")
@@ -64,11 +66,11 @@ export function EasyModeFrame({ onOpenTaskEditor, onHeaderPointerDown }: EasyMod
           <EasyModePinButton />
         </div>
       </header>
-      <div className="flex min-h-0 flex-1 flex-col gap-3 p-4">
+      <div inert={isCoveredByEditor} className="flex min-h-0 flex-1 flex-col gap-3 p-4">
         <QuickAdd onOpenTaskEditor={onOpenTaskEditor} />
         <TaskCollectionView preset="easyMode" onOpenTaskEditor={onOpenTaskEditor} />
       </div>
-      <footer className="h-14 shrink-0 border-t">
+      <footer inert={isCoveredByEditor} className="h-14 shrink-0 border-t">
         <PlanMyDayButton />
       </footer>
     </section>
@@ -137,7 +139,7 @@ function PlanMyDayButton() {
   const planMyDay = async () => {
     const fallback = t("openMyDayError")
     try {
-      await commandReply(commands.showMyDayWindow())
+      await showMyDayWindow()
     } catch (error) {
       showErrorToast(error, fallback)
     }

@@ -1,5 +1,6 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react"
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react"
 import { useState } from "react"
+import { toast } from "sonner"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest"
 import {
   EASY_MODE_CONTROLLER_SNAPSHOT_EVENT,
@@ -17,16 +18,9 @@ import {
 import EasyModeView, { EasyModePage } from "@/easy-mode/easy-mode-view"
 import { useAppStore } from "@/store/app-store"
 import { defaultSettings } from "@/store/settings-slice"
-import { answerCommand, emit, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, emit, invokeMock, listenerCount } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
 import { deferred, localSeconds, makeTask } from "@/test/task-fixtures"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-const toastError = vi.hoisted(() => vi.fn())
-vi.mock("sonner", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("sonner")>()),
-  toast: { error: toastError },
-}))
 
 const now = new Date(2026, 0, 14, 9) // 2026-01-14 09:00
 
@@ -66,6 +60,11 @@ const calls = (command: string) => invokeMock.mock.calls.filter(([cmd]) => cmd =
 const pin = () => screen.getByRole("button", { name: "Stick Easy mode to top" })
 const visualRoot = () => document.querySelector<HTMLElement>("[data-easy-mode-visual-root]")!
 const restingOpacity = () => visualRoot().style.getPropertyValue("--palvo-easy-mode-opacity")
+const toasts = () => vi.mocked(toast.error).mock.calls
+
+// The page has taken in the stored settings once the store holds them instead of the defaults.
+const settingsLoaded = () => waitFor(() => expect(useAppStore.getState().settings).not.toBe(defaultSettings))
+const snapshotsHeard = () => waitFor(() => expect(listenerCount(EASY_MODE_CONTROLLER_SNAPSHOT_EVENT)).toBe(1))
 
 beforeEach(() => {
   vi.useFakeTimers({ now, toFake: ["Date"] })
@@ -77,8 +76,6 @@ beforeEach(() => {
 afterEach(() => {
   cleanup()
   vi.useRealTimers()
-  resetFakeShell()
-  toastError.mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
 })
 
@@ -93,7 +90,7 @@ function PageWithStore({ onStore }: { onStore: (store: EasyModeUiStore, hide: ()
 async function renderWithStore() {
   let store!: EasyModeUiStore
   let hide!: () => void
-  await renderPage(
+  renderPage(
     <EasyModeUiStoreProvider>
       <PageWithStore
         onStore={(given, hidePage) => {
@@ -103,6 +100,7 @@ async function renderWithStore() {
       />
     </EasyModeUiStoreProvider>,
   )
+  await settingsLoaded()
   return { store, hide: () => act(hide) }
 }
 
@@ -122,14 +120,17 @@ describe("page start", () => {
     answerCommand("get_easy_mode_snapshot", () => Promise.reject("  settings error: broken "))
     const consoleError = vi.spyOn(console, "error").mockImplementation(() => {})
     const { store } = await renderWithStore()
+    await waitFor(() =>
+      expect(consoleError).toHaveBeenCalledWith(
+        "Failed to load Easy mode controller snapshot.",
+        new Error("  settings error: broken "),
+      ),
+    )
     expect(calls("get_easy_mode_snapshot")).toEqual([["get_easy_mode_snapshot", undefined]])
     expect(calls("get_settings")).toHaveLength(1)
-    expect(consoleError).toHaveBeenCalledWith(
-      "Failed to load Easy mode controller snapshot.",
-      new Error("  settings error: broken "),
-    )
     expect(store.getState().controllerSnapshot).toBeNull()
 
+    await snapshotsHeard()
     const event = snapshot({ clippedEdge: "left" })
     act(() => emit(EASY_MODE_CONTROLLER_SNAPSHOT_EVENT, event))
     expect(store.getState().controllerSnapshot).toBe(event)
@@ -146,7 +147,7 @@ describe("page start", () => {
 
   it("lets the list and the counts share one fetch of today's tasks", async () => {
     answerTodayTasks(1, 0)
-    await renderPage(<EasyModeView />)
+    renderPage(<EasyModeView />)
     await screen.findByLabelText("Due today: 1")
     expect(calls("list_tasks")).toHaveLength(1)
   })
@@ -162,8 +163,9 @@ describe("the pin", () => {
   ])("%s: pressed %s", async (_name, stored, first, pressed) => {
     answerSettings({ easyModeVisibilityMode: stored })
     if (first) answerCommand("get_easy_mode_snapshot", () => Promise.resolve(first))
-    await renderPage(<EasyModeView />)
-    expect(pin().getAttribute("aria-pressed")).toBe(pressed)
+    renderPage(<EasyModeView />)
+    await settingsLoaded()
+    await waitFor(() => expect(pin().getAttribute("aria-pressed")).toBe(pressed))
   })
 
   it("asks for the top after a failed attachment and stores the reply", async () => {
@@ -172,12 +174,14 @@ describe("the pin", () => {
     answerCommand("set_easy_mode_visibility_mode", () =>
       Promise.resolve(snapshot({ effectiveVisibilityMode: "desktop-attached", configuredVisibilityMode: "desktop-attached" })),
     )
-    await renderPage(<EasyModeView />)
-    await act(async () => fireEvent.click(pin()))
+    renderPage(<EasyModeView />)
+    // The fallen-back snapshot shows the window on top.
+    await waitFor(() => expect(pin().getAttribute("aria-pressed")).toBe("true"))
+    fireEvent.click(pin())
     expect(calls("set_easy_mode_visibility_mode")).toEqual([
       ["set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" }],
     ])
-    expect(pin().getAttribute("aria-pressed")).toBe("false")
+    await waitFor(() => expect(pin().getAttribute("aria-pressed")).toBe("false"))
   })
 })
 
@@ -195,7 +199,7 @@ describe("the counts", () => {
     ],
   ])("%i open and %i done: %s", async (open, done, groupName, badges) => {
     answerTodayTasks(open, done)
-    await renderPage(<EasyModeView />)
+    renderPage(<EasyModeView />)
     const group = await screen.findByRole("group", { name: groupName })
     await within(group).findByText(String(done))
     const shown = [...group.querySelectorAll("[aria-label]")].map((badge) => [
@@ -217,7 +221,7 @@ describe("the opacity", () => {
     answerSettings({ easyModeOpacity: opacity })
     const { store } = await renderWithStore()
     act(() => store.setState(pointer))
-    expect(restingOpacity()).toBe(value)
+    await waitFor(() => expect(restingOpacity()).toBe(value))
   })
 })
 
@@ -236,11 +240,26 @@ describe("the attachment fallback toast", () => {
     act(() => {
       for (const next of sequence) store.getState().setControllerSnapshot(next)
     })
-    expect(toastError.mock.calls).toEqual([
+    expect(toasts()).toEqual([
       ["desktop Progman window not found", undefined],
       ["desktop Progman window not found", undefined],
       ["desktop Progman window not found", undefined],
     ])
+  })
+
+  it("shows the fallback in force at the page's start once, though every later snapshot still reports it", async () => {
+    answerSettings({ easyModeVisibilityMode: "desktop-attached" })
+    answerCommand("get_easy_mode_snapshot", () => Promise.resolve(fellBack("desktop Progman window not found")))
+    renderPage(<EasyModeView />)
+    await waitFor(() => expect(toasts()).toHaveLength(1))
+    await waitFor(() => expect(pin().getAttribute("aria-pressed")).toBe("true"))
+    await snapshotsHeard()
+
+    // The fold, the settle and the unfold that follow each carry the fallback still in force.
+    for (const fields of [{ sizeState: "collapsed" }, { clippedEdge: "left" }, { sizeState: "expanded" }] as const)
+      act(() => emit(EASY_MODE_CONTROLLER_SNAPSHOT_EVENT, { ...fellBack("desktop Progman window not found"), ...fields }))
+    expect(pin().getAttribute("aria-pressed")).toBe("true")
+    expect(toasts()).toEqual([["desktop Progman window not found", undefined]])
   })
 })
 
@@ -250,18 +269,18 @@ describe("Plan My Day", () => {
     ["an error result", () => Promise.reject("  failed to emit navigate event "), "failed to emit navigate event"],
     ["a blank error result", () => Promise.reject(""), "Unable to open My Day"],
     ["a thrown error", () => Promise.reject(new Error("The Palvo shell went away")), "The Palvo shell went away"],
-  ])("%s", async (_name, answer, toast) => {
+  ])("%s", async (_name, answer, text) => {
     answerCommand("show_my_day_window", answer)
-    await renderPage(<EasyModeView />)
-    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Plan My Day" })))
+    renderPage(<EasyModeView />)
+    fireEvent.click(screen.getByRole("button", { name: "Plan My Day" }))
     expect(calls("show_my_day_window")).toEqual([["show_my_day_window", undefined]])
-    expect(toastError.mock.calls).toEqual(toast === null ? [] : [[toast, undefined]])
+    await waitFor(() => expect(toasts()).toEqual(text === null ? [] : [[text, undefined]]))
   })
 })
 
 describe("the card", () => {
   it("names the card and opens quick add's details in the editor over the card", async () => {
-    await renderPage(<EasyModeView />)
+    renderPage(<EasyModeView />)
     const card = screen.getByRole("region", { name: "Palvo" })
     expect(within(card).getByRole("heading", { name: /My Day/ })).not.toBeNull()
     expect(card.querySelector("[data-easy-mode-drag-region]")).not.toBeNull()
@@ -270,5 +289,10 @@ describe("the card", () => {
     const editor = await screen.findByRole("dialog")
     expect(editor.getAttribute("data-presentation")).toBe("fullWindow")
     expect(visualRoot().querySelector("[data-slot=easy-mode-editor-container]")?.contains(editor)).toBe(true)
+    // What the editor covers takes no focus and no key; the header stays in reach.
+    const inertParts = [...card.querySelectorAll<HTMLElement>("[inert]")]
+    expect(inertParts.map((part) => part.tagName)).toEqual(["DIV", "FOOTER"])
+    expect(inertParts[0].contains(screen.getByRole("button", { name: "Details" }))).toBe(true)
+    expect(card.querySelector("header")?.closest("[inert]")).toBeNull()
   })
 })

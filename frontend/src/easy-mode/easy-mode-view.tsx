@@ -4,6 +4,7 @@
 // the page's one task editor, which covers the card below its header.
 import { useCallback, useState, type CSSProperties, type DOMAttributes, type ReactNode } from "react"
 import { useTranslation } from "react-i18next"
+import { useStore } from "zustand"
 import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import { AppToaster } from "@/components/app-toaster"
 import { TooltipProvider } from "@/components/ui/tooltip"
@@ -44,6 +45,7 @@ export function EasyModePage() {
   const { t } = useTranslation("easyMode")
   const [editorStore] = useState(createTaskEditorStore)
   const [editorContainer, setEditorContainer] = useState<HTMLDivElement | null>(null)
+  const isEditorOpen = useStore(editorStore, (s) => s.open)
   useLoadSettings()
   useAppSyncEvents()
   useAttachmentFallbackToast(t("desktopAttachmentFallbackError"))
@@ -62,7 +64,11 @@ export function EasyModePage() {
   const layout: EasyModeLayout = {
     content: (
       <EasyModeDockContent docking={docking}>
-        <EasyModeFrame onOpenTaskEditor={openTaskEditor} onHeaderPointerDown={onHeaderPointerDown} />
+        <EasyModeFrame
+          onOpenTaskEditor={openTaskEditor}
+          onHeaderPointerDown={onHeaderPointerDown}
+          isCoveredByEditor={isEditorOpen}
+        />
       </EasyModeDockContent>
     ),
     rootHandlers: docking.rootHandlers,

@@ -5,12 +5,11 @@ import type { EasyModeControllerSnapshot } from "@/bindings"
 import { EasyModeDockContent } from "@/easy-mode/easy-mode-dock-content"
 import { EasyModeUiStoreProvider, useEasyModeUiStoreApi, type EasyModeUiStore } from "@/easy-mode/easy-mode-ui-store"
 import { useEasyModeDocking, type EasyModeDocking } from "@/easy-mode/use-easy-mode-docking"
-import { answerCommand, emitFocus, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, emitFocus, invokeMock, listenerCount, windowFocusEvent } from "@/test/fake-shell"
 import { mockAnimationFrames, pendingAnimationFrames, runAnimationFrames } from "@/test/animation-frames"
 import { dockedSnapshot, foldedSnapshot } from "@/test/easy-mode-fixtures"
 import { setMatchingMediaQueries } from "@/test/media-queries"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
+import { waitUntil } from "@/test/wait"
 
 const docked = dockedSnapshot
 const folded = foldedSnapshot
@@ -34,26 +33,29 @@ function Page({ dockingEnabled }: { dockingEnabled: boolean }) {
   )
 }
 
-async function renderPage(dockingEnabled = true, snapshot: EasyModeControllerSnapshot | null = null) {
+// Renders the page and, with docking on, waits until it hears the window's focus changes.
+async function renderDocking(dockingEnabled = true, snapshot: EasyModeControllerSnapshot | null = null) {
   const view = render(
     <EasyModeUiStoreProvider>
       <Page dockingEnabled={dockingEnabled} />
     </EasyModeUiStoreProvider>,
   )
-  await settle()
-  if (snapshot) await act(async () => store.getState().setControllerSnapshot(snapshot))
+  if (dockingEnabled) await waitUntil(() => expect(listenerCount(windowFocusEvent)).toBe(1))
+  if (snapshot) act(() => store.getState().setControllerSnapshot(snapshot))
   return view
 }
 
-async function settle() {
-  await act(async () => {})
+// Waits, inside act, until the UI store shows what the page's commands brought.
+async function waitForStore(check: () => void) {
+  await act(() => waitUntil(check))
 }
 
+// Finishes the running animation and waits until its sequence is over.
 async function completeAnimation() {
   const running = docking.animation
   if (!running) throw new Error("no animation runs")
-  await act(async () => docking.completeAnimation(running))
-  await settle()
+  act(() => docking.completeAnimation(running))
+  await waitForStore(() => expect(store.getState().transitionPhase).toBe("idle"))
 }
 
 function sent(command: string): number {
@@ -61,7 +63,6 @@ function sent(command: string): number {
 }
 
 beforeEach(() => {
-  resetFakeShell()
   vi.useFakeTimers()
   mockAnimationFrames()
   answerCommand("collapse_easy_mode_window", async () => folded)
@@ -76,7 +77,7 @@ afterEach(() => {
 
 describe("folding", () => {
   it("folds a docked window the user is away from, and sends the collapse after the animation", async () => {
-    await renderPage(true, docked)
+    await renderDocking(true, docked)
     expect(docking.animation?.kind).toBe("collapse")
     expect(store.getState().transitionPhase).toBe("collapsing")
     expect(document.querySelector<HTMLElement>("[data-easy-mode-dock-animation]")?.dataset.easyModeDockAnimation).toBe(
@@ -92,23 +93,22 @@ describe("folding", () => {
   })
 
   it("cancels the fold when the window gets the focus meanwhile, and sends nothing", async () => {
-    await renderPage(true, docked)
+    await renderDocking(true, docked)
     const fold = docking.animation!
-    await act(async () => emitFocus(true))
+    act(() => emitFocus(true))
     expect(docking.animation).toBeNull()
     expect(store.getState().transitionPhase).toBe("idle")
     expect(screen.getByText("card")).toBeTruthy()
-    await act(async () => docking.completeAnimation(fold))
-    await settle()
+    // A collapse would go out at once, from the completion itself.
+    act(() => docking.completeAnimation(fold))
     expect(sent("collapse_easy_mode_window")).toBe(0)
   })
 
   it("skips the collapse when the snapshot changed during the animation", async () => {
-    await renderPage(true, docked)
+    await renderDocking(true, docked)
     const fold = docking.animation!
-    await act(async () => store.getState().setControllerSnapshot({ ...docked, clippedEdge: null }))
-    await act(async () => docking.completeAnimation(fold))
-    await settle()
+    act(() => store.getState().setControllerSnapshot({ ...docked, clippedEdge: null }))
+    act(() => docking.completeAnimation(fold))
     expect(sent("collapse_easy_mode_window")).toBe(0)
     expect(screen.getByText("card")).toBeTruthy()
   })
@@ -116,26 +116,27 @@ describe("folding", () => {
   it("does not send again after a failed collapse until the user came back and left again", async () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {})
     answerCommand("collapse_easy_mode_window", () => Promise.reject("no monitor"))
-    await renderPage(true, docked)
+    await renderDocking(true, docked)
     await completeAnimation()
     expect(error).toHaveBeenCalledWith("Failed to collapse Easy mode.", new Error("no monitor"))
     expect(docking.animation).toBeNull()
-    await act(async () => store.getState().setControllerSnapshot({ ...docked }))
+    act(() => store.getState().setControllerSnapshot({ ...docked }))
     expect(docking.animation).toBeNull()
-    await act(async () => store.getState().setPointerInside(true))
-    await act(async () => store.getState().setPointerInside(false))
+    act(() => store.getState().setPointerInside(true))
+    act(() => store.getState().setPointerInside(false))
     await completeAnimation()
     expect(sent("collapse_easy_mode_window")).toBe(2)
   })
 
   it("sends the collapse and the restore at once with reduced motion", async () => {
     setMatchingMediaQueries(["(prefers-reduced-motion)"])
-    await renderPage(true, docked)
+    await renderDocking(true, docked)
+    await waitForStore(() => expect(store.getState().controllerSnapshot).toEqual(folded))
     expect(docking.animation).toBeNull()
     expect(sent("collapse_easy_mode_window")).toBe(1)
     expect(store.getState().transitionPhase).toBe("idle")
     fireEvent.pointerEnter(screen.getByRole("button", { name: "Show Easy mode" }))
-    await settle()
+    await waitForStore(() => expect(store.getState().controllerSnapshot).toEqual(docked))
     expect(pendingAnimationFrames()).toBe(0)
     expect(sent("restore_easy_mode_window")).toBe(1)
     expect(store.getState().controllerSnapshot).toEqual(docked)
@@ -145,8 +146,8 @@ describe("folding", () => {
   it("takes the focus answer only when no notification came first", async () => {
     let answer: (focused: boolean) => void = () => {}
     answerCommand("plugin:window|is_focused", () => new Promise((resolve) => (answer = resolve)))
-    await renderPage(true)
-    await act(async () => emitFocus(true))
+    await renderDocking(true)
+    act(() => emitFocus(true))
     await act(async () => answer(false))
     expect(store.getState().isFocused).toBe(true)
   })
@@ -154,38 +155,43 @@ describe("folding", () => {
 
 describe("unfolding", () => {
   it("asks once while a restore is pending, after the animation's first frame", async () => {
-    await renderPage(true, folded)
+    await renderDocking(true, folded)
     fireEvent.pointerMove(screen.getByRole("button", { name: "Show Easy mode" }))
-    await act(async () => docking.requestRestore())
+    act(() => docking.requestRestore())
     expect(docking.animation?.kind).toBe("restore")
     expect(store.getState().transitionPhase).toBe("restoring")
     expect(sent("restore_easy_mode_window")).toBe(0)
-    await runAnimationFrames()
+    runAnimationFrames()
+    await waitForStore(() => expect(store.getState().controllerSnapshot).toEqual(docked))
     expect(sent("restore_easy_mode_window")).toBe(1)
-    expect(store.getState().controllerSnapshot).toEqual(docked)
     await completeAnimation()
     expect(store.getState().transitionPhase).toBe("idle")
     expect(screen.getByText("card")).toBeTruthy()
   })
 
   it("sends nothing for a restore overtaken by a cancel", async () => {
-    await renderPage(true, folded)
-    await act(async () => docking.requestRestore())
+    await renderDocking(true, folded)
+    act(() => docking.requestRestore())
     fireEvent.mouseEnter(screen.getByTestId("root"))
-    await runAnimationFrames()
-    expect(sent("restore_easy_mode_window")).toBe(0)
+    runAnimationFrames()
     expect(store.getState().transitionPhase).toBe("idle")
+    // The overtaken restore is over once a new request is taken again; it sent nothing.
+    await waitForStore(() => {
+      docking.requestRestore()
+      expect(store.getState().transitionPhase).toBe("restoring")
+    })
+    expect(sent("restore_easy_mode_window")).toBe(0)
   })
 
   it("unfolds when the visibility mode leaves stuck-to-top while folded", async () => {
-    const { rerender } = await renderPage(true, folded)
+    const { rerender } = await renderDocking(true, folded)
     rerender(
       <EasyModeUiStoreProvider>
         <Page dockingEnabled={false} />
       </EasyModeUiStoreProvider>,
     )
-    await act(async () => store.getState().setControllerSnapshot({ ...folded, effectiveVisibilityMode: "desktop-attached" }))
-    await settle()
+    act(() => store.getState().setControllerSnapshot({ ...folded, effectiveVisibilityMode: "desktop-attached" }))
+    await waitForStore(() => expect(store.getState().controllerSnapshot).toEqual(docked))
     expect(sent("restore_easy_mode_window")).toBe(1)
     expect(store.getState().transitionPhase).toBe("idle")
     expect(screen.getByText("card")).toBeTruthy()
@@ -195,17 +201,16 @@ describe("unfolding", () => {
     const error = vi.spyOn(console, "error").mockImplementation(() => {})
     answerCommand("restore_easy_mode_window", () => Promise.reject("gone"))
     setMatchingMediaQueries(["(prefers-reduced-motion)"])
-    await renderPage(true, folded)
-    await act(async () => docking.requestRestore())
-    await settle()
-    expect(error).toHaveBeenCalledWith("Failed to restore the docked Easy mode.", new Error("gone"))
+    await renderDocking(true, folded)
+    act(() => docking.requestRestore())
+    await waitForStore(() => expect(error).toHaveBeenCalledWith("Failed to restore the docked Easy mode.", new Error("gone")))
     expect(store.getState().transitionPhase).toBe("idle")
   })
 })
 
 describe("the pointer", () => {
   it("counts a press as active and inside until a release anywhere", async () => {
-    await renderPage(true)
+    await renderDocking(true)
     fireEvent.pointerDown(screen.getByTestId("root"), { button: 0 })
     expect(store.getState()).toMatchObject({ isPointerActive: true, isPointerInside: true })
     fireEvent.mouseUp(window)
@@ -213,9 +218,9 @@ describe("the pointer", () => {
   })
 
   it("ignores a leave to an element inside the root and while pressed", async () => {
-    await renderPage(true)
+    await renderDocking(true)
     const root = screen.getByTestId("root")
-    await act(async () => store.getState().setPointerInside(true))
+    act(() => store.getState().setPointerInside(true))
     fireEvent.mouseLeave(root, { relatedTarget: screen.getByText("card") })
     expect(store.getState().isPointerInside).toBe(true)
     fireEvent.mouseLeave(root, { relatedTarget: document.body })

@@ -4,7 +4,6 @@
 // sequence is still the current one: a collapse is sent only while its animation still runs, a
 // restore overtaken by a cancel sends nothing.
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type MouseEvent, type PointerEvent } from "react"
-import { commands } from "@/bindings"
 import {
   canDock,
   describeDockAnimation,
@@ -16,14 +15,10 @@ import {
   showsOnlyDockHandle,
   type EasyModeDockAnimation,
 } from "@/easy-mode/easy-mode-docking"
+import { collapseEasyModeWindow, restoreEasyModeWindow } from "@/easy-mode/easy-mode-commands"
 import { useEasyModeUiStore, useEasyModeUiStoreApi } from "@/easy-mode/easy-mode-ui-store"
-import { commandReply } from "@/lib/command-result"
+import { prefersReducedMotion } from "@/lib/reduced-motion"
 import { isInShell, isWindowFocused, onWindowFocusChanged } from "@/shell/page-api"
-
-// Read once, when the page starts; in the web view it follows the desktop's animation switch.
-function prefersReducedMotion(): boolean {
-  return typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion)").matches
-}
 
 function nextAnimationFrame(): Promise<void> {
   return new Promise((resolve) => requestAnimationFrame(() => resolve()))
@@ -84,7 +79,7 @@ export function useEasyModeDocking(dockingEnabled: boolean): EasyModeDocking {
     async (stillCurrent: () => boolean) => {
       try {
         if (canDock(store.getState().controllerSnapshot)) {
-          const reply = await commandReply(commands.collapseEasyModeWindow())
+          const reply = await collapseEasyModeWindow()
           store.getState().setControllerSnapshot(reply)
         }
       } catch (error) {
@@ -122,7 +117,7 @@ export function useEasyModeDocking(dockingEnabled: boolean): EasyModeDocking {
           await nextAnimationFrame()
         }
         if (counter.current !== own) return
-        const reply = await commandReply(commands.restoreEasyModeWindow())
+        const reply = await restoreEasyModeWindow()
         store.getState().setControllerSnapshot(reply)
       } catch (error) {
         console.error("Failed to restore the docked Easy mode.", error)

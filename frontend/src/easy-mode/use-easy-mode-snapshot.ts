@@ -2,11 +2,11 @@
 // replaced by every snapshot event (and by the replies of the page's own commands); the last
 // one stored wins. A desktop attachment that fell back is reported once per distinct text.
 import { useEffect, useRef } from "react"
-import { commands, EASY_MODE_CONTROLLER_SNAPSHOT_EVENT, type EasyModeControllerSnapshot } from "@/bindings"
+import { EASY_MODE_CONTROLLER_SNAPSHOT_EVENT, type EasyModeControllerSnapshot } from "@/bindings"
 import { showErrorToast } from "@/components/error-toast"
+import { getEasyModeSnapshot } from "@/easy-mode/easy-mode-commands"
 import { useEasyModeUiStoreApi } from "@/easy-mode/easy-mode-ui-store"
 import { useBackendEvent } from "@/hooks/use-backend-event"
-import { commandReply } from "@/lib/command-result"
 import { isInShell } from "@/shell/page-api"
 
 export function useEasyModeSnapshotSync(): void {
@@ -19,7 +19,7 @@ export function useEasyModeSnapshotSync(): void {
     mounted.current = true
     if (!started.current && isInShell()) {
       started.current = true
-      commandReply(commands.getEasyModeSnapshot()).then(
+      getEasyModeSnapshot().then(
         (snapshot) => {
           if (mounted.current) store.getState().setControllerSnapshot(snapshot)
         },

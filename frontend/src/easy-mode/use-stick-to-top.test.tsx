@@ -1,24 +1,16 @@
-import { act, cleanup, fireEvent, render, renderHook, screen } from "@testing-library/react"
+import { act, cleanup, fireEvent, render, renderHook, screen, waitFor } from "@testing-library/react"
+import { toast } from "sonner"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import type { EasyModeControllerSnapshot, EasyModeVisibilityMode } from "@/bindings"
 import { StickToTopToggle } from "@/easy-mode/stick-to-top-toggle"
 import { useStickToTop } from "@/easy-mode/use-stick-to-top"
 import { useAppStore } from "@/store/app-store"
 import { defaultSettings } from "@/store/settings-slice"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, invokeMock } from "@/test/fake-shell"
 import { deferred } from "@/test/task-fixtures"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-const toastError = vi.hoisted(() => vi.fn())
-vi.mock("sonner", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("sonner")>()),
-  toast: { error: toastError },
-}))
 
 afterEach(() => {
   cleanup()
-  resetFakeShell()
-  toastError.mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
 })
 
@@ -110,7 +102,7 @@ describe("useStickToTop", () => {
     await act(async () => {
       await result.current.toggle()
     })
-    expect(toastError).toHaveBeenCalledExactlyOnceWith(text, undefined)
+    expect(vi.mocked(toast.error)).toHaveBeenCalledExactlyOnceWith(text, undefined)
     expect(onSnapshot).not.toHaveBeenCalled()
     expect(useAppStore.getState().settings.easyModeVisibilityMode).toBe("desktop-attached")
     expect(result.current.isUpdatingVisibilityMode).toBe(false)
@@ -131,7 +123,7 @@ describe("the main header's toggle", () => {
     expect(visibilityCalls()).toEqual([["set_easy_mode_visibility_mode", { visibilityMode: "desktop-attached" }]])
     expect(look()).toEqual(["true", true, "rgb(39, 167, 161)"])
 
-    await act(async () => reply.resolve(snapshot("desktop-attached")))
-    expect(look()).toEqual(["false", false, "currentcolor"])
+    act(() => reply.resolve(snapshot("desktop-attached")))
+    await waitFor(() => expect(look()).toEqual(["false", false, "currentcolor"]))
   })
 })

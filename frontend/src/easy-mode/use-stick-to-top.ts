@@ -3,9 +3,9 @@
 // time per user of the hook: the running flag sits in a ref, so a second press handled before
 // React renders again is ignored too.
 import { useRef, useState } from "react"
-import { commands, type EasyModeControllerSnapshot, type EasyModeVisibilityMode } from "@/bindings"
+import type { EasyModeControllerSnapshot, EasyModeVisibilityMode } from "@/bindings"
 import { showErrorToast } from "@/components/error-toast"
-import { commandReply } from "@/lib/command-result"
+import { setEasyModeVisibilityMode } from "@/easy-mode/easy-mode-commands"
 import { useAppStore } from "@/store/app-store"
 
 type StickToTopOptions = {
@@ -34,12 +34,10 @@ export function useStickToTop({ onSnapshot, fallback }: StickToTopOptions) {
     running.current = true
     setUpdating(true)
     try {
-      const { settings, setEasyModeVisibilityMode } = useAppStore.getState()
-      const snapshot = await commandReply(
-        commands.setEasyModeVisibilityMode(wantedVisibilityMode(pressed, settings.easyModeVisibilityMode)),
-      )
+      const { settings, setEasyModeVisibilityMode: storeVisibilityMode } = useAppStore.getState()
+      const snapshot = await setEasyModeVisibilityMode(wantedVisibilityMode(pressed, settings.easyModeVisibilityMode))
       onSnapshot?.(snapshot)
-      setEasyModeVisibilityMode(snapshot.configuredVisibilityMode)
+      storeVisibilityMode(snapshot.configuredVisibilityMode)
     } catch (error) {
       showErrorToast(error, fallback)
     } finally {

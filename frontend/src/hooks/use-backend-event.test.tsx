@@ -1,12 +1,9 @@
-import { act, renderHook } from "@testing-library/react"
+import { act, renderHook, waitFor } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { useBackendEvent } from "@/hooks/use-backend-event"
-import { emit, holdListens, listenerCount, listenMock, resetFakeShell, shellState, unlistenMock } from "@/test/fake-shell"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
+import { emit, holdListens, listenerCount, listenMock, shellState, unlistenMock } from "@/test/fake-shell"
 
 afterEach(() => {
-  resetFakeShell()
   vi.restoreAllMocks()
 })
 
@@ -17,7 +14,7 @@ describe("useBackendEvent", () => {
     const first = vi.fn()
     const second = vi.fn()
     const { rerender } = renderHook(({ handler }) => useBackendEvent(event, handler), { initialProps: { handler: first } })
-    await act(async () => {})
+    await waitFor(() => expect(listenerCount(event)).toBe(1))
     rerender({ handler: second })
     act(() => emit(event, { n: 1 }))
     expect(first).not.toHaveBeenCalled()
@@ -27,8 +24,7 @@ describe("useBackendEvent", () => {
 
   it("stops listening when the component goes", async () => {
     const { unmount } = renderHook(() => useBackendEvent(event, () => {}))
-    await act(async () => {})
-    expect(listenerCount(event)).toBe(1)
+    await waitFor(() => expect(listenerCount(event)).toBe(1))
     unmount()
     expect(listenerCount(event)).toBe(0)
   })
@@ -37,34 +33,35 @@ describe("useBackendEvent", () => {
     const pending = holdListens()
     const { unmount } = renderHook(() => useBackendEvent(event, () => {}))
     unmount()
-    await act(async () => pending.forEach((listen) => listen.resolve()))
+    act(() => pending.forEach((listen) => listen.resolve()))
+    await waitFor(() => expect(unlistenMock).toHaveBeenCalledWith(event))
     expect(listenerCount(event)).toBe(0)
-    expect(unlistenMock).toHaveBeenCalledWith(event)
   })
 
   it("moves to a new event name", async () => {
     const { rerender } = renderHook(({ name }) => useBackendEvent(name, () => {}), { initialProps: { name: event } })
-    await act(async () => {})
+    await waitFor(() => expect(listenerCount(event)).toBe(1))
     rerender({ name: "palvo/projects-changed" })
-    await act(async () => {})
+    await waitFor(() => expect(listenerCount("palvo/projects-changed")).toBe(1))
     expect(listenerCount(event)).toBe(0)
-    expect(listenerCount("palvo/projects-changed")).toBe(1)
   })
 
   it("writes a failed subscription to the console and does not retry", async () => {
     const consoleError = vi.spyOn(console, "error").mockImplementation(() => {})
     const pending = holdListens()
     renderHook(() => useBackendEvent(event, () => {}))
-    await act(async () => pending.forEach((listen) => listen.reject("event plugin refused")))
-    expect(consoleError).toHaveBeenCalledWith('Failed to listen for the "palvo/tasks-changed" event', "event plugin refused")
+    act(() => pending.forEach((listen) => listen.reject("event plugin refused")))
+    await waitFor(() =>
+      expect(consoleError).toHaveBeenCalledWith('Failed to listen for the "palvo/tasks-changed" event', "event plugin refused"),
+    )
     expect(listenMock).toHaveBeenCalledTimes(1)
   })
 
   it("attempts nothing outside the shell", async () => {
     shellState.inShell = false
     const consoleError = vi.spyOn(console, "error")
+    // The subscription starts in the effect, which the render has run.
     renderHook(() => useBackendEvent(event, () => {}))
-    await act(async () => {})
     expect(listenMock).not.toHaveBeenCalled()
     expect(consoleError).not.toHaveBeenCalled()
   })

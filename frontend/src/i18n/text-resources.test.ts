@@ -47,6 +47,24 @@ describe("setInterfaceLanguage", () => {
   })
 })
 
+describe("followInterfaceLanguage", () => {
+  it("keeps the element's lang on the interface language until unsubscribed, the html element's alone", async () => {
+    const page = await startWith(["zh-TW"])
+    const root = document.createElement("div")
+    const stop = page.followInterfaceLanguage(root)
+    const seen = [root.lang]
+    for (const locale of ["fr", "zh-Hans", "en"] as const) {
+      await page.setInterfaceLanguage(locale)
+      seen.push(root.lang)
+    }
+    expect(seen).toEqual(["zh-Hant", "fr", "zh-Hans", "en"])
+    stop()
+    await page.setInterfaceLanguage("fr")
+    expect(root.lang).toBe("en")
+    expect(document.documentElement.lang).not.toBe("fr")
+  })
+})
+
 describe("interpolation", () => {
   it("inserts values unescaped and has no plural forms", async () => {
     const page = await startWith(["en-US"])

@@ -49,6 +49,17 @@ export function currentLanguage(): Locale {
   return detectLocale([i18n.language ?? "en"])
 }
 
+// Keeps the element's lang on the interface language, for assistive technology and the
+// choice of glyphs; the html element's own lang stays "en". Returns the unsubscribe.
+export function followInterfaceLanguage(element: HTMLElement): () => void {
+  const apply = () => {
+    element.lang = currentLanguage()
+  }
+  apply()
+  i18n.on("languageChanged", apply)
+  return () => i18n.off("languageChanged", apply)
+}
+
 // A translator fixed to one language and namespace, for labels built outside rendering.
 export function translatorFor<N extends Namespace>(language: Locale, namespace: N): TFunction<N> {
   return i18n.getFixedT(language, namespace)

@@ -115,6 +115,11 @@ export function hasDueTime(date: Date): boolean {
   return !(date.getHours() === 23 && date.getMinutes() === 59)
 }
 
+// The first day of the date locale's week, 0 Sunday to 6 Saturday: where calendars start.
+export function firstDayOfWeek(): number {
+  return dayjs().startOf("week").day()
+}
+
 // The weekday alone within the current week, "Last"/"Next" for the weeks either side,
 // else the "L" date. Weeks start as the date locale says.
 export function formatRelativeDay(day: Date, now: Date, labels: DueDateLabels): string {

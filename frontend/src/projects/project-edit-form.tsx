@@ -2,11 +2,12 @@
 // field and the save and cancel buttons, 32 px high in place of the row. It is mounted when the
 // edit starts, so its fields start from the project as it is then.
 import { CheckIcon, XIcon } from "lucide-react"
-import { useEffect, useRef, useState, type FormEvent } from "react"
+import { useEffect, useRef, useState, type FormEvent, type KeyboardEvent } from "react"
 import { useTranslation } from "react-i18next"
 import type { Project, UpdateProjectInput } from "@/bindings"
 import { Button } from "@/components/ui/button"
 import { Input } from "@/components/ui/input"
+import { trimWhiteSpace } from "@/lib/white-space"
 import { normalizeProjectColor } from "@/projects/project-colors"
 import { ProjectColorDot } from "@/projects/project-color-dot"
 
@@ -18,7 +19,7 @@ export function projectEditChange(
   editedColor: string | null,
   colorTouched: boolean,
 ): UpdateProjectInput | null {
-  const name = editedName.trim()
+  const name = trimWhiteSpace(editedName)
   const color = colorTouched ? editedColor : project.color
   if (name === "" || (name === project.name && color === project.color)) return null
   return { name, color, icon: project.icon }
@@ -39,7 +40,7 @@ export function ProjectEditForm({ project, disabled, onSubmit, onCancel }: Proje
   const [colorTouched, setColorTouched] = useState(false)
   const formRef = useRef<HTMLFormElement>(null)
   const nameRef = useRef<HTMLInputElement>(null)
-  const trimmedName = name.trim()
+  const trimmedName = trimWhiteSpace(name)
 
   // Focus on opening, and again when the controls come back from a busy spell that took it
   // (a disabled field loses focus, and an edit requested after Add opens while still busy).
@@ -53,8 +54,23 @@ export function ProjectEditForm({ project, disabled, onSubmit, onCancel }: Proje
     onSubmit(projectEditChange(project, name, color, colorTouched))
   }
 
+  // Escape cancels as the cancel button does, and goes no further (the narrow window's sheet
+  // would close on it).
+  const cancelOnEscape = (event: KeyboardEvent) => {
+    if (event.key !== "Escape") return
+    event.preventDefault()
+    event.stopPropagation()
+    onCancel()
+  }
+
   return (
-    <form ref={formRef} onSubmit={submit} data-project-edit-form="" className="flex h-8 items-center gap-1 px-1">
+    <form
+      ref={formRef}
+      onSubmit={submit}
+      onKeyDown={cancelOnEscape}
+      data-project-edit-form=""
+      className="flex h-8 items-center gap-1 px-1"
+    >
       <label className="relative flex size-5 shrink-0 items-center justify-center">
         <ProjectColorDot color={color} />
         <input

@@ -1,11 +1,7 @@
-import { afterEach, describe, expect, it, vi } from "vitest"
+import { describe, expect, it } from "vitest"
 import { createQueryClient } from "@/app/query-client"
 import { projectQueries } from "@/projects/project-query-keys"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-
-afterEach(resetFakeShell)
+import { answerCommand, invokeMock } from "@/test/fake-shell"
 
 describe("projectQueries.list", () => {
   it("is keyed by its fallback under the projects prefix and stays fresh for a minute", () => {

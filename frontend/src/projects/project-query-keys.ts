@@ -1,18 +1,13 @@
 // The keys of the project queries, each paired with its fetch. Every project query's key begins
 // with "projects"; the active-project list carries the caller's error fallback as its last element.
 import { queryOptions, type QueryClient } from "@tanstack/react-query"
-import { commands, type Project } from "@/bindings"
 import { mustRestartRefetch, type ChangeMark } from "@/lib/change-events"
-import { unwrapCommandResult } from "@/lib/command-result"
+import { fetchActiveProjects } from "@/projects/project-commands"
 
 export const projectQueryKeys = {
   all: ["projects"] as const,
   lists: () => [...projectQueryKeys.all, "list"] as const,
   list: (fallback: string) => [...projectQueryKeys.lists(), fallback] as const,
-}
-
-function fetchActiveProjects(fallback: string): Promise<Project[]> {
-  return unwrapCommandResult(commands.listProjects({ deleted: false }), fallback)
 }
 
 export const projectQueries = {

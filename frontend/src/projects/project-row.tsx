@@ -7,7 +7,7 @@
 // action button reads it below its menu trigger: a trigger takes milliseconds to render, and
 // every busy change reaches every row.
 import { ArrowDownIcon, ArrowUpIcon, EllipsisIcon, PencilIcon, Trash2Icon } from "lucide-react"
-import { createContext, memo, use, useEffect, useState, type ComponentProps } from "react"
+import { createContext, memo, use, useState, type ComponentProps } from "react"
 import { useTranslation } from "react-i18next"
 import type { Project, ProjectId, UpdateProjectInput } from "@/bindings"
 import { ContextMenu, ContextMenuContent, ContextMenuTrigger } from "@/components/ui/context-menu"
@@ -18,7 +18,6 @@ import {
   SidebarMenuBadge,
   SidebarMenuButton,
   SidebarMenuItem,
-  useSidebar,
 } from "@/components/ui/sidebar"
 import { ProjectColorDot } from "@/projects/project-color-dot"
 import { ProjectEditForm } from "@/projects/project-edit-form"
@@ -32,13 +31,14 @@ type ProjectRowProps = {
   isActive: boolean
   isFirst: boolean
   isLast: boolean
-  // This row opens its editor now and reports it with onEditRequestHandled.
-  editRequested: boolean
-  onEditRequestHandled: () => void
+  // Whether the inline editor shows in place of the row; the group decides.
+  editing: boolean
   onOpen: (id: ProjectId) => void
+  onEdit: (id: ProjectId) => void
+  onEditEnd: (project: Project, change: UpdateProjectInput | null) => void
+  onEditCancel: (id: ProjectId) => void
   onMove: (id: ProjectId, direction: MoveDirection) => void
   onDelete: (id: ProjectId) => void
-  onSave: (project: Project, input: UpdateProjectInput) => void
 }
 
 export const ProjectRow = memo(function ProjectRow({
@@ -46,41 +46,31 @@ export const ProjectRow = memo(function ProjectRow({
   isActive,
   isFirst,
   isLast,
-  editRequested,
-  onEditRequestHandled,
+  editing,
   onOpen,
+  onEdit,
+  onEditEnd,
+  onEditCancel,
   onMove,
   onDelete,
-  onSave,
 }: ProjectRowProps) {
-  const { state, isMobile, setOpen } = useSidebar()
-  const onRail = state === "collapsed" && !isMobile
-  const [editing, setEditing] = useState(false)
-
-  // Folding the sidebar to the rail cancels an open edit; an edit that starts on the rail
-  // unfolds it first.
-  const [railSeen, setRailSeen] = useState(onRail)
-  if (railSeen !== onRail) {
-    setRailSeen(onRail)
-    if (onRail) setEditing(false)
+  // "Edit name and color" starts the edit once its menu has closed, and that menu then gives
+  // the focus back to nothing: the editor's name field takes it. (Given back to the trigger, or
+  // past it when the editor has replaced the row, it would land on another row.)
+  const [editChosen, setEditChosen] = useState(false)
+  const startChosenEdit = (open: boolean) => {
+    if (open || !editChosen) return
+    setEditChosen(false)
+    onEdit(project.id)
   }
-  if (editRequested && !editing) setEditing(true)
-  useEffect(() => {
-    if (!editRequested) return
-    if (onRail) setOpen(true)
-    onEditRequestHandled()
-  }, [editRequested, onRail, setOpen, onEditRequestHandled])
 
   if (editing)
     return (
       <SidebarMenuItem data-project-row={project.id}>
         <RowEditForm
           project={project}
-          onSubmit={(change) => {
-            setEditing(false)
-            if (change) onSave(project, change)
-          }}
-          onCancel={() => setEditing(false)}
+          onSubmit={(change) => onEditEnd(project, change)}
+          onCancel={() => onEditCancel(project.id)}
         />
       </SidebarMenuItem>
     )
@@ -89,35 +79,35 @@ export const ProjectRow = memo(function ProjectRow({
     <ProjectActionItems
       isFirst={isFirst}
       isLast={isLast}
-      onEdit={() => {
-        if (onRail) setOpen(true)
-        setEditing(true)
-      }}
+      onEdit={() => setEditChosen(true)}
       onMove={(direction) => onMove(project.id, direction)}
       onDelete={() => onDelete(project.id)}
     />
   )
   return (
-    <ContextMenu>
+    <ContextMenu onOpenChangeComplete={startChosenEdit}>
       <ContextMenuTrigger render={<SidebarMenuItem data-project-row={project.id} />}>
+        {/* Named by the project also on the rail, where the name is not displayed. The name
+            stops short of the action button. */}
         <SidebarMenuButton
           isActive={isActive}
           tooltip={project.name}
+          aria-label={project.name}
           onClick={() => onOpen(project.id)}
-          className="pr-14 group-data-[collapsible=icon]:justify-center"
+          className="group-has-data-[sidebar=menu-action]/menu-item:pr-14 group-data-[collapsible=icon]:justify-center"
         >
           <ProjectColorDot color={project.color} />
           <span className="group-data-[collapsible=icon]:hidden">{project.name}</span>
         </SidebarMenuButton>
-        <DropdownMenu>
+        <DropdownMenu onOpenChangeComplete={startChosenEdit}>
           <ProjectActionButton name={project.name} alwaysShown={isActive} />
-          <DropdownMenuContent side="right" align="start" className="w-44">
+          <DropdownMenuContent side="right" align="start" finalFocus={editChosen ? false : undefined} className="w-44">
             {items}
           </DropdownMenuContent>
         </DropdownMenu>
         <SidebarMenuBadge>{project.taskCount}</SidebarMenuBadge>
       </ContextMenuTrigger>
-      <ContextMenuContent side="right" align="start" className="w-44">
+      <ContextMenuContent side="right" align="start" finalFocus={editChosen ? false : undefined} className="w-44">
         {items}
       </ContextMenuContent>
     </ContextMenu>
@@ -130,6 +120,7 @@ function RowEditForm(props: Omit<ComponentProps<typeof ProjectEditForm>, "disabl
 
 // The ellipsis button that opens the row's drop-down menu: on the open project's row always,
 // on the others from 768 px only while the row is hovered or focused or the menu is open.
+// While disabled it dims its icon, never the button, so a hidden one stays hidden.
 function ProjectActionButton({ name, alwaysShown }: { name: string; alwaysShown: boolean }) {
   const { t } = useTranslation("projects")
   return (
@@ -138,7 +129,7 @@ function ProjectActionButton({ name, alwaysShown }: { name: string; alwaysShown:
         <ActionButtonElement
           showOnHover={!alwaysShown}
           aria-label={t("projectActions", { name })}
-          className="right-7 disabled:pointer-events-none disabled:opacity-50"
+          className="right-7 disabled:pointer-events-none disabled:[&>svg]:opacity-50"
         />
       }
     >

@@ -4,19 +4,15 @@ import { afterEach, describe, expect, it, vi } from "vitest"
 import type { Project } from "@/bindings"
 import { Sidebar, SidebarContent, SidebarProvider } from "@/components/ui/sidebar"
 import { TooltipProvider } from "@/components/ui/tooltip"
+import { projectEditChange } from "@/projects/project-edit-form"
 import { ProjectsSidebarGroup } from "@/projects/projects-sidebar-group"
 import { useAppStore } from "@/store/app-store"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, invokeMock } from "@/test/fake-shell"
 import { answerProjectCommands, makeProject } from "@/test/project-fixtures"
 import { renderPage } from "@/test/render-page"
 import { deferred } from "@/test/task-fixtures"
 
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-vi.mock("sonner", () => ({ toast: { error: vi.fn() } }))
-
 afterEach(() => {
-  resetFakeShell()
-  vi.mocked(toast.error).mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
   document.cookie = "sidebar_state=; max-age=0; path=/"
 })
@@ -25,9 +21,10 @@ const garden = makeProject(1, { name: "Garden", color: "#10b981", taskCount: 2 }
 const taxes = makeProject(2, { name: "Taxes", color: null, taskCount: 12 })
 const errands = makeProject(3, { name: "Errands", color: "#f59e0b", icon: "leaf" })
 
+// With projects given, waits until their list is in (Add project is enabled once it is).
 async function renderGroup(projects: Project[] | null) {
   const backEnd = projects ? answerProjectCommands(projects) : null
-  const page = await renderPage(
+  const page = renderPage(
     <TooltipProvider>
       <SidebarProvider>
         <Sidebar collapsible="icon">
@@ -38,14 +35,11 @@ async function renderGroup(projects: Project[] | null) {
       </SidebarProvider>
     </TooltipProvider>,
   )
-  await settle()
+  if (projects) await waitFor(() => expect(addButton().hasAttribute("disabled")).toBe(false))
   return { ...page, backEnd }
 }
 
-// The query cache tells its observers on a later turn of the event loop.
-async function settle() {
-  for (let turn = 0; turn < 8; turn++) await act(() => new Promise((resolve) => setTimeout(resolve, 0)))
-}
+const addButton = () => screen.getByRole("button", { name: "Add project" })
 
 const rowNames = () =>
   [...document.querySelectorAll<HTMLElement>("[data-project-row]")].map((row) => row.querySelector("button")?.textContent)
@@ -62,7 +56,11 @@ async function openActions(name: string) {
 async function choose(name: string, item: string) {
   const menu = await openActions(name)
   await act(async () => void fireEvent.click(within(menu).getByRole("menuitem", { name: item })))
-  await settle()
+}
+
+async function edit(name: string) {
+  await choose(name, "Edit name and color")
+  return screen.findByRole<HTMLInputElement>("textbox", { name: "Project name" })
 }
 
 describe("the project list", () => {
@@ -72,9 +70,8 @@ describe("the project list", () => {
     await renderGroup(null)
     expect(document.querySelectorAll("[data-sidebar=menu-skeleton]")).toHaveLength(1)
     expect(screen.getByRole("button", { name: "Add project" }).hasAttribute("disabled")).toBe(true)
-    await act(async () => list.resolve([taxes, garden]))
-    await settle()
-    expect(rowNames()).toEqual(["Taxes", "Garden"])
+    act(() => list.resolve([taxes, garden]))
+    await waitFor(() => expect(rowNames()).toEqual(["Taxes", "Garden"]))
     expect(row("Taxes").querySelector("[data-sidebar=menu-badge]")?.textContent).toBe("12")
     expect(document.querySelector("[data-project-list-viewport=true]")).not.toBeNull()
   })
@@ -85,7 +82,7 @@ describe("the project list", () => {
   ])("shows No projects when the list is %s", async (_case, answer) => {
     answerCommand("list_projects", answer)
     await renderGroup(null)
-    expect(screen.getByText("No projects")).toBeTruthy()
+    expect(await screen.findByText("No projects")).toBeTruthy()
     expect(rowNames()).toEqual([])
   })
 
@@ -93,8 +90,7 @@ describe("the project list", () => {
     await renderGroup([garden, taxes])
     fireEvent.click(screen.getByRole("button", { name: "Taxes" }))
     expect(useAppStore.getState()).toMatchObject({ activeView: "project", activeProjectId: 2 })
-    await settle()
-    expect(row("Taxes").querySelector("[data-sidebar=menu-button]")?.hasAttribute("data-active")).toBe(true)
+    await waitFor(() => expect(row("Taxes").querySelector("[data-sidebar=menu-button]")?.hasAttribute("data-active")).toBe(true))
     expect(row("Garden").querySelector("[data-sidebar=menu-button]")?.hasAttribute("data-active")).toBe(false)
   })
 
@@ -131,8 +127,7 @@ describe("the project list", () => {
 describe("Add project", () => {
   it("creates New project 1 in the first colour, puts it first and opens its editor", async () => {
     const { backEnd } = await renderGroup([])
-    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Add project" })))
-    await settle()
+    fireEvent.click(addButton())
     await waitFor(() => expect(nameField().value).toBe("New project 1"))
     expect(callsOf("create_project")).toEqual([{ input: { color: "#0ea5e9", icon: null, name: "New project 1" } }])
     expect(callsOf("reorder_projects")).toEqual([{ input: { projectIds: [1] } }])
@@ -145,8 +140,7 @@ describe("Add project", () => {
   it("gives the ninth project the first colour again and lists the displayed ids after it", async () => {
     const eight = [8, 7, 6, 5, 4, 3, 2, 1].map((id) => makeProject(id, { name: id === 4 ? "New project 9" : `P${id}` }))
     await renderGroup(eight)
-    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Add project" })))
-    await settle()
+    fireEvent.click(addButton())
     await waitFor(() => expect(screen.queryByRole("textbox", { name: "Project name" })).not.toBeNull())
     expect(callsOf("create_project")).toEqual([{ input: { color: "#0ea5e9", icon: null, name: "New project 9" } }])
     expect(callsOf("reorder_projects")).toEqual([{ input: { projectIds: [9, 8, 7, 6, 5, 4, 3, 2, 1] } }])
@@ -156,8 +150,7 @@ describe("Add project", () => {
   it("toasts a refused reorder and still opens the editor of the new project, left last", async () => {
     const { backEnd } = await renderGroup([garden])
     answerCommand("reorder_projects", () => Promise.reject({ code: "settings", message: " settings error: disk full " }))
-    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Add project" })))
-    await settle()
+    fireEvent.click(addButton())
     await waitFor(() => expect(nameField().value).toBe("New project 2"))
     expect(toasts()).toEqual(["settings error: disk full"])
     expect(backEnd?.projects.map((project) => project.id)).toEqual([1, 2])
@@ -167,9 +160,9 @@ describe("Add project", () => {
   it("toasts a refused create with its fallback and changes nothing else", async () => {
     await renderGroup([garden])
     answerCommand("create_project", () => Promise.reject({ code: "database", message: "  " }))
-    await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Add project" })))
-    await settle()
-    expect(toasts()).toEqual(["Unable to create the project"])
+    fireEvent.click(addButton())
+    await waitFor(() => expect(toasts()).toEqual(["Unable to create the project"]))
+    await waitFor(() => expect(addButton().hasAttribute("disabled")).toBe(false))
     expect(callsOf("reorder_projects")).toEqual([])
     expect(useAppStore.getState().activeView).toBe("my-day")
     expect(screen.queryByRole("textbox")).toBeNull()
@@ -177,12 +170,11 @@ describe("Add project", () => {
 
   it("does nothing on a second click while the first one runs", async () => {
     await renderGroup([garden])
-    const add = screen.getByRole("button", { name: "Add project" })
-    await act(async () => {
+    const add = addButton()
+    act(() => {
       fireEvent.click(add)
       fireEvent.click(add)
     })
-    await settle()
     await waitFor(() => expect(screen.queryByRole("textbox", { name: "Project name" })).not.toBeNull())
     expect(callsOf("create_project")).toHaveLength(1)
   })
@@ -198,23 +190,33 @@ describe("the inline editor", () => {
     ["the stored colour picked again", garden, null, "#10B981", null],
     ["a picked colour for a project without colour", taxes, null, "#ef4444", { name: "Taxes", color: "#ef4444", icon: null }],
     ["a rename that carries the icon", errands, "Shop", null, { name: "Shop", color: "#f59e0b", icon: "leaf" }],
+    ["a name padded with next line and ideographic spaces", garden, "\u0085Yard\u3000", null, { name: "Yard", color: "#10b981", icon: null }],
   ])("with %s", async (_case, project, typed, picked, sent) => {
     await renderGroup([project])
-    await choose(project.name, "Edit name and color")
+    await edit(project.name)
     if (typed !== null) fireEvent.change(nameField(), { target: { value: typed } })
     if (picked !== null) fireEvent.change(screen.getByLabelText(/^Project color for/), { target: { value: picked } })
     await act(async () => void fireEvent.submit(nameField().form!))
     expect(screen.queryByRole("textbox")).toBeNull()
-    expect(callsOf("update_project")).toEqual(sent === null ? [] : [{ id: project.id, input: sent }])
+    await waitFor(() => expect(callsOf("update_project")).toEqual(sent === null ? [] : [{ id: project.id, input: sent }]))
+  })
+
+  it("trims as the back end does, so byte order marks at a stored name's ends stay", () => {
+    const marked = makeProject(4, { name: "\ufeffBOM\ufeff" })
+    expect(projectEditChange(marked, "\ufeffBOM\ufeff", null, false)).toBeNull()
+    expect(projectEditChange(marked, " \ufeffBOM\ufeff\u0085", null, false)).toBeNull()
+    expect(projectEditChange(marked, "\u0085", null, false)).toBeNull()
   })
 
   it("shows the normalised colour, names the picker by the trimmed name and keeps a blank name open", async () => {
     await renderGroup([taxes])
-    await choose("Taxes", "Edit name and color")
+    await edit("Taxes")
     const picker = screen.getByLabelText<HTMLInputElement>("Project color for Taxes")
     expect(picker.value).toBe("#8b5cf6")
     fireEvent.change(nameField(), { target: { value: "  Tax  year " } })
     expect(picker.getAttribute("aria-label")).toBe("Project color for Tax  year")
+    fireEvent.change(nameField(), { target: { value: "\u0085" } })
+    expect(screen.getByRole("button", { name: "Save project changes" }).hasAttribute("disabled")).toBe(true)
     fireEvent.change(nameField(), { target: { value: "   " } })
     expect(screen.getByRole("button", { name: "Save project changes" }).hasAttribute("disabled")).toBe(true)
     await act(async () => void fireEvent.submit(nameField().form!))
@@ -224,11 +226,11 @@ describe("the inline editor", () => {
 
   it("closes unchanged on Cancel and when the sidebar folds to the rail, and unfolds to edit", async () => {
     await renderGroup([garden])
-    await choose("Garden", "Edit name and color")
+    await edit("Garden")
     fireEvent.change(nameField(), { target: { value: "Yard" } })
     fireEvent.click(screen.getByRole("button", { name: "Cancel edit" }))
     expect(rowNames()).toEqual(["Garden"])
-    await choose("Garden", "Edit name and color")
+    await edit("Garden")
     expect(nameField().value).toBe("Garden")
     await act(async () => void fireEvent.keyDown(window, { key: "b", ctrlKey: true }))
     expect(screen.queryByRole("textbox")).toBeNull()
@@ -260,29 +262,30 @@ describe("Move up and Move down", () => {
     const refetch = deferred<Project[]>()
     answerCommand("reorder_projects", () => reply.promise)
     await choose("Taxes", "Move down")
-    expect(callsOf("reorder_projects")).toEqual([{ input: { projectIds: [1, 3, 2] } }])
+    await waitFor(() => expect(callsOf("reorder_projects")).toEqual([{ input: { projectIds: [1, 3, 2] } }]))
     expect(rowNames()).toEqual(["Garden", "Taxes", "Errands"])
     answerCommand("list_projects", () => refetch.promise)
-    await act(async () => reply.resolve([garden, errands, taxes]))
-    await settle()
+    act(() => reply.resolve([garden, errands, taxes]))
+    // The reply is in once the change's refetch of the list has gone out.
+    await waitFor(() => expect(callsOf("list_projects")).toHaveLength(2))
     expect(rowNames()).toEqual(["Garden", "Taxes", "Errands"])
     const actionButton = screen.getByRole("button", { name: "Project actions for Garden" })
     expect(actionButton.hasAttribute("disabled")).toBe(true)
-    expect(screen.getByRole("button", { name: "Add project" }).hasAttribute("disabled")).toBe(true)
-    await act(async () => refetch.resolve([garden, errands, taxes]))
-    await settle()
-    expect(rowNames()).toEqual(["Garden", "Errands", "Taxes"])
-    expect(actionButton.hasAttribute("disabled")).toBe(false)
+    expect(addButton().hasAttribute("disabled")).toBe(true)
+    act(() => refetch.resolve([garden, errands, taxes]))
+    await waitFor(() => expect(rowNames()).toEqual(["Garden", "Errands", "Taxes"]))
+    await waitFor(() => expect(actionButton.hasAttribute("disabled")).toBe(false))
   })
 
   it("opens no row menu while the change runs", async () => {
     await renderGroup([garden, taxes])
     answerCommand("reorder_projects", () => deferred<Project[]>().promise)
     await choose("Garden", "Move down")
+    await waitFor(() => expect(callsOf("reorder_projects")).toHaveLength(1))
     expect(screen.queryByRole("menu")).toBeNull()
     const actionButton = screen.getByRole("button", { name: "Project actions for Taxes" })
+    await waitFor(() => expect(actionButton.hasAttribute("disabled")).toBe(true))
     await act(async () => void fireEvent.click(actionButton))
-    await settle()
     expect(screen.queryByRole("menu")).toBeNull()
   })
 
@@ -290,7 +293,7 @@ describe("Move up and Move down", () => {
     await renderGroup([garden, taxes])
     answerCommand("reorder_projects", () => Promise.reject({ code: "validation", message: "" }))
     await choose("Garden", "Move down")
-    expect(toasts()).toEqual(["Unable to reorder projects"])
+    await waitFor(() => expect(toasts()).toEqual(["Unable to reorder projects"]))
     expect(rowNames()).toEqual(["Garden", "Taxes"])
   })
 })
@@ -303,8 +306,7 @@ describe("Delete", () => {
     await renderGroup([garden, taxes])
     act(() => useAppStore.getState().navigateToProject(openId))
     await choose("Taxes", "Delete")
-    expect(callsOf("delete_project")).toEqual([{ id: 2 }])
-    await settle()
+    await waitFor(() => expect(callsOf("delete_project")).toEqual([{ id: 2 }]))
     await waitFor(() => expect(rowNames()).toEqual(["Garden"]))
     expect(useAppStore.getState()).toMatchObject(after)
   })
@@ -313,7 +315,58 @@ describe("Delete", () => {
     await renderGroup([garden])
     answerCommand("delete_project", () => Promise.reject({ code: "not_found", message: "project 1 was not found" }))
     await choose("Garden", "Delete")
-    expect(toasts()).toEqual(["project 1 was not found"])
+    await waitFor(() => expect(toasts()).toEqual(["project 1 was not found"]))
     expect(rowNames()).toEqual(["Garden"])
+  })
+})
+
+describe("the focus after a change", () => {
+  const focusedName = () => document.activeElement?.getAttribute("aria-label") ?? document.activeElement?.textContent
+  const rowButton = (name: string) => screen.getByRole("button", { name })
+
+  it.each([
+    ["Enter with a new name", "Yard", () => fireEvent.submit(nameField().form!), "Yard"],
+    ["Enter with the same name", "Garden", () => fireEvent.submit(nameField().form!), "Garden"],
+    ["the cancel button", "Yard", () => fireEvent.click(screen.getByRole("button", { name: "Cancel edit" })), "Garden"],
+    ["Escape", "Yard", () => fireEvent.keyDown(nameField(), { key: "Escape" }), "Garden"],
+  ] as const)("closing the editor with %s focuses the row's button", async (_case, typed, close, shown) => {
+    await renderGroup([garden, taxes])
+    await edit("Garden")
+    await waitFor(() => expect(document.activeElement).toBe(nameField()))
+    fireEvent.change(nameField(), { target: { value: typed } })
+    await act(async () => void close())
+    await waitFor(() => expect(focusedName()).toBe(shown))
+    expect(rowNames()).toEqual([shown, "Taxes"])
+    expect(document.activeElement).toBe(rowButton(shown))
+  })
+
+  it.each([
+    ["a middle row goes to the next row", [garden, taxes, errands], "Taxes", "Errands"],
+    ["the last row goes to the one before", [garden, taxes, errands], "Errands", "Taxes"],
+    ["the only row goes to Add project", [garden], "Garden", "Add project"],
+  ] as const)("deleting %s", async (_case, projects, name, next) => {
+    await renderGroup([...projects])
+    await choose(name, "Delete")
+    await waitFor(() => expect(focusedName()).toBe(next))
+    expect(rowNames()).not.toContain(name)
+  })
+
+  it("leaves a focus the user moved elsewhere where it is", async () => {
+    const outside = document.createElement("button")
+    document.body.append(outside)
+    try {
+      await renderGroup([garden, taxes])
+      const list = deferred<Project[]>()
+      await choose("Garden", "Delete")
+      answerCommand("list_projects", () => list.promise)
+      outside.focus()
+      act(() => list.resolve([taxes]))
+      // The change is over once its list is in and Add project is enabled again.
+      await waitFor(() => expect(rowNames()).toEqual(["Taxes"]))
+      await waitFor(() => expect(addButton().hasAttribute("disabled")).toBe(false))
+      expect(document.activeElement).toBe(outside)
+    } finally {
+      outside.remove()
+    }
   })
 })

@@ -2,9 +2,9 @@
 // project rows in the order list_projects gave (one skeleton row while it loads, "No projects"
 // when it is empty or failed). On the icon rail only each row's colour dot remains.
 import { PlusIcon } from "lucide-react"
-import { useRef } from "react"
+import { useCallback, useRef, useState } from "react"
 import { useTranslation } from "react-i18next"
-import type { Project } from "@/bindings"
+import type { Project, ProjectId } from "@/bindings"
 import {
   SidebarGroup,
   SidebarGroupAction,
@@ -12,6 +12,7 @@ import {
   SidebarMenu,
   SidebarMenuItem,
   SidebarMenuSkeleton,
+  useSidebar,
 } from "@/components/ui/sidebar"
 import { Tooltip, TooltipContent, TooltipTrigger } from "@/components/ui/tooltip"
 import { ProjectChangesDisabled, ProjectRow } from "@/projects/project-row"
@@ -28,11 +29,30 @@ export function ProjectsSidebarGroup() {
   const list = useProjectList(tProjects("loadError"))
   // A failed load shows no projects (the frame toasts the failure).
   const projects = list.isError ? noProjects : (list.data ?? noProjects)
-  const actions = useProjectActions(projects, list.isLoading)
+  const group = useRef<HTMLDivElement>(null)
+  const actions = useProjectActions(projects, list.isLoading, group)
   const activeProjectId = useAppStore((s) => (s.activeView === AppView.Project ? s.activeProjectId : null))
   const navigateToProject = useAppStore((s) => s.navigateToProject)
   const viewport = useRef<HTMLDivElement>(null)
   const disabled = actions.isBusy || list.isLoading
+  const { state, isMobile, setOpen } = useSidebar()
+  const onRail = state === "collapsed" && !isMobile
+
+  // Folding the sidebar to the rail cancels an open edit; an edit that starts on the rail
+  // unfolds it first.
+  const [railSeen, setRailSeen] = useState(onRail)
+  if (railSeen !== onRail) {
+    setRailSeen(onRail)
+    if (onRail) actions.stopEditing()
+  }
+  const { startEdit: startEditing } = actions
+  const startEdit = useCallback(
+    (id: ProjectId) => {
+      if (onRail) setOpen(true)
+      startEditing(id)
+    },
+    [onRail, setOpen, startEditing],
+  )
 
   const addProject = () => {
     if (viewport.current) viewport.current.scrollTop = 0
@@ -40,7 +60,7 @@ export function ProjectsSidebarGroup() {
   }
 
   return (
-    <SidebarGroup data-project-group="" className="min-h-0 flex-1">
+    <SidebarGroup ref={group} data-project-group="" className="min-h-0 flex-1">
       <SidebarGroupLabel>{t("projects")}</SidebarGroupLabel>
       <Tooltip>
         <TooltipTrigger
@@ -57,7 +77,13 @@ export function ProjectsSidebarGroup() {
         </TooltipTrigger>
         <TooltipContent side="right">{t("addProject")}</TooltipContent>
       </Tooltip>
-      <div ref={viewport} data-project-list-viewport="true" className="min-h-0 flex-1 overflow-y-auto">
+      {/* A scrollbar of its own: it takes its width beside the rows, where the web view's
+          overlay scrollbar would take clicks meant for their right end. */}
+      <div
+        ref={viewport}
+        data-project-list-viewport="true"
+        className="min-h-0 flex-1 overflow-y-auto [&::-webkit-scrollbar]:w-1.5 [&::-webkit-scrollbar-thumb]:rounded-full [&::-webkit-scrollbar-thumb]:bg-border"
+      >
         <ProjectChangesDisabled value={disabled}>
           <SidebarMenu>
             {list.isLoading ? (
@@ -76,12 +102,13 @@ export function ProjectsSidebarGroup() {
                   isActive={project.id === activeProjectId}
                   isFirst={index === 0}
                   isLast={index === projects.length - 1}
-                  editRequested={project.id === actions.editRequest}
-                  onEditRequestHandled={actions.clearEditRequest}
+                  editing={!onRail && project.id === actions.editingProjectId}
                   onOpen={navigateToProject}
+                  onEdit={startEdit}
+                  onEditEnd={actions.finishEdit}
+                  onEditCancel={actions.cancelEdit}
                   onMove={actions.moveProject}
                   onDelete={actions.deleteProject}
-                  onSave={actions.saveProject}
                 />
               ))
             )}

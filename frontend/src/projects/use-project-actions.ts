@@ -4,10 +4,13 @@
 // until the new list is on screen: a second Move made sooner would swap positions in the old
 // list and silently undo the first. Failures are toasted with the back end's text.
 //
+// The group also owns which row shows its inline editor, and where the focus goes when a
+// change takes away the control that held it.
+//
 // The callbacks are stable (the rows are memoised) and read the list as last displayed;
 // the order comes only from list_projects, never from the settings' stored order.
 import { useIsMutating, useMutation, useQueryClient } from "@tanstack/react-query"
-import { useCallback, useLayoutEffect, useRef, useState } from "react"
+import { useCallback, useLayoutEffect, useRef, useState, type RefObject } from "react"
 import { useTranslation } from "react-i18next"
 import type { Project, ProjectId, UpdateProjectInput } from "@/bindings"
 import { showErrorToast } from "@/components/error-toast"
@@ -20,6 +23,7 @@ import {
   reorderProjects,
 } from "@/projects/project-commands"
 import { invalidateProjectQueries } from "@/projects/project-query-keys"
+import { useProjectFocus } from "@/projects/use-project-focus"
 import { useUpdateProject } from "@/projects/use-update-project"
 import { useAppStore } from "@/store/app-store"
 import { AppView } from "@/store/navigation-slice"
@@ -39,19 +43,29 @@ export function movedProjectIds(ids: ProjectId[], id: ProjectId, direction: Move
 
 export type ProjectActions = {
   isBusy: boolean
-  // The project whose row opens its editor as soon as it is shown, set after an Add.
-  editRequest: ProjectId | null
-  clearEditRequest: () => void
+  // The project whose row shows its inline editor whenever it is displayed: set by the row's
+  // Edit item and, after an Add, once its reorder has finished.
+  editingProjectId: ProjectId | null
+  startEdit: (id: ProjectId) => void
+  // Closes the editor and hands the focus to the row's button; a change is sent.
+  finishEdit: (project: Project, change: UpdateProjectInput | null) => void
+  cancelEdit: (id: ProjectId) => void
+  // Closes any editor without moving the focus (the sidebar folded to the rail).
+  stopEditing: () => void
   addProject: () => void
   moveProject: (id: ProjectId, direction: MoveDirection) => void
   deleteProject: (id: ProjectId) => void
-  saveProject: (project: Project, input: UpdateProjectInput) => void
 }
 
-export function useProjectActions(projects: Project[], isListLoading: boolean): ProjectActions {
+export function useProjectActions(
+  projects: Project[],
+  isListLoading: boolean,
+  group: RefObject<HTMLElement | null>,
+): ProjectActions {
   const queryClient = useQueryClient()
   const { t } = useTranslation("projects")
-  const [editRequest, setEditRequest] = useState<ProjectId | null>(null)
+  const [editingProjectId, setEditingProjectId] = useState<ProjectId | null>(null)
+  const requestFocus = useProjectFocus(group)
   const isBusy = useIsMutating({ mutationKey: projectChangeMutationKey }) > 0
 
   const displayed = useRef({ projects, isListLoading })
@@ -89,7 +103,7 @@ export function useProjectActions(projects: Project[], isListLoading: boolean): 
       }
       return created
     },
-    onSuccess: (created) => setEditRequest(created.id),
+    onSuccess: (created) => setEditingProjectId(created.id),
     onError: (error) => showErrorToast(error, createError),
   })
 
@@ -112,7 +126,10 @@ export function useProjectActions(projects: Project[], isListLoading: boolean): 
       if (activeView === AppView.Project && activeProjectId === id) navigateToView(AppView.Tasks)
       return refreshed
     },
-    onError: (error) => showErrorToast(error, deleteError),
+    onError: (error) => {
+      requestFocus(null)
+      showErrorToast(error, deleteError)
+    },
   })
 
   const update = useUpdateProject()
@@ -138,27 +155,44 @@ export function useProjectActions(projects: Project[], isListLoading: boolean): 
 
   const deleteOne = useCallback(
     (id: ProjectId) => {
-      if (canChange()) removeMutate(id)
+      if (!canChange()) return
+      const index = displayed.current.projects.findIndex((project) => project.id === id)
+      requestFocus({ kind: "deleted", id, index })
+      removeMutate(id)
     },
-    [canChange, removeMutate],
+    [canChange, removeMutate, requestFocus],
   )
 
-  const saveProject = useCallback(
-    (project: Project, input: UpdateProjectInput) => {
-      if (canChange()) updateMutate({ id: project.id, input })
+  const startEdit = useCallback((id: ProjectId) => setEditingProjectId(id), [])
+
+  const finishEdit = useCallback(
+    (project: Project, change: UpdateProjectInput | null) => {
+      setEditingProjectId(null)
+      requestFocus({ kind: "row", id: project.id })
+      if (change && canChange()) updateMutate({ id: project.id, input: change })
     },
-    [canChange, updateMutate],
+    [canChange, updateMutate, requestFocus],
   )
 
-  const clearEditRequest = useCallback(() => setEditRequest(null), [])
+  const cancelEdit = useCallback(
+    (id: ProjectId) => {
+      setEditingProjectId(null)
+      requestFocus({ kind: "row", id })
+    },
+    [requestFocus],
+  )
+
+  const stopEditing = useCallback(() => setEditingProjectId(null), [])
 
   return {
     isBusy,
-    editRequest,
-    clearEditRequest,
+    editingProjectId,
+    startEdit,
+    finishEdit,
+    cancelEdit,
+    stopEditing,
     addProject,
     moveProject,
     deleteProject: deleteOne,
-    saveProject,
   }
 }

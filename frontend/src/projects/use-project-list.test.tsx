@@ -1,15 +1,11 @@
 import { QueryClientProvider } from "@tanstack/react-query"
 import { renderHook, waitFor } from "@testing-library/react"
 import type { ReactNode } from "react"
-import { afterEach, describe, expect, it, vi } from "vitest"
+import { describe, expect, it } from "vitest"
 import type { Project } from "@/bindings"
 import { useProjectList } from "@/projects/use-project-list"
 import { createQueryClient } from "@/app/query-client"
-import { answerCommand, invokeMock, resetFakeShell, shellState } from "@/test/fake-shell"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-
-afterEach(() => resetFakeShell())
+import { answerCommand, invokeMock, shellState } from "@/test/fake-shell"
 
 const garden: Project = {
   id: 3,

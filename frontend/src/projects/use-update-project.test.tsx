@@ -2,21 +2,14 @@ import { QueryClientProvider } from "@tanstack/react-query"
 import { act, renderHook } from "@testing-library/react"
 import type { ReactNode } from "react"
 import { toast } from "sonner"
-import { afterEach, describe, expect, it, vi } from "vitest"
+import { describe, expect, it, vi } from "vitest"
 import { createQueryClient } from "@/app/query-client"
 import type { Project } from "@/bindings"
 import { useUpdateProject } from "@/projects/use-update-project"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, invokeMock } from "@/test/fake-shell"
 import { makeProject } from "@/test/project-fixtures"
 import { deferred } from "@/test/task-fixtures"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-vi.mock("sonner", () => ({ toast: { error: vi.fn() } }))
-
-afterEach(() => {
-  resetFakeShell()
-  vi.mocked(toast.error).mockClear()
-})
+import { waitUntil } from "@/test/wait"
 
 const garden = makeProject(1, { name: "Garden", color: "#10b981", icon: "leaf", taskCount: 2 })
 const taxes = makeProject(2, { name: "Taxes" })
@@ -47,7 +40,7 @@ describe("useUpdateProject", () => {
     const { queryClient, result, reply, names } = setUp()
     let done!: Promise<Project>
     act(() => void (done = result.current.mutateAsync({ id: 1, input })))
-    await vi.waitFor(() => expect(invokeMock).toHaveBeenCalledWith("update_project", { id: 1, input }))
+    await waitUntil(() => expect(invokeMock).toHaveBeenCalledWith("update_project", { id: 1, input }))
     expect(names(english)).toEqual(["Yard", "Taxes"])
     expect(names(french)).toEqual(["Taxes", "Yard"])
     expect(queryClient.getQueryData<Project[]>(english)?.[0]).toEqual({ ...garden, ...input })
@@ -62,9 +55,9 @@ describe("useUpdateProject", () => {
   it("puts every list back exactly and toasts the back end's text when refused", async () => {
     const { queryClient, result, reply, englishList, frenchList, names } = setUp()
     act(() => result.current.mutate({ id: 1, input }))
-    await vi.waitFor(() => expect(names(english)).toEqual(["Yard", "Taxes"]))
+    await waitUntil(() => expect(names(english)).toEqual(["Yard", "Taxes"]))
     await act(async () => reply.reject({ code: "validation", message: " Project name is required. " }))
-    await vi.waitFor(() => expect(result.current.isError).toBe(true))
+    await waitUntil(() => expect(result.current.isError).toBe(true))
     expect(queryClient.getQueryData(english)).toEqual(englishList)
     expect(queryClient.getQueryData(french)).toEqual(frenchList)
     expect(vi.mocked(toast.error).mock.calls.map(([text]) => text)).toEqual(["Project name is required."])

@@ -5,17 +5,12 @@ import { setInterfaceLanguage } from "@/i18n/text-resources"
 import { SettingsView } from "@/settings/settings-view"
 import { useAppStore } from "@/store/app-store"
 import { defaultSettings } from "@/store/settings-slice"
-import { resetFakeShell } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-vi.mock("sonner", () => ({ toast: { error: vi.fn() } }))
+import { waitUntil } from "@/test/wait"
 
 afterEach(async () => {
   // Unmounted first, so that resetting the store re-renders nothing.
   cleanup()
-  resetFakeShell()
-  vi.mocked(toast.error).mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
   await setInterfaceLanguage("en")
 })
@@ -48,7 +43,7 @@ function shownValue(control: string): string {
 describe("SettingsView", () => {
   it("shows the stored values, the four languages in order and the version", async () => {
     useAppStore.setState({ settings: { ...defaultSettings, locale: "zh-Hant", theme: "dark", easyModeOpacity: 87 } })
-    await renderPage(<SettingsView />)
+    renderPage(<SettingsView />)
     expect(screen.getByText("Preferences")).toBeTruthy()
     expect(shownValue("locale")).toBe("繁體中文")
     expect(shownValue("theme")).toBe("Dark")
@@ -64,7 +59,7 @@ describe("SettingsView", () => {
 
   it("passes the chosen language and theme to the store", async () => {
     const changes = stubChanges()
-    await renderPage(<SettingsView />)
+    renderPage(<SettingsView />)
     await choose("locale", "Français")
     expect(changes.setLocale).toHaveBeenCalledWith("fr")
     await choose("theme", "Dark")
@@ -74,15 +69,15 @@ describe("SettingsView", () => {
   it("shows a refused change as a toast with the save fallback", async () => {
     const changes = stubChanges()
     changes.setTheme.mockImplementation(() => Promise.reject(new Error(" ")))
-    await renderPage(<SettingsView />)
+    renderPage(<SettingsView />)
     await choose("theme", "Light")
-    await vi.waitFor(() => expect(toast.error).toHaveBeenCalledWith("Unable to save settings.", undefined))
+    await waitUntil(() => expect(toast.error).toHaveBeenCalledWith("Unable to save settings.", undefined))
   })
 
   it("sends the released opacity only when it differs from the stored one", async () => {
     const changes = stubChanges()
     useAppStore.setState({ settings: { ...defaultSettings, easyModeOpacity: 40 } })
-    await renderPage(<SettingsView />)
+    renderPage(<SettingsView />)
     const thumb = screen.getByRole("slider", { name: "Easy mode opacity" })
     await act(async () => fireEvent.keyDown(thumb, { key: "ArrowLeft" }))
     expect(changes.setEasyModeOpacity).toHaveBeenCalledWith(35)

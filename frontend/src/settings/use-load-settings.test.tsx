@@ -2,12 +2,9 @@ import { renderHook } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { useLoadSettings } from "@/settings/use-load-settings"
 import { useAppStore } from "@/store/app-store"
-import { resetFakeShell, shellState } from "@/test/fake-shell"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
+import { shellState } from "@/test/fake-shell"
 
 afterEach(() => {
-  resetFakeShell()
   useAppStore.setState(useAppStore.getInitialState(), true)
 })
 

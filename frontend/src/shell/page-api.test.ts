@@ -1,6 +1,9 @@
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { cursorPosition, invoke, isInShell, isWindowFocused, listen, log, onWindowFocusChanged } from "@/shell/page-api"
 
+// The page API itself, not the fake shell the other page tests talk to.
+vi.unmock("@/shell/page-api")
+
 afterEach(() => {
   delete window.__PALVO_SHELL__
 })

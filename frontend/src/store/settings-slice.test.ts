@@ -1,13 +1,11 @@
 import { toast } from "sonner"
-import { afterEach, describe, expect, it, vi } from "vitest"
+import { afterEach, describe, expect, it } from "vitest"
 import type { Settings } from "@/bindings"
 import { currentLanguage, setInterfaceLanguage } from "@/i18n/text-resources"
 import { useAppStore } from "@/store/app-store"
 import { defaultSettings, mergeSettings, normalizeEasyModeOpacity } from "@/store/settings-slice"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-vi.mock("sonner", () => ({ toast: { error: vi.fn() } }))
+import { answerCommand, invokeMock } from "@/test/fake-shell"
+import { waitUntil } from "@/test/wait"
 
 const stored: Settings = {
   locale: "fr",
@@ -20,8 +18,6 @@ const stored: Settings = {
 }
 
 afterEach(async () => {
-  resetFakeShell()
-  vi.mocked(toast.error).mockClear()
   useAppStore.setState(useAppStore.getInitialState(), true)
   document.documentElement.classList.remove("light", "dark")
   await setInterfaceLanguage("en")
@@ -90,7 +86,7 @@ describe("a settings change", () => {
     let answer!: (settings: Settings) => void
     answerCommand("update_settings", () => new Promise((resolve) => (answer = resolve)))
     const change = useAppStore.getState().setLocale("fr")
-    await vi.waitFor(() => expect(invokeMock).toHaveBeenCalledWith("update_settings", { input: { locale: "fr" } }))
+    await waitUntil(() => expect(invokeMock).toHaveBeenCalledWith("update_settings", { input: { locale: "fr" } }))
     expect(currentLanguage()).toBe("fr")
     answer({ ...defaultSettings, locale: "fr", projectOrder: [7] })
     await change

@@ -1,14 +1,9 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react"
-import { afterEach, describe, expect, it, vi } from "vitest"
+import { describe, expect, it } from "vitest"
 import { TaskCollectionContent } from "@/tasks/task-collection-view"
 import { resolveTaskCollectionPreset } from "@/tasks/task-collection-presets"
-import { resetFakeShell } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
 import { loadedCollectionContent, localSeconds, makeTask } from "@/test/task-fixtures"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-
-afterEach(() => resetFakeShell())
 
 const tasks = [
   makeTask(1, { title: "Read", priority: 5, dueAt: localSeconds(2026, 1, 14, 9, 0) }),
@@ -16,8 +11,8 @@ const tasks = [
   makeTask(3, { title: "Rest", priority: 3 }),
 ]
 
-async function renderTable() {
-  await renderPage(
+function renderTable() {
+  renderPage(
     <TaskCollectionContent config={resolveTaskCollectionPreset("myDay")} tasks={tasks} {...loadedCollectionContent} />,
   )
 }
@@ -28,7 +23,7 @@ const tooltipTexts = () =>
 
 describe("the due labels' one tooltip", () => {
   it("follows the mouse from label to label and closes when it leaves", async () => {
-    await renderTable()
+    renderTable()
     const read = dueLabel("01/14/2026 9:00 AM")
     const write = dueLabel("01/15/2026 5:30 PM")
     expect(read.getAttribute("dateTime")).toBe("2026-01-14T14:00:00.000Z")
@@ -42,15 +37,15 @@ describe("the due labels' one tooltip", () => {
     fireEvent.pointerOut(write, { pointerType: "mouse", relatedTarget: document.body })
     await waitFor(() => expect(tooltipTexts()).toStrictEqual([]))
 
-    // A touch on the label opens nothing; the undated row has no label to hover.
+    // A touch on the label opens nothing (a mouse's would show at once, in the same event);
+    // the undated row has no label to hover.
     fireEvent.pointerOver(read, { pointerType: "touch" })
-    await act(async () => {})
     expect(tooltipTexts()).toStrictEqual([])
     expect(screen.getByText("No due date").tagName).toBe("SPAN")
   })
 
   it("shows for the label focused from the keyboard until it loses the focus or Escape is pressed", async () => {
-    await renderTable()
+    renderTable()
     const read = dueLabel("01/14/2026 9:00 AM")
     act(() => read.focus())
     await waitFor(() => expect(tooltipTexts()).toStrictEqual(["01/14/2026 9:00 AM"]))
@@ -64,7 +59,7 @@ describe("the due labels' one tooltip", () => {
   })
 
   it("closes when the label is pressed and stays closed until the mouse comes back", async () => {
-    await renderTable()
+    renderTable()
     const read = dueLabel("01/14/2026 9:00 AM")
     fireEvent.pointerOver(read, { pointerType: "mouse" })
     await waitFor(() => expect(tooltipTexts()).toStrictEqual(["01/14/2026 9:00 AM"]))

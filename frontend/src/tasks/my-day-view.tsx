@@ -11,6 +11,7 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@
 import { Tooltip, TooltipContent, TooltipTrigger } from "@/components/ui/tooltip"
 import { useCurrentDay } from "@/hooks/use-current-time"
 import { endOfDayDueAt } from "@/lib/dates"
+import { trimWhiteSpace } from "@/lib/white-space"
 import { TaskCollectionContent, type OpenTaskEditor } from "@/tasks/task-collection-view"
 import { resolveTaskCollectionPreset } from "@/tasks/task-collection-presets"
 import { TaskEditorSheet } from "@/tasks/task-editor-sheet"
@@ -68,8 +69,10 @@ export function MyDayView() {
 function CounterCard({ label, icon, value }: { label: ReactNode; icon: ReactNode; value: number }) {
   return (
     <div className="flex flex-col gap-2 rounded-xl border bg-card p-4" data-slot="my-day-counter">
-      <div className="flex items-center justify-between gap-2 text-sm text-muted-foreground [&>svg]:size-4">
-        {label}
+      {/* One height for a text label and the range select, so the numbers line up; a label
+          stays on one line. */}
+      <div className="flex h-7 items-center justify-between gap-2 text-sm text-muted-foreground [&>svg]:size-4 [&>svg]:shrink-0">
+        {typeof label === "string" ? <span className="min-w-0 truncate">{label}</span> : label}
         {icon}
       </div>
       <div className="text-3xl font-semibold" data-slot="my-day-counter-value">
@@ -206,7 +209,7 @@ export function QuickAddForm({ text, isAdding, onTextChange, onSubmit, onOpenTas
                 type="submit"
                 size="icon-sm"
                 aria-label={t("quickAdd")}
-                disabled={isAdding || text.trim() === ""}
+                disabled={isAdding || trimWhiteSpace(text) === ""}
               />
             }
           >

@@ -1,26 +1,18 @@
 import { QueryClientProvider } from "@tanstack/react-query"
 import { act, renderHook, waitFor } from "@testing-library/react"
 import type { ReactNode } from "react"
+import { toast } from "sonner"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { createQueryClient } from "@/app/query-client"
 import { countMyDayStats } from "@/tasks/my-day-stats"
 import { isVisibleInMyDay, myDayFilterState, type PastDueRange } from "@/tasks/my-day-tasks"
 import { toTaskFilters } from "@/tasks/task-filters"
 import { useQuickAdd } from "@/tasks/use-quick-add"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, invokeMock } from "@/test/fake-shell"
 import { deferred, localSeconds, makeTask } from "@/test/task-fixtures"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-const toastError = vi.hoisted(() => vi.fn())
-vi.mock("sonner", async (importOriginal) => ({
-  ...(await importOriginal<typeof import("sonner")>()),
-  toast: { error: toastError },
-}))
 
 afterEach(() => {
   vi.useRealTimers()
-  resetFakeShell()
-  toastError.mockClear()
 })
 
 const reference = new Date(2026, 0, 14, 9) // 2026-01-14 09:00
@@ -112,6 +104,6 @@ describe("useQuickAdd", () => {
     act(() => result.current.setText("Buy bread"))
     await act(async () => expect(await result.current.submit()).toBe(true))
     expect(result.current.text).toBe("Buy bread")
-    expect(toastError.mock.calls).toStrictEqual([["Unable to add the task", undefined]])
+    expect(vi.mocked(toast.error).mock.calls).toStrictEqual([["Unable to add the task", undefined]])
   })
 })

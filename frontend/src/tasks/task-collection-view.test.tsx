@@ -1,14 +1,13 @@
 import { act, fireEvent, screen, waitFor, within } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
-import { TASKS_CHANGED_EVENT } from "@/bindings"
+import { PROJECTS_CHANGED_EVENT, TASKS_CHANGED_EVENT } from "@/bindings"
 import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import { TaskCollectionContent, TaskCollectionView } from "@/tasks/task-collection-view"
 import { resolveTaskCollectionPreset, type TaskCollectionPreset } from "@/tasks/task-collection-presets"
-import { answerCommand, emit, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, emit, invokeMock } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
+import { makeProject } from "@/test/project-fixtures"
 import { loadedCollectionContent, makeTask } from "@/test/task-fixtures"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
 
 const projectListEnabled = vi.hoisted(() => [] as boolean[])
 vi.mock("@/projects/use-project-list", async (importOriginal) => {
@@ -22,7 +21,6 @@ vi.mock("@/projects/use-project-list", async (importOriginal) => {
 })
 
 afterEach(() => {
-  resetFakeShell()
   projectListEnabled.length = 0
 })
 
@@ -39,22 +37,21 @@ describe("TaskCollectionView", () => {
   it("keeps the completion error through its own render and clears it after the next fetch", async () => {
     answerCommand("list_tasks", () => Promise.resolve([makeTask(1, { title: "Read" })]))
     answerCommand("set_task_completed", () => Promise.reject({ code: "database", message: "database error: locked" }))
-    await renderPage(<Synced />)
+    renderPage(<Synced />)
     await screen.findByText("Read")
     fireEvent.click(screen.getByRole("checkbox", { name: "Read" }))
     const alert = await screen.findByRole("alert")
     expect(alert.textContent).toContain("Unable to load tasks")
     expect(alert.textContent).toContain("database error: locked")
-    await act(async () => {})
+    await waitFor(() => expect(screen.getByRole("checkbox", { name: "Read" }).getAttribute("aria-checked")).toBe("false"))
     expect(screen.queryByRole("alert")).not.toBeNull()
-    expect(screen.getByRole("checkbox", { name: "Read" }).getAttribute("aria-checked")).toBe("false")
-    await act(async () => emit(TASKS_CHANGED_EVENT))
+    act(() => emit(TASKS_CHANGED_EVENT))
     await waitFor(() => expect(screen.queryByRole("alert")).toBeNull())
   })
 
   it("brings toolbar and table back with the same filters after a Retry", async () => {
     answerCommand("list_tasks", () => Promise.resolve([makeTask(1)]))
-    await renderPage(<TaskCollectionView />)
+    renderPage(<TaskCollectionView />)
     await screen.findByText("Task 1")
     fireEvent.click(screen.getByRole("button", { name: "Completed" }))
     await waitFor(() => expect(listCalls().at(-1)?.[1]).toStrictEqual({ filters: { deleted: false, completed: true } }))
@@ -76,14 +73,39 @@ describe("TaskCollectionView", () => {
     [{ type: "project", projectId: 3 }, false],
   ])("asks for the project list only for the full preset (%j)", async (preset, enabled) => {
     answerCommand("list_tasks", () => Promise.resolve([]))
-    await renderPage(<TaskCollectionView preset={preset} />)
+    renderPage(<TaskCollectionView preset={preset} />)
     // The row editor asks too, but only while it is open.
     expect(projectListEnabled.includes(true)).toBe(enabled)
   })
 
+  it("keeps a checked project through a failed project list and drops it once a loaded one lacks it", async () => {
+    answerCommand("list_tasks", () => Promise.resolve([]))
+    answerCommand("list_projects", () => Promise.resolve([makeProject(1, { name: "Car" }), makeProject(2, { name: "Home" })]))
+    renderPage(<Synced />)
+    fireEvent.click(await screen.findByRole("button", { name: "Project" }))
+    fireEvent.click(await screen.findByRole("menuitemcheckbox", { name: "Car" }))
+    await screen.findByRole("button", { name: "Project 1" })
+    await waitFor(() => expect(listCalls().at(-1)?.[1]).toStrictEqual({ filters: { deleted: false, projectIds: [1] } }))
+
+    const projectCalls = () => invokeMock.mock.calls.filter(([cmd]) => cmd === "list_projects").length
+    const before = projectCalls()
+    answerCommand("list_projects", () => Promise.reject({ code: "database", message: "database error: gone" }))
+    act(() => emit(PROJECTS_CHANGED_EVENT))
+    await waitFor(() => expect(projectCalls()).toBe(before + 1))
+    // The failed list has reached the view once the open project menu offers no projects.
+    const menu = screen.getByRole("menu")
+    await waitFor(() => expect(within(menu).queryByRole("menuitemcheckbox")).toBeNull())
+    expect(screen.getByRole("button", { name: "Project 1" })).not.toBeNull()
+
+    answerCommand("list_projects", () => Promise.resolve([makeProject(2, { name: "Home" })]))
+    await act(async () => emit(PROJECTS_CHANGED_EVENT))
+    await screen.findByRole("button", { name: "Project" })
+    await waitFor(() => expect(listCalls().at(-1)?.[1]).toStrictEqual({ filters: { deleted: false } }))
+  })
+
   it("keeps an open row editor and its typing when the row leaves the list", async () => {
     answerCommand("list_tasks", () => Promise.resolve([makeTask(1, { title: "Read" }), makeTask(2, { title: "Write" })]))
-    await renderPage(<Synced />)
+    renderPage(<Synced />)
     fireEvent.click(await screen.findByText("Read"))
     const title = await screen.findByRole<HTMLInputElement>("textbox", { name: "Title" })
     fireEvent.change(title, { target: { value: "Read twice" } })
@@ -106,12 +128,10 @@ describe("TaskCollectionContent", () => {
       {},
       "TaskCollectionView requires projects when project filtering is enabled.",
     ],
-  ])("refuses a missing input: %#", async (config, extra, text) => {
+  ])("refuses a missing input: %#", (config, extra, text) => {
     vi.spyOn(console, "error").mockImplementation(() => {})
-    await expect(
-      renderPage(
-        <TaskCollectionContent config={config} tasks={[]} {...loadedCollectionContent} {...extra} />,
-      ),
-    ).rejects.toThrow(text)
+    expect(() =>
+      renderPage(<TaskCollectionContent config={config} tasks={[]} {...loadedCollectionContent} {...extra} />),
+    ).toThrow(text)
   })
 })

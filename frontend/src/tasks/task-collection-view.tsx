@@ -27,7 +27,7 @@ import {
 import { TaskEditorSheet } from "@/tasks/task-editor-sheet"
 import { createTaskEditorStore, type TaskEditorRequest } from "@/tasks/task-editor-store"
 import { TaskFilterBar } from "@/tasks/task-filter-bar"
-import type { TaskFilterState } from "@/tasks/task-filters"
+import { withoutMissingProjects, type TaskFilterState } from "@/tasks/task-filters"
 import { TaskTable } from "@/tasks/task-table"
 import type { TaskRowView } from "@/tasks/task-table-model"
 import { useTaskCollectionContent } from "@/tasks/use-task-collection"
@@ -57,6 +57,12 @@ export function TaskCollectionView({ preset, onOpenTaskEditor }: TaskCollectionV
   const content = useTaskCollectionContent(filterState)
   const projectList = useProjectList(tProjects("loadError"), config.isProjectFilterVisible)
   const projects = projectList.isError ? noProjects : (projectList.data ?? noProjects)
+  // Once the list has loaded, a checked project that is gone leaves the filter; a pending or
+  // failed list proves nothing, and a project page's own id (filter hidden) is never touched.
+  if (config.isProjectFilterVisible && projectList.isSuccess) {
+    const kept = withoutMissingProjects(filterState, projectList.data)
+    if (kept !== filterState) setFilterState(kept)
+  }
 
   return (
     <TaskCollectionContent

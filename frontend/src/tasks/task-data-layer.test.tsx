@@ -12,14 +12,11 @@ import { allTasksFilterState, todayFilterState, type TaskFilterState } from "@/t
 import { taskFilterKey, taskListQueryKey, taskQueryKeys } from "@/tasks/task-query-keys"
 import { useTaskList } from "@/tasks/use-task-list"
 import { useSaveTaskMutation, useSetTaskCompletedMutation } from "@/tasks/use-task-mutations"
-import { answerCommand, emit, invokeMock, listenerCount, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, emit, invokeMock, listenerCount } from "@/test/fake-shell"
 import { deferred, makeTask } from "@/test/task-fixtures"
-
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
 
 afterEach(() => {
   vi.useRealTimers()
-  resetFakeShell()
 })
 
 function hookWrapper() {
@@ -139,10 +136,10 @@ describe("useTaskList", () => {
     vi.setSystemTime(new Date(2026, 0, 14, 23, 59, 30))
     answerCommand("list_tasks", () => Promise.resolve([]))
     const { wrapper } = hookWrapper()
+    // The fetch starts from the effects the render has run.
     renderHook(() => useTaskList(todayFilterState, "F"), { wrapper })
-    await act(async () => {})
     expect(listCalls()).toStrictEqual([["list_tasks", { filters: { deleted: false, dueAtStart: 1768366800, dueAtEnd: 1768453200 } }]])
-    await act(async () => vi.advanceTimersByTime(31_000))
+    act(() => vi.advanceTimersByTime(31_000))
     expect(listCalls().at(-1)).toStrictEqual(["list_tasks", { filters: { deleted: false, dueAtStart: 1768453200, dueAtEnd: 1768539600 } }])
   })
 })
@@ -167,9 +164,9 @@ describe("the task mutations", () => {
     let settled = false
     act(() => void result.current.complete.mutateAsync({ taskId: 1, completed: true }).then(() => (settled = true)))
     await waitFor(() => expect(listCalls()).toHaveLength(2))
-    await act(async () => {})
+    // The pending state reaches the hook through the query library's zero-delay timer.
+    await waitFor(() => expect(result.current.complete.isPending).toBe(true))
     expect(settled).toBe(false)
-    expect(result.current.complete.isPending).toBe(true)
     await act(async () => refetch.resolve([makeTask(1, { completedAt: 5 })]))
     await waitFor(() => expect(settled).toBe(true))
   })
@@ -212,7 +209,9 @@ describe("the task mutations", () => {
     let settled = false
     act(() => void result.current.complete.mutateAsync({ taskId: 1, completed: true }).then(() => (settled = true)))
     await waitFor(() => expect(invokeMock.mock.calls.some(([cmd]) => cmd === "set_task_completed")).toBe(true))
-    await act(async () => {})
+    // The change is in and its invalidation has joined or restarted the held refetch.
+    await waitFor(() => expect(listCalls()).toHaveLength(lists))
+    await waitFor(() => expect(result.current.complete.isPending).toBe(true))
     expect(settled).toBe(false)
     await act(async () => refetch.resolve([makeTask(1, { completedAt: 5 })]))
     await waitFor(() => expect(settled).toBe(true))

@@ -1,20 +1,17 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react"
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest"
+import { beforeEach, describe, expect, it } from "vitest"
 import { TaskEditorSheet } from "@/tasks/task-editor-sheet"
 import { createTaskEditorStore } from "@/tasks/task-editor-store"
-import { answerCommand, invokeMock, resetFakeShell } from "@/test/fake-shell"
+import { answerCommand, invokeMock } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
 import { makeTask } from "@/test/task-fixtures"
 
-vi.mock("@/shell/page-api", async () => (await import("@/test/fake-shell")).fakePageApi)
-
 // The project field lists the projects; an empty list keeps its own error line away.
 beforeEach(() => answerCommand("list_projects", () => Promise.resolve([])))
-afterEach(() => resetFakeShell())
 
 async function openEditorFor(task = makeTask(4, { title: "Read" })) {
   const store = createTaskEditorStore()
-  await renderPage(<TaskEditorSheet editorStore={store} trigger={null} />)
+  renderPage(<TaskEditorSheet editorStore={store} trigger={null} />)
   act(() => store.getState().openEditor({ task }))
   await screen.findByRole("dialog")
   return store
@@ -48,7 +45,7 @@ describe("TaskEditorSheet", () => {
 
   it("sends nothing and shows the title error for a blank title", async () => {
     const store = createTaskEditorStore()
-    await renderPage(<TaskEditorSheet editorStore={store} trigger={null} />)
+    renderPage(<TaskEditorSheet editorStore={store} trigger={null} />)
     act(() => store.getState().openEditor({ task: null }))
     fireEvent.click(await screen.findByRole("button", { name: "Add task" }))
     expect((await screen.findByRole("alert")).textContent).toBe("Task title is required.")
@@ -57,13 +54,26 @@ describe("TaskEditorSheet", () => {
 
   it("refuses a partly filled due field instead of dropping the due date", async () => {
     await openEditorFor(makeTask(4, { title: "Read", dueAt: 1768399200 }))
-    const due = screen.getByLabelText<HTMLInputElement>("Due date")
-    Object.defineProperty(due, "validity", { value: { badInput: true } })
-    fireEvent.change(due, { target: { value: "" } })
+    const day = screen.getByRole("spinbutton", { name: "day" })
+    fireEvent.keyDown(day, { key: "Backspace" })
+    expect(screen.getByRole("group", { name: "Due date" }).dataset.state).toBe("partial")
     fireEvent.click(screen.getByRole("button", { name: "Save changes" }))
-    await act(async () => {})
+    await waitFor(() => expect(screen.getByRole("spinbutton", { name: "month" }).getAttribute("aria-invalid")).toBe("true"))
+    expect(document.activeElement).toBe(screen.getByRole("spinbutton", { name: "month" }))
     expect(saveCalls()).toStrictEqual([])
-    expect(due.getAttribute("aria-invalid")).toBe("true")
-    expect(document.activeElement).toBe(due)
+  })
+
+  it("sends no due date once every part is cleared", async () => {
+    answerCommand("update_task", () => Promise.resolve(makeTask(4)))
+    await openEditorFor(makeTask(4, { title: "Read", dueAt: 1768399200 }))
+    const group = screen.getByRole("group", { name: "Due date" })
+    expect(group.dataset.state).toBe("set")
+    for (const name of ["month", "day", "year", "hour", "minute"])
+      fireEvent.keyDown(screen.getByRole("spinbutton", { name }), { key: "Delete" })
+    expect(group.dataset.state).toBe("empty")
+    expect(group.querySelector("[data-slot=date-field-empty]")?.textContent).toBe("No due date")
+    fireEvent.click(screen.getByRole("button", { name: "Save changes" }))
+    await waitFor(() => expect(saveCalls()).toHaveLength(1))
+    expect(saveCalls()[0][1]).toMatchObject({ input: { dueAt: null } })
   })
 })

@@ -8,6 +8,7 @@ import { useStore } from "zustand"
 import type { Project, Task } from "@/bindings"
 import { Button } from "@/components/ui/button"
 import { Checkbox } from "@/components/ui/checkbox"
+import { DateField } from "@/components/ui/date-field"
 import {
   Combobox,
   ComboboxChip,
@@ -25,7 +26,10 @@ import { Separator } from "@/components/ui/separator"
 import { Sheet, SheetContent, SheetFooter, SheetTitle, SheetTrigger } from "@/components/ui/sheet"
 import { Textarea } from "@/components/ui/textarea"
 import { cn } from "@/lib/cn"
+import { firstDayOfWeek } from "@/lib/dates"
 import { toErrorMessage, toErrorMessageOrNull } from "@/lib/error-message"
+import { matchesSearch } from "@/lib/search-text"
+import { trimWhiteSpace } from "@/lib/white-space"
 import { useProjectList } from "@/projects/use-project-list"
 import { PriorityBadge } from "@/tasks/priority-badge"
 import {
@@ -106,14 +110,17 @@ type TaskEditorPanelProps = {
 }
 
 function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEditorPanelProps) {
-  const { t } = useTranslation("tasks")
+  const { t, i18n } = useTranslation("tasks")
   const { t: tProjects } = useTranslation("projects")
   const state = useStore(store)
   const { form, task } = state
   const saving = save.isPending
   const titleRef = useRef<HTMLInputElement>(null)
-  const dueRef = useRef<HTMLInputElement>(null)
-  const [dueIncomplete, setDueIncomplete] = useState(false)
+  const dueRef = useRef<HTMLDivElement>(null)
+  // Whether the due field holds some parts and not all, for the form as opened; a refused
+  // save marks the field.
+  const [dueState, setDueState] = useState({ of: state.initialForm, partial: false, refused: false })
+  const due = dueState.of === state.initialForm ? dueState : { partial: false, refused: false }
   const titleErrorId = useId()
 
   const projectList = useProjectList(tProjects("loadError"), state.open)
@@ -126,11 +133,11 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEdito
     event.preventDefault()
     event.stopPropagation()
     if (saving) return
-    // A date-and-time field with an empty sub-field reads "" like a cleared one: refuse it
-    // rather than dropping the due date.
-    if (dueRef.current?.validity.badInput) {
-      setDueIncomplete(true)
-      dueRef.current.focus()
+    // A due field with an empty part reads "" like a cleared one: refuse it rather than
+    // dropping the due date.
+    if (due.partial) {
+      setDueState({ of: state.initialForm, partial: true, refused: true })
+      dueRef.current?.querySelector<HTMLElement>("[role=spinbutton]")?.focus()
       return
     }
     const prepared = store.getState().prepareTaskSave(t("titleRequired"))
@@ -161,7 +168,7 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEdito
           : "w-[92vw] sm:max-w-lg",
       )}
     >
-      <SheetTitle className="sr-only">{form.title.trim() === "" ? t("detailsTitle") : form.title.trim()}</SheetTitle>
+      <SheetTitle className="sr-only">{trimWhiteSpace(form.title) === "" ? t("detailsTitle") : trimWhiteSpace(form.title)}</SheetTitle>
       <form className="flex min-h-0 flex-1 flex-col" onSubmit={submit} noValidate>
         <div className="grid grid-cols-[1.25rem_1fr] items-center gap-3 p-4">
           <Checkbox
@@ -206,6 +213,7 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEdito
               items={projects.map((project) => project.id)}
               value={form.projectIds}
               itemToStringLabel={projectName}
+              filter={(id: number, query: string) => matchesSearch(projectName(id), query)}
               disabled={saving || projectList.isLoading}
               onValueChange={(ids) => state.setProjectIds((ids as unknown[]).filter((id): id is number => Number.isInteger(id)))}
             >
@@ -219,7 +227,14 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEdito
                     ))
                   }
                 </ComboboxValue>
-                <ComboboxChipsInput placeholder={t("projectSearchPlaceholder")} aria-label={t("projects")} />
+                <ComboboxChipsInput
+                  placeholder={t("projectSearchPlaceholder")}
+                  aria-label={t("projects")}
+                  // Enter picks the highlighted project; with none it must not save the task.
+                  onKeyDown={(event) => {
+                    if (event.key === "Enter") event.preventDefault()
+                  }}
+                />
               </ComboboxChips>
               <ComboboxContent>
                 {projectList.isLoading ? (
@@ -239,18 +254,19 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEdito
               </ComboboxContent>
             </Combobox>
           </FieldRow>
-          <FieldRow icon={<CalendarIcon />} label={t("dueTimestamp")} htmlFor={`${titleErrorId}-due`}>
-            <Input
-              id={`${titleErrorId}-due`}
+          <FieldRow icon={<CalendarIcon />} label={t("dueTimestamp")}>
+            <DateField
               ref={dueRef}
-              type="datetime-local"
+              kind="date-time"
+              lang={i18n.language}
+              weekStartsOn={firstDayOfWeek()}
+              aria-label={t("dueTimestamp")}
+              emptyLabel={t("collection.display.missingDueDateLabel")}
               value={form.dueAtInput}
               disabled={saving}
-              aria-invalid={dueIncomplete || undefined}
-              onChange={(event) => {
-                setDueIncomplete(false)
-                state.setDueAtInput(event.target.validity.badInput ? "" : event.target.value)
-              }}
+              aria-invalid={due.refused}
+              onValueChange={(value) => state.setDueAtInput(value)}
+              onPartialChange={(partial) => setDueState({ of: state.initialForm, partial, refused: false })}
             />
           </FieldRow>
           <FieldRow icon={<FlagIcon />} label={t("priority")}>
@@ -310,17 +326,15 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEdito
 function FieldRow({
   icon,
   label,
-  htmlFor,
   children,
 }: {
   icon: ReactElement
   label: string
-  htmlFor?: string
   children: ReactElement
 }) {
   return (
-    <div className="grid grid-cols-[6rem_1fr] items-center gap-3">
-      <label htmlFor={htmlFor} className="flex items-center gap-2 text-sm text-muted-foreground [&_svg]:size-4">
+    <div className="grid grid-cols-[6rem_1fr] items-start gap-3">
+      <label className="flex h-9 items-center gap-2 text-sm text-muted-foreground [&_svg]:size-4">
         {icon}
         {label}
       </label>

@@ -1,5 +1,11 @@
 import { describe, expect, it } from "vitest"
-import { createTaskEditorStore, isTaskEditorDirty, taskEditorFormFor, type TaskEditorRequest } from "@/tasks/task-editor-store"
+import {
+  createTaskEditorStore,
+  dueAtToSave,
+  isTaskEditorDirty,
+  taskEditorFormFor,
+  type TaskEditorRequest,
+} from "@/tasks/task-editor-store"
 import { localSeconds, makeTask } from "@/test/task-fixtures"
 
 const evening = localSeconds(2026, 1, 14, 23, 59)
@@ -93,5 +99,31 @@ describe("the editor store", () => {
       expect(prepared).toStrictEqual({ input, task: null })
       expect(store.getState().formError).toBeNull()
     }
+  })
+})
+
+// New York falls back on 2026-11-01: 01:30 local comes twice, first at 05:30Z, then at 06:30Z.
+describe("dueAtToSave", () => {
+  const firstHalfPastOne = 1793511000
+  const secondHalfPastOne = 1793514600
+  const withSeconds = localSeconds(2026, 1, 14, 23, 59, 30)
+  it.each<[string, string, number | null, number | null]>([
+    ["the untouched second 01:30 of the repeated hour", "2026-11-01T01:30", secondHalfPastOne, secondHalfPastOne],
+    ["the untouched first 01:30", "2026-11-01T01:30", firstHalfPastOne, firstHalfPastOne],
+    ["untouched seconds", "2026-01-14T23:59", withSeconds, withSeconds],
+    ["a changed minute, read as typed", "2026-01-14T23:58", withSeconds, localSeconds(2026, 1, 14, 23, 58)],
+    ["a typed 01:30 of the repeated hour on a task due elsewhere", "2026-11-01T01:30", withSeconds, firstHalfPastOne],
+    ["a cleared field", "", withSeconds, null],
+    ["a date given to an undated task", "2026-01-14T09:30", null, morning],
+    ["an undated task left undated", "", null, null],
+  ])("sends %s", (_case, dueAtInput, stored, sent) => {
+    expect(dueAtToSave(dueAtInput, stored)).toBe(sent)
+  })
+
+  it("keeps the stored instant of an edited task whose due field was not touched", () => {
+    const store = createTaskEditorStore()
+    store.getState().openEditor({ task: makeTask(1, { dueAt: secondHalfPastOne }) })
+    store.getState().setTitle("Renamed")
+    expect(store.getState().prepareTaskSave("Task title is required.")?.input.dueAt).toBe(secondHalfPastOne)
   })
 })

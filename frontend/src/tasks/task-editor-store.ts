@@ -4,6 +4,7 @@
 import { createStore, type StoreApi } from "zustand/vanilla"
 import type { ProjectId, Task, UpdateTaskInput } from "@/bindings"
 import { dueInputFromInstant, instantFromDueInput } from "@/lib/dates"
+import { trimWhiteSpace } from "@/lib/white-space"
 import { defaultTaskPriority } from "@/tasks/task-priority"
 
 export type TaskEditorForm = {
@@ -73,14 +74,22 @@ export function isTaskEditorDirty(state: Pick<TaskEditorState, "form" | "initial
   return JSON.stringify(state.form) !== JSON.stringify(state.initialForm)
 }
 
-export function taskSaveInput(form: TaskEditorForm): UpdateTaskInput {
+// The due instant to send. The field holds minutes only, and a local time of a repeated hour
+// reads as its first occurrence: while the field still shows the stored instant, that instant
+// goes back unchanged, seconds and all.
+export function dueAtToSave(dueAtInput: string, storedDueAt: number | null): number | null {
+  if (storedDueAt !== null && dueAtInput === dueInputFromInstant(storedDueAt)) return storedDueAt
+  return instantFromDueInput(dueAtInput)
+}
+
+export function taskSaveInput(form: TaskEditorForm, storedDueAt: number | null = null): UpdateTaskInput {
   return {
     completed: form.completed,
     description: form.description.trim() === "" ? null : form.description,
-    dueAt: instantFromDueInput(form.dueAtInput),
+    dueAt: dueAtToSave(form.dueAtInput, storedDueAt),
     priority: Number(form.priority),
     projectIds: [...form.projectIds],
-    title: form.title.trim(),
+    title: trimWhiteSpace(form.title),
   }
 }
 
@@ -110,12 +119,12 @@ export function createTaskEditorStore(): TaskEditorStore {
       setFormError: (formError) => set({ formError }),
       prepareTaskSave: (titleRequired) => {
         const { form, task } = get()
-        if (form.title.trim() === "") {
+        if (trimWhiteSpace(form.title) === "") {
           set({ titleError: titleRequired })
           return null
         }
         set({ formError: null, titleError: null })
-        return { input: taskSaveInput(form), task }
+        return { input: taskSaveInput(form, task?.dueAt ?? null), task }
       },
     }
   })

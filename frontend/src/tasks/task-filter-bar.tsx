@@ -2,11 +2,12 @@
 // priority and project, then the caller's trailing controls. Every change goes through
 // applyTaskFilterChange; a choice in a menu leaves the menu open.
 import { CalendarClockIcon, FlagIcon, FolderIcon, XIcon } from "lucide-react"
-import type { KeyboardEvent, ReactElement, ReactNode } from "react"
+import { useEffect, useRef, type KeyboardEvent, type ReactElement, type ReactNode } from "react"
 import { useTranslation } from "react-i18next"
 import type { Project } from "@/bindings"
 import { Badge } from "@/components/ui/badge"
 import { Button } from "@/components/ui/button"
+import { DateField } from "@/components/ui/date-field"
 import {
   DropdownMenu,
   DropdownMenuCheckboxItem,
@@ -17,6 +18,7 @@ import {
   DropdownMenuTrigger,
 } from "@/components/ui/dropdown-menu"
 import { ToggleGroup, ToggleGroupItem } from "@/components/ui/toggle-group"
+import { firstDayOfWeek } from "@/lib/dates"
 import { PriorityBadge } from "@/tasks/priority-badge"
 import {
   allTasksFilterState,
@@ -56,6 +58,12 @@ function keepKeysInField(event: KeyboardEvent) {
   if (event.key !== "Escape" && event.key !== "Tab") event.stopPropagation()
 }
 
+function firstTabbable(container: HTMLElement): HTMLElement | undefined {
+  return [...container.querySelectorAll<HTMLElement>("button, input, [tabindex]")].find(
+    (element) => element.tabIndex >= 0 && !element.matches(":disabled"),
+  )
+}
+
 export function TaskFilterBar({
   filterState,
   isProjectFilterVisible = true,
@@ -63,19 +71,30 @@ export function TaskFilterBar({
   projects,
   trailing,
 }: TaskFilterBarProps) {
-  const { t } = useTranslation("tasks")
+  const { t, i18n } = useTranslation("tasks")
   const dueLabels = useDueLabels()
   const change = (partial: Partial<TaskFilterState>) => onChange(applyTaskFilterChange(filterState, partial))
 
   const shownState = isProjectFilterVisible ? filterState : { ...filterState, projectIds: [] }
-  const clear = () =>
+  // "Clear filters" goes away with the filters; the focus it held goes to the bar's first control.
+  const barRef = useRef<HTMLDivElement>(null)
+  const refocusAfterClear = useRef(false)
+  useEffect(() => {
+    if (!refocusAfterClear.current) return
+    refocusAfterClear.current = false
+    if (barRef.current) firstTabbable(barRef.current)?.focus()
+  })
+  const clear = () => {
+    refocusAfterClear.current = barRef.current?.contains(document.activeElement) ?? false
     onChange({ ...allTasksFilterState, projectIds: isProjectFilterVisible ? [] : [...filterState.projectIds] })
+  }
   const dueLabel = dueLabels[filterState.due] ?? dueLabels.any
   const priorityCount = filterState.priorities.length
   const projectCount = filterState.projectIds.length
 
   return (
-    <div className="flex flex-wrap items-center justify-end gap-2" data-slot="task-filter-bar">
+    // ml-auto: when the toolbar wraps, the bar stays on the right of its own line.
+    <div ref={barRef} className="ml-auto flex flex-wrap items-center justify-end gap-2" data-slot="task-filter-bar">
       {!isDefaultTaskFilterState(shownState) && (
         <Button variant="ghost" size="sm" onClick={clear}>
           <XIcon />
@@ -115,13 +134,15 @@ export function TaskFilterBar({
           </DropdownMenuRadioGroup>
           {filterState.due === "custom" && (
             <div className="grid gap-2 border-t px-2 pt-2 pb-1">
-              <DateField
+              <RangeDateField
+                lang={i18n.language}
                 shortLabel={t("filters.customDueStartShort")}
                 label={t("filters.customDueStart")}
                 value={filterState.customDueStartDate}
                 onChange={(customDueStartDate) => change({ customDueStartDate })}
               />
-              <DateField
+              <RangeDateField
+                lang={i18n.language}
                 shortLabel={t("filters.customDueEndShort")}
                 label={t("filters.customDueEnd")}
                 value={filterState.customDueEndDate}
@@ -189,30 +210,38 @@ function CountedMenuTrigger({ icon, label, count }: { icon: ReactElement; label:
   )
 }
 
-function DateField({
+function RangeDateField({
+  lang,
   shortLabel,
   label,
   value,
   onChange,
 }: {
+  lang: string
   shortLabel: string
   label: string
   value: string
   onChange: (value: string) => void
 }) {
+  // Keys, clicks and presses inside the field and its calendar stay there: the menu neither
+  // takes them as its own nor closes.
   return (
-    <label className="grid grid-cols-[3rem_1fr] items-center gap-2 text-xs text-muted-foreground">
-      {shortLabel}
-      <input
-        type="date"
+    <div
+      className="grid grid-cols-[3rem_1fr] items-center gap-2 text-xs text-muted-foreground"
+      onKeyDown={keepKeysInField}
+      onClick={(event) => event.stopPropagation()}
+      onPointerDown={(event) => event.stopPropagation()}
+    >
+      <span aria-hidden>{shortLabel}</span>
+      <DateField
+        kind="date"
+        lang={lang}
+        weekStartsOn={firstDayOfWeek()}
         aria-label={label}
         value={value}
-        className="h-8 rounded-md border border-input bg-transparent px-2 text-sm text-foreground"
-        onChange={(event) => onChange(event.target.value)}
-        onKeyDown={keepKeysInField}
-        onClick={(event) => event.stopPropagation()}
-        onPointerDown={(event) => event.stopPropagation()}
+        className="text-foreground"
+        onValueChange={onChange}
       />
-    </label>
+    </div>
   )
 }

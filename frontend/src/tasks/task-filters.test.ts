@@ -7,6 +7,7 @@ import {
   todayFilterState,
   toggleInAscendingList,
   toTaskFilters,
+  withoutMissingProjects,
   type TaskFilterState,
 } from "@/tasks/task-filters"
 
@@ -187,5 +188,21 @@ describe("toggleInAscendingList", () => {
     expect(toggleInAscendingList([9], 10, true)).toStrictEqual([9, 10])
     expect(toggleInAscendingList([1, 5], 5, false)).toStrictEqual([1])
     expect(five).toStrictEqual([5])
+  })
+})
+
+describe("withoutMissingProjects", () => {
+  const listed = [{ id: 2 }, { id: 5 }]
+  it("drops the ids that are no longer listed and keeps the rest of the state", () => {
+    const before = state({ status: "active", projectIds: [2, 3, 5, 9] })
+    expect(withoutMissingProjects(before, listed)).toStrictEqual({ ...before, projectIds: [2, 5] })
+    expect(before.projectIds).toStrictEqual([2, 3, 5, 9])
+    expect(withoutMissingProjects(state({ projectIds: [3] }), [])).toStrictEqual(state({ projectIds: [] }))
+  })
+
+  it("gives the same state when every id is listed", () => {
+    const kept = state({ projectIds: [5] })
+    expect(withoutMissingProjects(kept, listed)).toBe(kept)
+    expect(withoutMissingProjects(allTasksFilterState, [])).toBe(allTasksFilterState)
   })
 })

@@ -158,3 +158,11 @@ export function toggleInAscendingList(list: readonly number[], value: number, in
   const rest = list.filter((item) => item !== value)
   return included ? [...rest, value].sort((a, b) => a - b) : rest
 }
+
+// The state without the ids of projects that are no longer in the loaded project list; the
+// same state object when every id is still listed, so a caller can tell nothing changed.
+export function withoutMissingProjects(state: TaskFilterState, projects: readonly { id: number }[]): TaskFilterState {
+  const listed = new Set(projects.map((project) => project.id))
+  const kept = state.projectIds.filter((id) => listed.has(id))
+  return kept.length === state.projectIds.length ? state : { ...state, projectIds: kept }
+}

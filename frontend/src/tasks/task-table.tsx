@@ -3,12 +3,13 @@
 // click asks the view's one editor to open, so a row that unmounts takes no open panel with it.
 import { useVirtualizer } from "@tanstack/react-virtual"
 import { ArrowDownIcon, ArrowUpDownIcon, ArrowUpIcon, ListChecksIcon } from "lucide-react"
-import { memo, useEffect, useRef, type KeyboardEvent } from "react"
+import { memo, useCallback, useEffect, useRef, type KeyboardEvent, type Ref } from "react"
 import { useTranslation } from "react-i18next"
 import { Button } from "@/components/ui/button"
 import { Checkbox } from "@/components/ui/checkbox"
 import { Skeleton } from "@/components/ui/skeleton"
 import { cn } from "@/lib/cn"
+import { prefersReducedMotion } from "@/lib/reduced-motion"
 import { dueLabelSlot, useDueLabelTooltip } from "@/tasks/due-label-tooltip"
 import { PriorityBadgeView } from "@/tasks/priority-badge"
 import type { TaskEditorRequest } from "@/tasks/task-editor-store"
@@ -20,6 +21,7 @@ import {
   type RenderedRow,
   type TaskRowView,
 } from "@/tasks/task-table-model"
+import { useCompletionFocus } from "@/tasks/use-completion-focus"
 import type { TaskCompletionAction, TaskTableColumn, TaskTableModel } from "@/tasks/use-task-table"
 
 type TaskTableProps = {
@@ -44,7 +46,16 @@ export function TaskTable({
   const { t } = useTranslation("tasks")
   const viewportRef = useRef<HTMLDivElement>(null)
   const dueTooltip = useDueLabelTooltip()
-  const { rows, columns } = table
+  const { rows, columns, onCompletionChange: changeCompletion } = table
+  const frameRef = useRef<HTMLDivElement>(null)
+  const { noteCompletionChange, forgetCompletion } = useCompletionFocus(rows, frameRef)
+  const onCompletionChange = useCallback<TaskCompletionAction>(
+    (row, completed) => {
+      noteCompletionChange(row)
+      changeCompletion(row, completed)
+    },
+    [noteCompletionChange, changeCompletion],
+  )
   // The virtualiser's functions change under it; this component is not memoised for it.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
@@ -60,6 +71,7 @@ export function TaskTable({
   if (rows.length === 0)
     return (
       <EmptyState
+        frameRef={frameRef}
         hasFrame={hasFrame}
         title={t("collection.emptyTitle")}
         description={t("collection.emptyDescription")}
@@ -77,6 +89,7 @@ export function TaskTable({
   // its own is painted again whole on every scroll step.
   return (
     <div
+      ref={frameRef}
       data-slot="task-table-frame"
       className={cn("flex min-h-80 flex-1 flex-col overflow-hidden", hasFrame && "rounded-xl border")}
     >
@@ -121,7 +134,8 @@ export function TaskTable({
                   fluid={fluid}
                   hasDivider={hasRowDividers && !last}
                   showDescription={table.isTaskDescriptionVisible}
-                  onCompletionChange={table.onCompletionChange}
+                  onCompletionChange={onCompletionChange}
+                  onFocusMoved={forgetCompletion}
                   onOpenTaskEditor={onOpenTaskEditor}
                 />
               )
@@ -168,13 +182,6 @@ function SpacerRow({ height, span, className }: { height: number; span: number; 
   )
 }
 
-// Read once: whether the strike line moves at all.
-let reducedMotion: boolean | undefined
-function prefersReducedMotion(): boolean {
-  reducedMotion ??= typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion)").matches
-  return reducedMotion
-}
-
 type TaskTableRowProps = {
   row: TaskRowView
   columns: TaskTableColumn[]
@@ -183,6 +190,8 @@ type TaskTableRowProps = {
   hasDivider: boolean
   showDescription: boolean
   onCompletionChange: TaskCompletionAction
+  // The focus left the row's checkbox for another element.
+  onFocusMoved: () => void
   onOpenTaskEditor: (request: TaskEditorRequest) => void
 }
 
@@ -194,6 +203,7 @@ const TaskTableRow = memo(function TaskTableRow({
   hasDivider,
   showDescription,
   onCompletionChange,
+  onFocusMoved,
   onOpenTaskEditor,
 }: TaskTableRowProps) {
   const open = () => onOpenTaskEditor({ task: row.sourceTask })
@@ -211,7 +221,7 @@ const TaskTableRow = memo(function TaskTableRow({
       data-task-id={row.id}
       tabIndex={0}
       style={{ height: rowHeight }}
-      className="cursor-pointer outline-none hover:bg-muted/50 focus-visible:bg-muted/50"
+      className="cursor-pointer hover:bg-muted/50 focus-visible:bg-muted/50 focus-visible:outline-2 focus-visible:-outline-offset-2"
       onClick={open}
       onKeyDown={openByKey}
     >
@@ -219,8 +229,13 @@ const TaskTableRow = memo(function TaskTableRow({
         switch (column.id) {
           case "title":
             return (
-              <td key="title" className={cellClass}>
-                <TitleCell row={row} showDescription={showDescription} onCompletionChange={onCompletionChange} />
+              <td key="title" className={cn(cellClass, fluid && "w-full max-w-0")}>
+                <TitleCell
+                  row={row}
+                  showDescription={showDescription}
+                  onCompletionChange={onCompletionChange}
+                  onFocusMoved={onFocusMoved}
+                />
               </td>
             )
           case "dueAt":
@@ -261,10 +276,12 @@ function TitleCell({
   row,
   showDescription,
   onCompletionChange,
+  onFocusMoved,
 }: {
   row: TaskRowView
   showDescription: boolean
   onCompletionChange: TaskCompletionAction
+  onFocusMoved: () => void
 }) {
   const strikeRef = useRef<HTMLSpanElement>(null)
   // No transition on the first paint: a row shown completed is struck at once.
@@ -283,6 +300,9 @@ function TitleCell({
         onCheckedChange={(checked) => onCompletionChange(row, checked)}
         onClick={(event) => event.stopPropagation()}
         onKeyDown={(event) => event.stopPropagation()}
+        onBlur={(event) => {
+          if (event.relatedTarget !== null) onFocusMoved()
+        }}
       />
       <div className="min-w-0 flex-1">
         <div className="relative w-fit max-w-full">
@@ -342,9 +362,23 @@ function LoadingState({ hasFrame, label }: { hasFrame: boolean; label: string })
   )
 }
 
-function EmptyState({ hasFrame, title, description }: { hasFrame: boolean; title: string; description: string }) {
+// Focusable from script: it takes the focus when a completion empties the list.
+function EmptyState({
+  frameRef,
+  hasFrame,
+  title,
+  description,
+}: {
+  frameRef: Ref<HTMLDivElement>
+  hasFrame: boolean
+  title: string
+  description: string
+}) {
   return (
     <div
+      ref={frameRef}
+      tabIndex={-1}
+      data-slot="task-table-empty"
       className={cn("flex min-h-80 flex-col items-center justify-center gap-2 p-6 text-center", hasFrame && "rounded-xl border")}
     >
       <div className="flex size-10 items-center justify-center rounded-md bg-muted text-muted-foreground">

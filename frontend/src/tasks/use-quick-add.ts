@@ -4,6 +4,7 @@ import { useRef, useState } from "react"
 import { useTranslation } from "react-i18next"
 import { showErrorToast } from "@/components/error-toast"
 import { endOfDayDueAt } from "@/lib/dates"
+import { trimWhiteSpace } from "@/lib/white-space"
 import { defaultTaskPriority } from "@/tasks/task-priority"
 import { useCreateTaskMutation } from "@/tasks/use-task-mutations"
 
@@ -17,7 +18,7 @@ export function useQuickAdd() {
 
   // Resolves once the add has finished, true when one was started.
   const submit = async (): Promise<boolean> => {
-    const title = text.trim()
+    const title = trimWhiteSpace(text)
     if (title === "" || running.current) return false
     running.current = true
     try {

@@ -1,5 +1,6 @@
 // A requestAnimationFrame that runs only when the test says so: install it in beforeEach, then
-// runAnimationFrames() runs the frames requested so far (inside act) and lets their promises settle.
+// runAnimationFrames() runs the frames requested so far (inside act); the test waits for what
+// they start.
 import { act } from "@testing-library/react"
 import { vi } from "vitest"
 
@@ -17,9 +18,8 @@ export function pendingAnimationFrames(): number {
   return frames.filter((frame) => frame !== null).length
 }
 
-export async function runAnimationFrames(): Promise<void> {
+export function runAnimationFrames(): void {
   const due = frames
   frames = []
-  await act(async () => due.forEach((frame) => frame?.(performance.now())))
-  await act(async () => {})
+  act(() => due.forEach((frame) => frame?.(performance.now())))
 }

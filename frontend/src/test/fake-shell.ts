@@ -1,5 +1,5 @@
-// A stand-in for the shell's page API in page tests: vi.mock("@/shell/page-api", () =>
-// fakePageApi) routes invoke and listen here. Tests deliver events with emit(), answer
+// A stand-in for the shell's page API in page tests: the shared set-up mocks "@/shell/page-api"
+// with fakePageApi and resets it before each test. Tests deliver events with emit(), answer
 // commands with answerCommand() (an answer sees the call's arguments), and hold a listen's confirmation with holdListens().
 // The window interface answers from shellState.cursor and shellState.focused (through invoke, so a
 // test can replace either answer) and hears emitFocus().
@@ -20,7 +20,7 @@ export const shellState = {
   focused: false,
 }
 
-const windowFocusEvent = "palvo/window/focus-changed"
+export const windowFocusEvent = "palvo/window/focus-changed"
 
 export const invokeMock = vi.fn((cmd: string, args: Record<string, unknown> = {}) => {
   const answer = shellState.answers.get(cmd)

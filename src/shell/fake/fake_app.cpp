@@ -194,11 +194,6 @@ void FakeApp::set_environment(std::string name, std::string value)
     m_environment.with_lock([&](auto& environment) { environment[std::move(name)] = std::move(value); });
 }
 
-void FakeApp::unset_environment(std::string const& name)
-{
-    m_environment.with_lock([&](auto& environment) { environment.erase(name); });
-}
-
 std::optional<std::string> FakeApp::environment_variable(char const* name) const
 {
     return m_environment.with_lock([&](auto const& environment) -> std::optional<std::string> {

@@ -100,7 +100,6 @@ public:
         std::function<bool()> const& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     void set_environment(std::string name, std::string value);
-    void unset_environment(std::string const& name);
 
     // Default: one 1920 x 1080 monitor "FAKE-1" at (0, 0), work area 1920 x 1040, scale 1,
     // the primary one. Setting the monitors makes the first one primary.

@@ -5,6 +5,7 @@
 
 #include "base/try.h"
 #include "shell/invocation.h"
+#include "wire/messages.h"
 
 #include <fmt/format.h>
 
@@ -91,7 +92,7 @@ void FakeShell::route(Invocation& invocation, std::string const& window_label)
     if (!name.starts_with(plugin_prefix)) {
         if (m_config.invoke_handler && m_config.invoke_handler(invocation))
             return;
-        invocation.reply.reject_text(fmt::format("Command {} not found", name));
+        invocation.reply.reject_text(wire::command_not_found(name));
         return;
     }
     if (!m_config.permission || !m_config.permission(window_label, app_origin, name)) {
@@ -105,7 +106,7 @@ void FakeShell::route(Invocation& invocation, std::string const& window_label)
             if (plugin->name() == plugin_name && plugin->handle_command(rest.substr(bar + 1), invocation))
                 return;
     }
-    invocation.reply.reject_text(fmt::format("Command {} not found", name));
+    invocation.reply.reject_text(wire::command_not_found(name));
 }
 
 } // namespace palvo::shell::fake

@@ -94,9 +94,6 @@ public:
     // The desktop's calls: moves and sizes the window, and shows it without the focus.
     void place_natively(PhysicalPosition, PhysicalSize, bool show);
 
-    // Sets what decorations add to the inner size (default none).
-    void set_frame(PhysicalSize frame) { m_record.frame = frame; }
-
 private:
     Expected<void> request(std::string_view operation, std::string arguments = {});
     Expected<void> query(std::string_view operation) const;

@@ -3,13 +3,15 @@
 // call ends with exactly one answer.
 #include "shell/gtk/command_channel.h"
 
+#include "base/try.h"
 #include "shell/app.h"
 #include "shell/invocation.h"
 #include "shell/plugin.h"
+#include "shell/plugin_arguments.h"
 #include "shell/window.h"
+#include "wire/messages.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 namespace palvo::shell::gtk {
 
@@ -18,42 +20,14 @@ namespace {
 constexpr std::string_view plugin_prefix = "plugin:";
 constexpr std::string_view event_plugin_name = "event";
 
-std::string not_found(std::string_view command)
-{
-    return fmt::format("Command {} not found", command);
-}
-
-std::string invalid_arg(std::string_view key, std::string_view command, std::string_view reason)
-{
-    return fmt::format("invalid args `{}` for command `{}`: {}", key, command, reason);
-}
-
 // The event name of a listen or unlisten call, checked like an emitted one.
-Expected<std::string> read_event_name(nlohmann::json const& body, std::string_view command)
+Expected<std::string> read_event_name(wire::Request const& request)
 {
-    auto found = body.find("event");
-    if (found == body.end())
-        return std::unexpected(Error {
-            invalid_arg("event", command, fmt::format("command {} missing required key event", command)) });
-    if (!found->is_string())
-        return std::unexpected(Error { invalid_arg("event", command, "expected a string") });
-    auto name = found->get<std::string>();
+    auto name = TRY(read_plugin_argument<wire::read_text>(request, "event"));
     if (!is_valid_event_name(name))
         return std::unexpected(
             Error { "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`." });
     return name;
-}
-
-Expected<std::uint64_t> read_listener_id(
-    nlohmann::json const& body, std::string_view key, std::string_view command)
-{
-    auto found = body.find(key);
-    if (found == body.end())
-        return std::unexpected(Error {
-            invalid_arg(key, command, fmt::format("command {} missing required key {}", command, key)) });
-    if (!found->is_number_unsigned())
-        return std::unexpected(Error { invalid_arg(key, command, "expected u32") });
-    return found->get<std::uint64_t>();
 }
 
 } // namespace
@@ -80,7 +54,7 @@ void CommandChannel::dispatch(Window& window, std::string_view origin, CommandMe
 
     bool handled = m_config.invoke_handler && m_config.invoke_handler(invocation);
     if (!handled && !invocation.reply.answered())
-        invocation.reply.reject_text(not_found(invocation.command));
+        invocation.reply.reject_text(wire::command_not_found(invocation.command));
 }
 
 void CommandChannel::dispatch_plugin_command(
@@ -95,7 +69,7 @@ void CommandChannel::dispatch_plugin_command(
     std::string_view rest = std::string_view(full_name).substr(plugin_prefix.size());
     auto bar = rest.find('|');
     if (bar == std::string_view::npos) {
-        invocation.reply.reject_text(not_found(full_name));
+        invocation.reply.reject_text(wire::command_not_found(full_name));
         return;
     }
     auto plugin_name = rest.substr(0, bar);
@@ -113,7 +87,7 @@ void CommandChannel::dispatch_plugin_command(
         }
     }
     if (!invocation.reply.answered())
-        invocation.reply.reject_text(not_found(full_name));
+        invocation.reply.reject_text(wire::command_not_found(full_name));
 }
 
 // The page API keeps its own listeners and receives every event; listen and
@@ -122,17 +96,13 @@ void CommandChannel::handle_event_command(std::string_view command, Invocation& 
 {
     if (command != "listen" && command != "unlisten")
         return;
-    auto body = nlohmann::json::parse(invocation.body, nullptr, false);
-    if (!body.is_object()) {
-        invocation.reply.reject_text(invalid_arg("event", command, "expected a map"));
-        return;
-    }
-    auto event = read_event_name(body, command);
+    auto request = wire::Request::from_text(std::string(command), invocation.body);
+    auto event = read_event_name(request);
     if (!event) {
         invocation.reply.reject_text(event.error().message);
         return;
     }
-    auto id = read_listener_id(body, command == "listen" ? "handler" : "eventId", command);
+    auto id = read_plugin_argument<wire::read_u32>(request, command == "listen" ? "handler" : "eventId");
     if (!id) {
         invocation.reply.reject_text(id.error().message);
         return;

@@ -1,8 +1,12 @@
 // Reading a page's command message: the size and depth limits come first, so a
 // hostile text is refused before the parser or any command sees it. The args
 // go on as the page wrote them, so the argument readers see every number's
-// lexeme and a body of any shape.
+// lexeme and a body of any shape. The body parser of the argument readers
+// decides whether the message is JSON (a number of any size is; a byte-order
+// mark is not), and the args are cut only from a text it took whole.
 #include "shell/gtk/command_message.h"
+
+#include "wire/json.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -122,9 +126,10 @@ Expected<CommandMessage> parse_command_message(std::string_view text)
         return std::unexpected(Error { fmt::format(
             "invalid command message: arguments nest deeper than {} levels", max_command_args_depth) });
 
-    auto message = nlohmann::json::parse(text, nullptr, false);
-    if (message.is_discarded())
+    auto parsed = wire::parse_body(text);
+    if (!parsed)
         return std::unexpected(Error { "invalid command message: not valid JSON" });
+    auto const& message = *parsed;
     if (!message.is_object())
         return std::unexpected(Error { "invalid command message: expected an object with `cmd` and `args`" });
     auto command = message.find("cmd");

@@ -20,12 +20,11 @@ std::unique_ptr<DisplayChangeWatch> DisplayChangeWatch::create(Notify notify)
 
 DisplayChangeWatch::DisplayChangeWatch(Notify notify)
     : m_notify(std::move(notify))
+    , m_workarea("_NET_WORKAREA", [this] { m_notify(setting_change_message); })
 { }
 
 DisplayChangeWatch::~DisplayChangeWatch()
 {
-    if (m_filtering)
-        gdk_window_remove_filter(m_root, &DisplayChangeWatch::filter_root_event, this);
     if (m_settings)
         g_signal_handlers_disconnect_by_data(m_settings, this);
     if (m_screen)
@@ -60,25 +59,7 @@ bool DisplayChangeWatch::connect()
         == 0)
         return false;
 
-    // The root's property changes reach GDK's filters only once selected on the root.
-    m_root = root;
-    m_workarea = gdk_x11_get_xatom_by_name_for_display(gdk_screen_get_display(screen), "_NET_WORKAREA");
-    gdk_window_set_events(
-        root, static_cast<GdkEventMask>(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
-    gdk_window_add_filter(root, &DisplayChangeWatch::filter_root_event, this);
-    m_filtering = true;
-    return true;
-}
-
-GdkFilterReturn DisplayChangeWatch::filter_root_event(GdkXEvent* native, GdkEvent*, gpointer self)
-{
-    run_guarded(log_target, [&] {
-        auto* watch = static_cast<DisplayChangeWatch*>(self);
-        auto const* event = static_cast<XEvent const*>(native);
-        if (event->type == PropertyNotify && event->xproperty.atom == watch->m_workarea)
-            watch->m_notify(setting_change_message);
-    });
-    return GDK_FILTER_CONTINUE;
+    return m_workarea.start();
 }
 
 } // namespace palvo::shell::gtk

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "shell/gtk/root_property_watch.h"
+
 #include <gdk/gdk.h>
 #include <gtk/gtk.h>
-
-#include <X11/Xlib.h>
 
 #include <cstdint>
 #include <functional>
@@ -30,14 +30,11 @@ public:
 private:
     explicit DisplayChangeWatch(Notify);
     bool connect();
-    static GdkFilterReturn filter_root_event(GdkXEvent*, GdkEvent*, gpointer self);
 
     Notify m_notify;
     GdkScreen* m_screen { nullptr }; // GDK's own, for the life of the display
-    GdkWindow* m_root { nullptr };
     GtkSettings* m_settings { nullptr };
-    Atom m_workarea { None };
-    bool m_filtering { false };
+    RootPropertyWatch m_workarea;
 };
 
 } // namespace palvo::shell::gtk

@@ -19,6 +19,7 @@
 #include "shell/gtk/script_reply_sink.h"
 #include "shell/gtk/ui_thread.h"
 #include "shell/gtk/web_context.h"
+#include "shell/gtk/x11_selection.h"
 
 #include <fmt/format.h>
 #include <glib-unix.h>
@@ -32,6 +33,8 @@
 namespace palvo::shell::gtk {
 
 namespace {
+
+constexpr std::string_view xembed_tray_selection_prefix = "_NET_SYSTEM_TRAY_S";
 
 bool environment_flag(char const* name)
 {
@@ -73,16 +76,24 @@ std::optional<std::filesystem::path> absolute_environment_folder(char const* nam
     return std::filesystem::path(value);
 }
 
+// The window whose view the others share a web process with, and the one painted on the CPU
+// where GL is software.
+constexpr std::string_view main_window_label = "main";
+
 } // namespace
 
-GtkApp::GtkApp(AppConfig config)
+GtkApp::GtkApp(AppConfig config, bool main_view_on_cpu)
     : m_config(std::move(config))
     , m_ui_thread(std::this_thread::get_id())
     , m_automation(environment_flag("PALVO_AUTOMATION"))
     , m_developer_extras(environment_flag("PALVO_DEVTOOLS"))
+    , m_main_view_on_cpu(main_view_on_cpu)
     , m_loop(g_main_loop_new(nullptr, FALSE))
     , m_channel(*this, m_config)
-    , m_desktop([this](NativeHandle handle) { return find_window(handle); }, m_display_cache)
+    , m_desktop([this](NativeHandle handle) { return find_window(handle); }, m_display_cache,
+          // The desktop changed under the windows on it: a setting change, which applies
+          // their modes again.
+          [this] { m_subclasses.deliver_to_all(setting_change_message); })
 {
     set_default_icon(m_config.default_icon_rgba, m_config.default_icon_size);
 }
@@ -159,6 +170,7 @@ Expected<Window*> GtkApp::create_window(WindowDefinition const& definition)
             .page_scripts = &m_config.page_scripts,
             .controlled_by_automation = m_automation,
             .developer_extras = m_developer_extras,
+            .on_cpu = m_main_view_on_cpu && definition.label == main_window_label,
         });
     auto* created = window.get();
     m_windows.push_back(std::move(window));
@@ -183,7 +195,10 @@ Expected<void> GtkApp::create_tray(TrayDefinition definition)
 
 bool GtkApp::has_tray_host() const
 {
-    return m_tray_host && m_tray_host->host_present();
+    // A StatusNotifier host shows the icon; so does an XEmbed system tray (the owner of
+    // the screen's tray selection), which the indicator falls back to without a watcher.
+    return m_tray_host
+        && (m_tray_host->host_present() || x11_screen_selection_owned(xembed_tray_selection_prefix));
 }
 
 bool GtkApp::desktop_prefers_dark() const
@@ -275,7 +290,7 @@ void GtkApp::ensure_web_context()
 
 WebKitWebView* GtkApp::main_web_view() const
 {
-    if (auto* main = find_window("main"))
+    if (auto* main = find_window(main_window_label))
         return main->web_view();
     for (auto const& window : m_windows) {
         if (!window->destroyed())

@@ -27,7 +27,8 @@ namespace palvo::shell::gtk {
 // thread that built this object and runs its loop.
 class GtkApp final : public App, private WebViewHost {
 public:
-    explicit GtkApp(AppConfig config);
+    // With main_view_on_cpu the main window's view paints and composites on the CPU.
+    explicit GtkApp(AppConfig config, bool main_view_on_cpu);
     ~GtkApp() override;
 
     GtkApp(GtkApp const&) = delete;
@@ -43,10 +44,12 @@ public:
     // Its image goes to "<runtime folder>/<identifier>-tray/<id>.png".
     Expected<void> create_tray(TrayDefinition) override;
     Desktop& desktop() override { return m_desktop; }
+    // A StatusNotifier host on the session bus, or an XEmbed system tray on the screen.
     bool has_tray_host() const override;
     // GTK's prefer-dark setting, else a theme (GTK_THEME or the settings' name) named "*-dark".
     bool desktop_prefers_dark() const override;
-    // The hooks see the screen's display and setting changes and the window's destruction.
+    // The hooks see the screen's display and setting changes (the destruction of the desktop
+    // window a window was on among them) and the window's destruction.
     bool set_window_subclass(NativeHandle, std::uint64_t id, SubclassProc) override;
     bool remove_window_subclass(NativeHandle, std::uint64_t id) override;
 
@@ -84,6 +87,7 @@ private:
     std::thread::id m_ui_thread;
     bool m_automation { false };
     bool m_developer_extras { false };
+    bool m_main_view_on_cpu { false };
     CPtr<GMainLoop, &g_main_loop_unref> m_loop;
     GObjectPtr<WebKitWebContext> m_web_context;
     GObjectPtr<WebKitAutomationSession> m_automation_session;

@@ -2,6 +2,7 @@
 #include "shell/gtk/run_app.h"
 
 #include "base/fatal.h"
+#include "shell/gtk/gl_renderer.h"
 #include "shell/gtk/gtk_app.h"
 
 #include <gtk/gtk.h>
@@ -26,6 +27,13 @@ int run_app(AppConfig config)
     // fast; compositing stays on the GPU. The web process inherits the setting; a value the
     // user set is kept. Set here, before GTK or any plugin starts a thread.
     g_setenv("WEBKIT_SKIA_GPU_PAINTING_THREADS", "0", FALSE);
+    // Software GL (llvmpipe, softpipe, swrast) compiles the compositor's shaders on the CPU:
+    // seconds in which the main window's first page does not answer. Without a GPU that view
+    // paints and composites on the CPU instead; the easy-mode view keeps WebKit's default,
+    // whose CPU path drops the frames painted around its window's size changes. With a GPU,
+    // or when the user chose WebKit's compositing mode, nothing changes.
+    bool const main_view_on_cpu
+        = !std::getenv("WEBKIT_DISABLE_COMPOSITING_MODE") && probe_gl_renderer() != GlRenderer::Hardware;
 
     g_set_prgname(config.identity.executable_name.c_str());
     g_set_application_name(config.identity.product_name.c_str());
@@ -34,7 +42,7 @@ int run_app(AppConfig config)
     if (!gtk_init_check(nullptr, nullptr))
         fatal_exit("error while running application: failed to initialize GTK: cannot open the X11 display");
 
-    GtkApp app { std::move(config) };
+    GtkApp app { std::move(config), main_view_on_cpu };
     if (auto initialized = app.initialize_plugins(); !initialized)
         fatal_exit("error while running application: " + initialized.error().message);
     return app.run();

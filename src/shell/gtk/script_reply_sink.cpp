@@ -2,12 +2,20 @@
 // thread, so both the answer and the last release of the reply happen there.
 #include "shell/gtk/script_reply_sink.h"
 
+#include "base/retained_memory.h"
 #include "shell/gtk/page_script.h"
 #include "shell/gtk/ui_thread.h"
+
+#include <cstddef>
+#include <string>
 
 namespace palvo::shell::gtk {
 
 namespace {
+
+// A reply this long (a list of many tasks) leaves the allocator holding the pages of its
+// text and of the records it was written from, in the arena of whichever thread built them.
+constexpr std::size_t large_reply_bytes = std::size_t { 1 } << 20;
 
 void send_envelope(WebKitScriptMessageReply* reply, JSCContext* context, std::string const& envelope)
 {
@@ -50,6 +58,12 @@ void ScriptReplySink::answer(bool fulfilled, std::string json)
     post_to_ui_thread([reply = std::move(m_reply), context = std::move(m_context),
                           envelope = reply_envelope(fulfilled, json)]() mutable {
         send_envelope(reply.get(), context.get(), envelope);
+        bool large = envelope.size() >= large_reply_bytes;
+        std::string {}.swap(envelope);
+        // The free pages of every arena, the worker's that wrote the reply included, go back
+        // to the system: a few milliseconds against the tens of MB a list leaves.
+        if (large)
+            release_freed_memory();
     });
 }
 

@@ -64,7 +64,7 @@ void StatusNotifierHostWatch::on_watcher_appeared(GDBusConnection* connection)
 void StatusNotifierHostWatch::on_watcher_vanished()
 {
     if (m_host_present)
-        log::info(log_target, "no tray host: closing the main window quits");
+        log::info(log_target, "no StatusNotifier host");
     m_host_present = false;
 }
 
@@ -99,9 +99,7 @@ void StatusNotifierHostWatch::on_host_answer(GVariant* reply)
         present = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
     }
     if (present != m_host_present)
-        log::info(log_target, "{}",
-            present ? "a tray host is present: closing the main window hides it"
-                    : "no tray host: closing the main window quits");
+        log::info(log_target, "{}", present ? "a StatusNotifier host is present" : "no StatusNotifier host");
     m_host_present = present;
 }
 

@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <string_view>
+#include <tuple>
 
 namespace palvo::shell::gtk {
 
@@ -35,15 +36,28 @@ namespace {
 
 // How long the configures of a move are gathered into one report.
 constexpr guint configure_report_delay_ms = 100;
+// A window thinner than this (logical pixels) is a strip at a screen edge, not a card.
+constexpr int strip_limit = 32;
+// The radius of the easy-mode card's corners as the page draws them and the desktop
+// attachment shapes them, in logical pixels.
+constexpr int card_corner_radius = 22;
+
+std::int32_t saturate_add(std::int32_t value, std::uint32_t amount)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(value) + amount, INT32_MAX));
+}
 
 Error destroyed_error()
 {
     return Error { "the window was destroyed" };
 }
 
+// A stored size may be up to 4294967295 pixels: beyond int it is held at the
+// largest, never wrapped to a negative one.
 int to_logical(std::int64_t physical, int scale)
 {
-    return static_cast<int>(std::lround(static_cast<double>(physical) / scale));
+    auto logical = std::llround(static_cast<double>(physical) / scale);
+    return static_cast<int>(std::clamp<long long>(logical, INT_MIN, INT_MAX));
 }
 
 PhysicalSize physical_size(int width, int height, int scale)
@@ -66,6 +80,7 @@ WebViewWindow::WebViewWindow(WebViewHost& host, WindowDefinition definition)
     : m_host(host)
     , m_definition(std::move(definition))
     , m_always_on_top(m_definition.always_on_top)
+    , m_always_on_bottom(m_definition.always_on_bottom)
 { }
 
 WebViewWindow::~WebViewWindow()
@@ -85,18 +100,21 @@ void WebViewWindow::build(WebViewOptions const& options)
         = make_user_content_manager(options.page_scripts ? *options.page_scripts : no_scripts, m_page_token);
 
     m_window = retain_gobject(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL)));
-    // A related view brings its web process and context; the content manager (with this
-    // view's page token), the settings and the automation flag stay this view's own.
+    // A related view brings its web process, its context and its automation flag (WebKit
+    // takes the flag from it and complains when one is given too); the content manager
+    // (with this view's page token) and the settings stay this view's own.
     auto automated = static_cast<gboolean>(options.controlled_by_automation);
     m_web_view = adopt_gobject(WEBKIT_WEB_VIEW(options.related_view
             ? g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", options.related_view, "user-content-manager",
-                m_content.get(), "is-controlled-by-automation", automated, nullptr)
+                m_content.get(), nullptr)
             : g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", options.context, "user-content-manager",
                 m_content.get(), "is-controlled-by-automation", automated, nullptr)));
 
     auto* settings = webkit_web_view_get_settings(m_web_view.get());
     webkit_settings_set_enable_developer_extras(settings, options.developer_extras);
     webkit_settings_set_enable_javascript(settings, !m_definition.javascript_disabled);
+    if (options.on_cpu)
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 
     apply_definition();
     gtk_container_add(GTK_CONTAINER(m_window.get()), GTK_WIDGET(m_web_view.get()));
@@ -213,21 +231,24 @@ void WebViewWindow::connect_signals()
         }),
         this);
     g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->apply_window_functions(); });
+        run_guarded(log_target, [&] {
+            auto* window = static_cast<WebViewWindow*>(self);
+            window->apply_window_functions();
+            window->update_corner_shape();
+        });
     }),
+        this);
+    // A compositing manager starting or ending (the owner of _NET_WM_CM_S<screen> changes).
+    g_signal_connect(gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed",
+        G_CALLBACK(+[](GdkScreen*, gpointer self) {
+            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->update_corner_shape(); });
+        }),
         this);
     g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
         run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_destroy(); });
     }),
         this);
 
-    // Before the web view's own handling of the press, which ends its propagation.
-    g_signal_connect(view, "button-press-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer self) -> gboolean {
-            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_button_press(); });
-            return FALSE;
-        }),
-        this);
     g_signal_connect(view, "decide-policy",
         G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                         gpointer self) -> gboolean {
@@ -285,8 +306,10 @@ void WebViewWindow::connect_signals()
 void WebViewWindow::disconnect_signals()
 {
     cancel_configure_timer();
-    if (m_window)
+    if (m_window) {
         g_signal_handlers_disconnect_by_data(m_window.get(), this);
+        g_signal_handlers_disconnect_by_data(gtk_widget_get_screen(GTK_WIDGET(m_window.get())), this);
+    }
     if (m_web_view)
         g_signal_handlers_disconnect_by_data(m_web_view.get(), this);
     if (m_content)
@@ -331,6 +354,7 @@ void WebViewWindow::emit_event(WindowEvent const& event)
 void WebViewWindow::on_configure(GdkEventConfigure const& event)
 {
     m_pending_configure = PendingConfigure { event.width, event.height, scale() };
+    update_corner_shape(std::pair { event.width, event.height });
     if (m_configure_timer != 0)
         return;
     m_configure_timer = g_timeout_add_full(
@@ -435,7 +459,12 @@ Expected<void> WebViewWindow::show()
     if (m_position_when_hidden && !gtk_widget_get_visible(GTK_WIDGET(window)))
         gtk_window_move(window, m_position_when_hidden->first, m_position_when_hidden->second);
     m_position_when_hidden.reset();
+    bool hidden = !gtk_widget_get_visible(GTK_WIDGET(window));
+    if (hidden)
+        apply_layer_hints();
     gtk_widget_show(GTK_WIDGET(window));
+    if (hidden) // asked of the manager too: it may read the initial state after dropping it
+        apply_layer_hints();
     return {};
 }
 
@@ -444,14 +473,10 @@ Expected<void> WebViewWindow::hide()
     TRY(check_alive());
     report_configure(); // before its visibility changes
     auto* widget = GTK_WIDGET(m_window.get());
-    auto* gdk_window = gtk_widget_get_window(widget);
     if (gtk_widget_get_visible(widget)) {
         int x = 0;
         int y = 0;
-        if (m_foreign_parent && gdk_window) // in the parent's coordinates, as the move takes them
-            gdk_window_get_geometry(gdk_window, &x, &y, nullptr, nullptr);
-        else
-            gtk_window_get_position(m_window.get(), &x, &y);
+        gtk_window_get_position(m_window.get(), &x, &y);
         m_position_when_hidden = std::pair { x, y };
     }
     gtk_widget_hide(widget);
@@ -519,13 +544,15 @@ Expected<void> WebViewWindow::set_always_on_top(bool on_top)
     TRY(check_alive());
     gtk_window_set_keep_above(m_window.get(), on_top);
     m_always_on_top = on_top;
+    apply_type_hint();
     return {};
 }
 
 Expected<void> WebViewWindow::set_always_on_bottom(bool on_bottom)
 {
     TRY(check_alive());
-    gtk_window_set_keep_below(m_window.get(), on_bottom);
+    m_always_on_bottom = on_bottom;
+    gtk_window_set_keep_below(m_window.get(), m_always_on_bottom || m_on_desktop);
     return {};
 }
 
@@ -624,7 +651,7 @@ Expected<PhysicalSize> WebViewWindow::outer_size() const
 {
     TRY(check_alive());
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
-    if (!gdk_window || !gtk_widget_get_visible(GTK_WIDGET(m_window.get())) || m_foreign_parent)
+    if (!gdk_window || !gtk_widget_get_visible(GTK_WIDGET(m_window.get())))
         return inner_size();
     GdkRectangle frame {};
     gdk_window_get_frame_extents(gdk_window, &frame);
@@ -713,29 +740,78 @@ PhysicalSize WebViewWindow::client_size() const
     return physical_size(width, height, scale());
 }
 
-void WebViewWindow::set_foreign_parent(bool foreign)
+void WebViewWindow::set_on_desktop(bool on_desktop)
 {
-    report_configure(); // read in the frame it moved in
-    m_foreign_parent = foreign;
-    m_position_when_hidden.reset();
+    if (m_destroyed || on_desktop == m_on_desktop)
+        return;
+    m_on_desktop = on_desktop;
+    apply_layer_hints();
+    apply_type_hint();
 }
 
-void WebViewWindow::on_button_press()
+// GTK keeps these for the next map only as the manager last reported them, and a
+// manager drops them when the window is withdrawn: they are given again at each map.
+void WebViewWindow::apply_layer_hints()
 {
     auto* window = m_window.get();
-    if (m_foreign_parent && gtk_window_get_accept_focus(window) && !gtk_window_has_toplevel_focus(window))
-        (void)x11_focus(m_native_id);
+    auto const& d = m_definition;
+    gtk_window_set_keep_below(window, m_always_on_bottom || m_on_desktop);
+    bool skip = d.skip_taskbar || m_on_desktop;
+    gtk_window_set_skip_taskbar_hint(window, skip);
+    gtk_window_set_skip_pager_hint(window, skip);
+    // GTK passes the skip hints on only when they change; GDK asks the manager each time.
+    if (auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(window))) {
+        gdk_window_set_skip_taskbar_hint(gdk_window, skip);
+        gdk_window_set_skip_pager_hint(gdk_window, skip);
+    }
+    if (m_on_desktop || d.visible_on_all_workspaces)
+        gtk_window_stick(window);
+    else
+        gtk_window_unstick(window);
+}
+
+// A window on the desktop is typed a desktop window: managers never hide it for "show
+// desktop", keep it where it is put and leave it below every other window. A strip
+// thinner than a title bar (the folded easy-mode window's tab) kept on top is a dock to
+// the manager, as a panel at a screen edge is: managers keep a dock where it is put,
+// where they keep some tens of pixels of an ordinary window on the screen. Docks rise
+// above the others, so a strip kept below stays an ordinary window. Some managers read
+// the desktop type only when the window is mapped: a mapped window taking it or leaving
+// it is mapped again where it is.
+void WebViewWindow::apply_type_hint()
+{
+    auto type = m_on_desktop         ? GDK_WINDOW_TYPE_HINT_DESKTOP
+        : m_strip && m_always_on_top ? GDK_WINDOW_TYPE_HINT_DOCK
+                                     : GDK_WINDOW_TYPE_HINT_NORMAL;
+    if (type == m_type_hint)
+        return;
+    bool desktop_changed
+        = type == GDK_WINDOW_TYPE_HINT_DESKTOP || m_type_hint == GDK_WINDOW_TYPE_HINT_DESKTOP;
+    m_type_hint = type;
+    auto* widget = GTK_WIDGET(m_window.get());
+    auto* gdk_window = gtk_widget_get_window(widget);
+    if (!gdk_window)
+        return;
+    if (!desktop_changed || !gtk_widget_get_mapped(widget)) {
+        gdk_window_set_type_hint(gdk_window, type);
+        return;
+    }
+    auto [x, y] = screen_position();
+    gtk_widget_hide(widget);
+    gdk_window_set_type_hint(gdk_window, type);
+    gtk_window_move(m_window.get(), x, y);
+    apply_layer_hints();
+    gtk_window_set_focus_on_map(m_window.get(), FALSE);
+    gtk_widget_show(widget);
+    gtk_window_set_focus_on_map(m_window.get(), m_definition.focus);
+    apply_layer_hints();
 }
 
 std::pair<int, int> WebViewWindow::screen_position() const
 {
     int x = 0;
     int y = 0;
-    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
-    if (m_foreign_parent && gdk_window)
-        gdk_window_get_origin(gdk_window, &x, &y);
-    else
-        gtk_window_get_position(m_window.get(), &x, &y);
+    gtk_window_get_position(m_window.get(), &x, &y);
     return { x, y };
 }
 
@@ -752,10 +828,21 @@ void WebViewWindow::place_natively(
     if (size) {
         int width = std::max(to_logical(size->width, s), 1);
         int height = std::max(to_logical(size->height, s), 1);
+        m_strip = width < strip_limit || height < strip_limit;
+        apply_type_hint(); // before the manager reads the request
         // A fixed-size window keeps its size request: it has to follow, down to the 8 x 72 tab.
         if (!m_definition.resizable)
             gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
         gtk_window_resize(m_window.get(), width, height);
+    }
+    // A place and a size together reach the manager once more in one request, after GTK's
+    // own (its size hints first, which bound what the manager grants): a manager that read
+    // GTK's move with the old size kept more of that size on the screen than the new one has.
+    if (position && size && gtk_widget_get_mapped(GTK_WIDGET(m_window.get()))) {
+        gtk_container_check_resize(GTK_CONTAINER(m_window.get()));
+        (void)x11_move_resize(m_native_id,
+            NativeRect { position->x, position->y, saturate_add(position->x, size->width),
+                saturate_add(position->y, size->height) });
     }
     if (show)
         show_without_focus();
@@ -772,7 +859,7 @@ bool WebViewWindow::show_without_focus()
     bool was_visible = gtk_widget_get_visible(GTK_WIDGET(window));
     if (!was_visible) {
         gtk_window_set_focus_on_map(window, FALSE);
-        (void)show();
+        (void)show(); // refuses only a destroyed window, ruled out above
         gtk_window_set_focus_on_map(window, m_definition.focus);
     }
     return was_visible;
@@ -783,17 +870,24 @@ void WebViewWindow::set_shape(
 {
     if (m_destroyed)
         return;
-    auto* widget = GTK_WIDGET(m_window.get());
+    m_caller_shape = rect.has_value();
+    m_corner_shape.reset();
     if (!rect) {
-        gtk_widget_shape_combine_region(widget, nullptr);
+        gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), nullptr);
+        update_corner_shape();
         return;
     }
-    // The rounded rectangle in GDK's logical pixels, one run of pixels per row.
     double s = scale();
     int width = static_cast<int>(std::lround((std::int64_t(rect->right) - rect->left) / s));
     int height = static_cast<int>(std::lround((std::int64_t(rect->bottom) - rect->top) / s));
-    double rx = std::min(ellipse_width / s / 2, width / 2.0);
-    double ry = std::min(ellipse_height / s / 2, height / 2.0);
+    apply_rounded_shape(width, height, ellipse_width / s / 2, ellipse_height / s / 2);
+}
+
+// The rounded rectangle in GDK's logical pixels, one run of pixels per row.
+void WebViewWindow::apply_rounded_shape(int width, int height, double radius_x, double radius_y)
+{
+    double rx = std::min(radius_x, width / 2.0);
+    double ry = std::min(radius_y, height / 2.0);
     CPtr<cairo_region_t, &cairo_region_destroy> owned { cairo_region_create() };
     auto* region = owned.get();
     for (int y = 0; y < height; ++y) {
@@ -803,7 +897,36 @@ void WebViewWindow::set_shape(
         cairo_rectangle_int_t row { left, y, std::max(width - 2 * left, 0), 1 };
         cairo_region_union_rectangle(region, &row);
     }
-    gtk_widget_shape_combine_region(widget, region);
+    gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), region);
+}
+
+// Without a compositing manager nobody blends a transparent window's clear pixels with
+// what is behind it: they show black. A transparent window that no caller shaped then
+// takes the card's rounded corners as its shape, fitted to its size (a strip too thin
+// for them, the folded tab, is square and keeps none); a compositor appearing drops it.
+void WebViewWindow::update_corner_shape(std::optional<std::pair<int, int>> configured)
+{
+    if (m_destroyed || !m_definition.transparent || m_caller_shape)
+        return;
+    auto* widget = GTK_WIDGET(m_window.get());
+    int width = 0;
+    int height = 0;
+    if (configured)
+        std::tie(width, height) = *configured;
+    else
+        gtk_window_get_size(m_window.get(), &width, &height);
+    bool wanted = !gdk_screen_is_composited(gtk_widget_get_screen(widget)) && width >= 2 * card_corner_radius
+        && height >= 2 * card_corner_radius;
+    if (!wanted) {
+        if (m_corner_shape)
+            gtk_widget_shape_combine_region(widget, nullptr);
+        m_corner_shape.reset();
+        return;
+    }
+    if (m_corner_shape == std::pair { width, height })
+        return;
+    apply_rounded_shape(width, height, card_corner_radius, card_corner_radius);
+    m_corner_shape = std::pair { width, height };
 }
 
 ListenerId WebViewWindow::add_event_handler(WindowEventHandler handler)

@@ -37,6 +37,9 @@ struct WebViewOptions {
     std::vector<std::string> const* page_scripts { nullptr };
     bool controlled_by_automation { false };
     bool developer_extras { false };
+    // Paint and composite on the CPU (WebKit's hardware acceleration never used); else WebKit's
+    // default.
+    bool on_cpu { false };
 };
 
 // UI thread only. One GtkWindow holding one WebKitWebView, built from a window
@@ -104,18 +107,17 @@ public:
     // The outer rectangle in root coordinates (the frame extents once mapped).
     std::optional<NativeRect> native_rect() const;
     PhysicalSize client_size() const;
-    // While the window is a child of another application's window (the desktop), GDK's
-    // frame walks up into that window and GTK's moves are in its coordinates: the
-    // window's place is read from X, and a hidden window comes back where it was in it.
-    // No window manager gives such a child the focus: a click in it takes the focus itself.
-    void set_foreign_parent(bool);
-    bool has_foreign_parent() const { return m_foreign_parent; }
+    // On the desktop: kept below every other window, on every workspace, in no task list
+    // or pager, as a desktop's own widgets are; off, the definition's hints again.
+    void set_on_desktop(bool);
+    bool on_desktop() const { return m_on_desktop; }
     // Moves and sizes the fixed-size window through GTK (its size request follows),
     // raises it, and shows it without taking the focus, as asked.
     void place_natively(std::optional<PhysicalPosition>, std::optional<PhysicalSize>, bool raise, bool show);
     // Maps the window without giving it the focus; whether it was visible before.
     bool show_without_focus();
-    // A rounded-rectangle shape (physical pixels), or none to clear the shape.
+    // A rounded-rectangle shape (physical pixels), or none to clear the shape. Without one,
+    // a transparent window has the card's rounded corners while no compositor runs.
     void set_shape(std::optional<NativeRect> rect, std::int32_t ellipse_width, std::int32_t ellipse_height);
     // Reports the last configure's move and resize now if they still wait for their timer.
     void report_configure();
@@ -126,6 +128,11 @@ private:
     void build(WebViewOptions const& options);
     void apply_definition();
     void apply_window_functions();
+    void apply_layer_hints();
+    void apply_type_hint();
+    void apply_rounded_shape(int width, int height, double radius_x, double radius_y);
+    // The window's size as configured, else as GTK has it.
+    void update_corner_shape(std::optional<std::pair<int, int>> configured = std::nullopt);
     void connect_signals();
     void disconnect_signals();
     Expected<void> check_alive() const;
@@ -140,7 +147,6 @@ private:
     void on_window_state(GdkEventWindowState const& event);
     void on_scale_factor_changed();
     void on_destroy();
-    void on_button_press();
     void cancel_configure_timer(); // the pending report stays pending
     bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
 
@@ -170,7 +176,12 @@ private:
     GdkWindowState m_state {};
     bool m_always_on_top { false };
     bool m_destroyed { false };
-    bool m_foreign_parent { false };
+    bool m_always_on_bottom { false };
+    bool m_on_desktop { false };
+    bool m_strip { false }; // last sized thinner than a title bar
+    GdkWindowTypeHint m_type_hint { GDK_WINDOW_TYPE_HINT_NORMAL }; // the type the manager was given
+    bool m_caller_shape { false }; // shaped through set_shape
+    std::optional<std::pair<int, int>> m_corner_shape; // the size the corners were cut for
     NativeHandle m_native_id { 0 };
 };
 

@@ -1,13 +1,13 @@
 // The desktop calls on X11: the desktop window is the one the window manager lists
-// with the desktop type, and attaching re-parents one of Palvo's windows into it.
-// Palvo's own top-level windows are answered through GTK, children of the desktop
-// and other windows through X, and the display devices are read from RandR. UI
+// with the desktop type. Attaching keeps one of Palvo's windows a top-level the manager
+// holds, in the arrangement a desktop's widgets have (typed a desktop window itself,
+// just above the desktop and below the others, on every workspace, in no task list), so the desktop program
+// may end or restart without taking it along; the desktop stands as its parent in these calls. Palvo's own
+// windows are answered through GTK, other windows through X, and the display devices are read from RandR. UI
 // thread only.
 //
-//   top-level (managed)  --set_parent(desktop): withdraw, wait for the manager,
-//                           re-parent at the same screen place, map-->  child of the desktop
-//   child of the desktop --set_parent(none): re-parent to the root at the same place,
-//                           map (the manager takes it again)-->         top-level
+//   top-level --set_parent(desktop): recorded, its destruction watched, kept below-->  on the desktop
+//   on the desktop --set_parent(none), or the desktop destroyed: a plain top-level-->  top-level
 //
 // The display devices come from the display cache: a drag lists the monitors on every
 // pointer move, and RandR is asked again only after the display changed.
@@ -37,17 +37,19 @@ std::string ascii_of(std::u16string const& text)
 
 } // namespace
 
-X11Desktop::X11Desktop(FindWindow find, DisplayCache& display)
+X11Desktop::X11Desktop(FindWindow find, DisplayCache& display, DesktopLost lost)
     : m_find(std::move(find))
     , m_display(display)
+    , m_lost(std::move(lost))
+    , m_destroy_watch([this](NativeHandle desktop) { on_desktop_destroyed(desktop); })
+    , m_stacking_watch("_NET_CLIENT_LIST_STACKING", [this] { keep_above_desktops(); })
 { }
 
 std::optional<NativeRect> X11Desktop::window_rect(NativeHandle handle)
 {
-    // A top-level of ours as GTK and the manager see it (its frame once mapped); a
-    // child of the desktop, or another application's window, as X has it.
-    auto* window = m_find(handle);
-    if (window && !window->has_foreign_parent())
+    // A window of ours as GTK and the manager see it (its frame once mapped); another
+    // application's window as X has it.
+    if (auto* window = m_find(handle))
         return window->native_rect();
     return x11_rect_on_root(handle);
 }
@@ -68,8 +70,11 @@ std::optional<NativePoint> X11Desktop::client_to_screen(NativeHandle handle, Nat
 
 NativeHandle X11Desktop::find_window(std::string_view class_name)
 {
-    // The desktop a file manager draws is the one desktop window there is.
-    return class_name == "Progman" ? x11_desktop_window() : 0;
+    // The desktop a file manager draws is the one desktop window there is; a window of
+    // ours on it has the desktop type too, and is none.
+    if (class_name != "Progman")
+        return 0;
+    return x11_desktop_window([this](NativeHandle client) { return m_find(client) != nullptr; });
 }
 
 NativeHandle X11Desktop::find_window_ex(
@@ -105,11 +110,13 @@ std::uint64_t X11Desktop::set_window_style(NativeHandle handle, std::uint64_t st
 
 NativeHandle X11Desktop::parent(NativeHandle handle)
 {
-    // A manager's frame is no parent: only a desktop window is. A top-level of ours that
-    // set_parent never put into the desktop sits under the root or its manager's frame,
-    // so it has none, and X need not be asked on every move of a drag.
-    if (auto* window = m_find(handle); window && !window->has_foreign_parent())
-        return 0;
+    // A manager's frame is no parent: only a desktop window is. A window of ours has the
+    // desktop it was put on while that desktop lives; the destruction may not have been
+    // read yet, so the desktop is asked.
+    if (m_find(handle)) {
+        auto found = m_desktops.find(handle);
+        return found != m_desktops.end() && x11_is_desktop_window(found->second) ? found->second : 0;
+    }
     auto parent = x11_parent(handle);
     return parent && x11_is_desktop_window(*parent) ? *parent : 0;
 }
@@ -120,56 +127,48 @@ NativeHandle X11Desktop::set_parent(NativeHandle handle, NativeHandle parent)
     if (!window)
         return 0;
     auto previous = this->parent(handle);
+    if (parent == 0) {
+        m_desktops.erase(handle);
+        window->set_on_desktop(false);
+        return previous;
+    }
     if (parent == previous)
         return previous;
-    if (parent == 0)
-        return to_root(*window, handle, previous);
-    if (!x11_is_desktop_window(parent))
+    if (!x11_is_desktop_window(parent) || !m_destroy_watch.watch(parent))
         return 0;
-    return into_desktop(*window, handle, parent, previous);
-}
-
-NativeHandle X11Desktop::to_root(WebViewWindow& window, NativeHandle handle, NativeHandle previous)
-{
-    auto origin = x11_to_root(handle, { 0, 0 });
-    // Unmapped while still a child, so that the one map below reaches the manager.
-    if (!origin || !x11_unmap(handle) || !x11_reparent(handle, x11_root(), *origin))
-        return 0;
-    window.set_foreign_parent(false);
-    if (window.is_visible().value_or(false))
-        (void)x11_map(handle);
+    m_desktops[handle] = parent;
+    window->set_on_desktop(true);
+    (void)m_stacking_watch.start();
+    keep_above_desktops();
     return previous;
 }
 
-NativeHandle X11Desktop::into_desktop(
-    WebViewWindow& window, NativeHandle handle, NativeHandle desktop, NativeHandle previous)
+// A desktop window is as low as a window of ours on it: the manager stacks the two
+// among themselves, raises the desktop when it is clicked and maps a restarted one
+// on top. Whenever the desktop comes above, the window is put back just over it.
+void X11Desktop::keep_above_desktops()
 {
-    // Where the window is now: on the screen once mapped, else where GTK will show it.
-    auto origin = x11_mapped_or_managed(handle) ? x11_to_root(handle, { 0, 0 }) : std::nullopt;
-    if (!origin) {
-        auto rect = window.native_rect();
-        if (!rect)
-            return 0;
-        origin = NativePoint { rect->left, rect->top };
+    for (auto [handle, desktop] : m_desktops)
+        if (x11_stacked_below(handle, desktop))
+            (void)x11_restack_above(handle, desktop);
+}
+
+void X11Desktop::on_desktop_destroyed(NativeHandle desktop)
+{
+    bool left = false;
+    for (auto entry = m_desktops.begin(); entry != m_desktops.end();) {
+        if (entry->second != desktop) {
+            ++entry;
+            continue;
+        }
+        if (auto* window = m_find(entry->first)) {
+            window->set_on_desktop(false);
+            left = true;
+        }
+        entry = m_desktops.erase(entry);
     }
-    auto desktop_origin = x11_to_root(desktop, { 0, 0 });
-    if (!desktop_origin)
-        return 0;
-    // A managed window re-parented at once stays unmapped under some managers: the
-    // manager lets go of it first.
-    if (previous == 0 && x11_mapped_or_managed(handle) && !x11_withdraw(handle, release_limit)) {
-        (void)x11_map(handle); // back to the manager, as it was
-        return 0;
-    }
-    if (previous != 0)
-        (void)x11_unmap(handle);
-    if (!x11_reparent(handle, desktop, { origin->x - desktop_origin->x, origin->y - desktop_origin->y }))
-        return 0;
-    window.set_foreign_parent(true);
-    // No manager sees a child's map: the window takes no focus.
-    if (window.is_visible().value_or(false))
-        (void)x11_map(handle);
-    return previous;
+    if (left && m_lost)
+        m_lost();
 }
 
 bool X11Desktop::set_window_position(NativeHandle handle, NativeHandle insert_after, std::int32_t x,
@@ -179,8 +178,17 @@ bool X11Desktop::set_window_position(NativeHandle handle, NativeHandle insert_af
     if (!window)
         return false;
     std::optional<PhysicalPosition> position;
-    if (!(flags & position_no_move))
-        position = PhysicalPosition { x, y };
+    if (!(flags & position_no_move)) {
+        // In the parent's client coordinates: on the screen, the desktop's origin added.
+        NativePoint origin {};
+        if (auto desktop = parent(handle)) {
+            auto found = x11_to_root(desktop, { 0, 0 });
+            if (!found)
+                return false;
+            origin = *found;
+        }
+        position = PhysicalPosition { x + origin.x, y + origin.y };
+    }
     std::optional<PhysicalSize> size;
     if (!(flags & position_no_size))
         size = PhysicalSize { static_cast<std::uint32_t>(std::max(width, 1)),

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "shell/desktop.h"
+#include "shell/gtk/root_property_watch.h"
+#include "shell/gtk/window_destroy_watch.h"
 
-#include <chrono>
 #include <functional>
 #include <map>
 
@@ -12,15 +13,22 @@ class DisplayCache;
 class WebViewWindow;
 
 // UI thread only. The desktop calls on X11. "Progman" is the window the manager lists
-// with the desktop type, its own icon view; there are no worker windows. Only the
-// application's own windows are re-parented, into a desktop window and back to the
-// root. Styles are words recorded per window (WS_POPUP when it is built); display
-// devices are the RandR outputs, one per output name, identified by their EDID.
+// with the desktop type, its own icon view; there are no worker windows. A window of
+// ours never enters another program's window tree: "attached" to a desktop window, it
+// stays a top-level of the desktop type itself (so no manager hides, moves or raises
+// it), kept just above that desktop and below every other window, on every workspace
+// and in no task list, and the desktop is its parent for these calls only, its client origin the base
+// of their positions. When that desktop window is destroyed the window is a plain
+// top-level again, where it was, and the loss is reported. Styles are words recorded
+// per window (WS_POPUP when it is built); display devices are the RandR outputs, one per
+// output name, identified by their EDID.
 class X11Desktop final : public Desktop {
 public:
     using FindWindow = std::function<WebViewWindow*(NativeHandle)>;
+    // Called once a desktop window that windows of ours were on is destroyed, after they left it.
+    using DesktopLost = std::function<void()>;
     // The display devices are read through the cache, which outlives this object.
-    X11Desktop(FindWindow, DisplayCache&);
+    X11Desktop(FindWindow, DisplayCache&, DesktopLost);
 
     std::optional<NativeRect> window_rect(NativeHandle) override;
     std::optional<NativeRect> client_rect(NativeHandle) override;
@@ -45,11 +53,8 @@ public:
         std::u16string const& device_name, std::uint32_t index, std::uint32_t flags) override;
 
 private:
-    // How long set_parent waits for the window manager to let go of a window.
-    static constexpr std::chrono::milliseconds release_limit { 500 };
-
-    NativeHandle to_root(WebViewWindow&, NativeHandle, NativeHandle previous);
-    NativeHandle into_desktop(WebViewWindow&, NativeHandle, NativeHandle desktop, NativeHandle previous);
+    void on_desktop_destroyed(NativeHandle desktop);
+    void keep_above_desktops();
 
     struct Region {
         NativeRect rect;
@@ -59,6 +64,10 @@ private:
 
     FindWindow m_find;
     DisplayCache& m_display;
+    DesktopLost m_lost;
+    std::map<NativeHandle, NativeHandle> m_desktops; // window of ours -> the desktop it is on
+    WindowDestroyWatch m_destroy_watch;
+    RootPropertyWatch m_stacking_watch; // the manager's stacking of its clients
     std::map<NativeHandle, std::uint64_t> m_styles;
     std::map<NativeRegion, Region> m_regions;
     NativeRegion m_next_region { 1 };

@@ -1,5 +1,5 @@
-// The X window tree past GDK: what the desktop attachment reads and changes that GDK
-// keeps no call for. UI thread only (GDK's X connection). Each request is made under
+// The X window tree past GDK: what the desktop attachment reads that GDK keeps no
+// call for. UI thread only (GDK's X connection). Each request is made under
 // GDK's error trap and synchronised before the trap is popped, so an X error (a window
 // that is gone) becomes an answer of none instead of ending the process.
 #include "shell/gtk/x11_tree.h"
@@ -9,9 +9,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <gdk/gdkx.h>
-#include <glib.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace palvo::shell::gtk {
@@ -86,14 +86,6 @@ bool has_desktop_type(Display* display, ::Window window)
     return std::ranges::find(types, desktop) != types.end();
 }
 
-// Withdrawn, or no WM_STATE at all: no window manager holds the window.
-bool released_by_manager(Display* display, ::Window window)
-{
-    auto wm_state = atom(display, "WM_STATE");
-    auto state = long_property(display, window, wm_state, wm_state);
-    return state.empty() || state.front() == WithdrawnState;
-}
-
 bool with_trap(auto&& request)
 {
     auto* display = x_display();
@@ -107,13 +99,7 @@ bool with_trap(auto&& request)
 
 } // namespace
 
-NativeHandle x11_root()
-{
-    auto* display = x_display();
-    return display ? DefaultRootWindow(display) : 0;
-}
-
-NativeHandle x11_desktop_window()
+NativeHandle x11_desktop_window(std::function<bool(NativeHandle)> const& skip)
 {
     auto* display = x_display();
     if (!display)
@@ -121,9 +107,22 @@ NativeHandle x11_desktop_window()
     auto clients
         = long_property(display, DefaultRootWindow(display), atom(display, "_NET_CLIENT_LIST"), XA_WINDOW);
     for (auto client : clients)
-        if (has_desktop_type(display, client))
+        if (!skip(client) && has_desktop_type(display, client))
             return client;
     return 0;
+}
+
+bool x11_stacked_below(NativeHandle lower, NativeHandle upper)
+{
+    auto* display = x_display();
+    if (!display)
+        return false;
+    // Bottom to top.
+    auto stacking = long_property(
+        display, DefaultRootWindow(display), atom(display, "_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
+    auto low = std::ranges::find(stacking, lower);
+    auto up = std::ranges::find(stacking, upper);
+    return low != stacking.end() && up != stacking.end() && low < up;
 }
 
 bool x11_is_desktop_window(NativeHandle handle)
@@ -215,62 +214,62 @@ std::optional<NativeRect> x11_client_rect(NativeHandle handle)
     return NativeRect { 0, 0, static_cast<std::int32_t>(g->width), static_cast<std::int32_t>(g->height) };
 }
 
-bool x11_mapped_or_managed(NativeHandle handle)
+bool x11_select_structure_events(NativeHandle handle)
 {
+    // The mask is this connection's own on the window, added to what it selects already:
+    // the owner's selection is untouched.
     auto* display = x_display();
     if (!display || handle == 0)
         return false;
     XWindowAttributes attributes {};
-    ErrorTrap trap;
-    auto status = XGetWindowAttributes(display, handle, &attributes);
-    if (!trap.ok() || status == 0)
-        return false;
-    return attributes.map_state != IsUnmapped || !released_by_manager(display, handle);
+    {
+        ErrorTrap trap;
+        auto status = XGetWindowAttributes(display, handle, &attributes);
+        if (!trap.ok() || status == 0)
+            return false;
+    }
+    return with_trap(
+        [&](Display* d) { XSelectInput(d, handle, attributes.your_event_mask | StructureNotifyMask); });
 }
 
-bool x11_withdraw(NativeHandle handle, std::chrono::milliseconds limit)
+namespace {
+
+// A request to the window manager about one of its clients, as the root's client message.
+bool ask_manager(NativeHandle handle, char const* type, std::array<long, 5> const& data)
 {
     auto* display = x_display();
-    if (!display)
+    if (!display || handle == 0)
         return false;
-    auto root = DefaultRootWindow(display);
-    if (!with_trap([&](Display* d) { XWithdrawWindow(d, handle, DefaultScreen(d)); }))
-        return false;
-    // The manager answers the synthetic unmap by re-parenting the window to the root
-    // and marking it withdrawn; without a manager both hold at once.
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        auto parent = x11_parent(handle);
-        if (!parent)
-            return false;
-        if (*parent == root && released_by_manager(display, handle))
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        g_usleep(5000);
-    }
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = handle;
+    event.xclient.message_type = atom(display, type);
+    event.xclient.format = 32;
+    std::ranges::copy(data, event.xclient.data.l);
+    return with_trap([&](Display* d) {
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    });
 }
 
-bool x11_reparent(NativeHandle handle, NativeHandle parent, NativePoint position)
+// From a pager (2), whose requests a manager takes as the user's.
+constexpr long from_pager = 2;
+
+} // namespace
+
+bool x11_move_resize(NativeHandle handle, NativeRect bounds)
 {
-    return with_trap([&](Display* d) { XReparentWindow(d, handle, parent, position.x, position.y); });
+    // The window's own gravity; x, y, width and height given.
+    constexpr long given = (1L << 8) | (1L << 9) | (1L << 10) | (1L << 11);
+    return ask_manager(handle, "_NET_MOVERESIZE_WINDOW",
+        { given | (from_pager << 12), bounds.left, bounds.top,
+            static_cast<long>(std::max(std::int64_t(bounds.right) - bounds.left, std::int64_t(1))),
+            static_cast<long>(std::max(std::int64_t(bounds.bottom) - bounds.top, std::int64_t(1))) });
 }
 
-bool x11_map(NativeHandle handle)
+bool x11_restack_above(NativeHandle handle, NativeHandle sibling)
 {
-    return with_trap([&](Display* d) { XMapWindow(d, handle); });
-}
-
-bool x11_unmap(NativeHandle handle)
-{
-    return with_trap([&](Display* d) { XUnmapWindow(d, handle); });
-}
-
-bool x11_focus(NativeHandle handle)
-{
-    // The current time, not the click's: a manager that focuses the desktop for the
-    // same click must not win over it.
-    return with_trap([&](Display* d) { XSetInputFocus(d, handle, RevertToParent, CurrentTime); });
+    return ask_manager(
+        handle, "_NET_RESTACK_WINDOW", { from_pager, static_cast<long>(sibling), Above, 0, 0 });
 }
 
 } // namespace palvo::shell::gtk

@@ -2,21 +2,19 @@
 
 #include "shell/desktop.h"
 
-#include <chrono>
+#include <functional>
 #include <optional>
 
 namespace palvo::shell::gtk {
 
 // UI thread only. The X window tree past GDK, on GDK's own connection: the desktop
-// window the window manager lists, parents, positions, and the moves of a window
-// between the root and another window. Every request runs under an X error trap, so a
-// window that is gone answers none or false. Without an X11 display nothing is found.
+// window the window manager lists, parents and positions. Every request runs under an
+// X error trap, so a window that is gone answers none or false. Without an X11 display
+// nothing is found.
 
-// The root window; 0 without an X11 display.
-NativeHandle x11_root();
 // The first window of the root's _NET_CLIENT_LIST whose _NET_WM_WINDOW_TYPE holds
-// _NET_WM_WINDOW_TYPE_DESKTOP; 0 for none.
-NativeHandle x11_desktop_window();
+// _NET_WM_WINDOW_TYPE_DESKTOP, passing over those skip answers true for; 0 for none.
+NativeHandle x11_desktop_window(std::function<bool(NativeHandle)> const& skip);
 // Whether the window's _NET_WM_WINDOW_TYPE holds _NET_WM_WINDOW_TYPE_DESKTOP.
 bool x11_is_desktop_window(NativeHandle);
 // The X parent (a window manager's frame counts here); none when it cannot be read.
@@ -27,16 +25,14 @@ std::optional<NativePoint> x11_to_root(NativeHandle, NativePoint);
 std::optional<NativeRect> x11_rect_on_root(NativeHandle);
 // The width and height of the window's inside.
 std::optional<NativeRect> x11_client_rect(NativeHandle);
-// Whether the window is mapped, or a window manager holds it (WM_STATE not withdrawn).
-bool x11_mapped_or_managed(NativeHandle);
-// Withdraws the window and waits, at most `limit`, until the window manager has let go
-// of it: back on the root with its WM_STATE withdrawn or gone. False after the limit.
-bool x11_withdraw(NativeHandle, std::chrono::milliseconds limit);
-// Moves the window under `parent` at `position` in the parent's coordinates.
-bool x11_reparent(NativeHandle, NativeHandle parent, NativePoint position);
-bool x11_map(NativeHandle);
-bool x11_unmap(NativeHandle);
-// Gives the window the keyboard focus now; it falls back to the parent if the window goes.
-bool x11_focus(NativeHandle);
+// Asks the window manager to move and size the window in one request
+// (_NET_MOVERESIZE_WINDOW), the outer bounds in root coordinates.
+bool x11_move_resize(NativeHandle, NativeRect bounds);
+// Whether both are in the root's _NET_CLIENT_LIST_STACKING, lower beneath upper.
+bool x11_stacked_below(NativeHandle lower, NativeHandle upper);
+// Asks the window manager to stack the window just above the sibling (_NET_RESTACK_WINDOW).
+bool x11_restack_above(NativeHandle, NativeHandle sibling);
+// Selects the window's structure events (its destruction among them) on GDK's connection.
+bool x11_select_structure_events(NativeHandle);
 
 } // namespace palvo::shell::gtk

@@ -1,5 +1,5 @@
 // Toggle group: toggles joined into one bar; with the default single choice one value at most
-// is pressed. Items take the group's variant and size.
+// is pressed. Items take the group's variant and size, each as wide as its own label.
 import { ToggleGroup as ToggleGroupPrimitive } from "@base-ui/react/toggle-group"
 import type { VariantProps } from "class-variance-authority"
 import { createContext, useContext } from "react"
@@ -33,7 +33,7 @@ export function ToggleGroupItem({ className, variant, size, ...props }: TogglePr
       variant={variant ?? group.variant}
       size={size ?? group.size}
       className={cn(
-        "min-w-0 flex-1 shrink-0 rounded-none shadow-none first:rounded-l-md last:rounded-r-md focus:z-10 focus-visible:z-10 data-[variant=outline]:border-l-0 data-[variant=outline]:first:border-l",
+        "flex-none rounded-none shadow-none first:rounded-l-md last:rounded-r-md focus:z-10 focus-visible:z-10 data-[variant=outline]:border-l-0 data-[variant=outline]:first:border-l",
         className,
       )}
       data-variant={variant ?? group.variant}

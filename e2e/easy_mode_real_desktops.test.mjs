@@ -1,0 +1,215 @@
+// Easy mode on the real desktop programs, each on a display of its own: XFCE's window
+// manager and desktop (xfwm4, xfdesktop) and openbox with pcmanfm's desktop. The desktop
+// program quitting while the window is attached leaves Palvo running and the window
+// stuck to top where it was, with the fallback announced and the quick-add text kept;
+// once the desktop is back the pin attaches the window to it again; and GTK has nothing
+// to complain about meanwhile. The attached card outlasts "show desktop", stays above the
+// desktop and below the other windows, and takes the keys when clicked. Under either
+// window manager the card and the tabs of the folded window, stuck to top or attached,
+// sit where the controller puts them and settings.yaml keeps, at every edge.
+import assert from "node:assert/strict";
+import { join } from "node:path";
+
+import {
+  easyWindowId,
+  mainWindowId,
+  onDesktop,
+  recordSnapshots,
+  recordedSnapshots,
+  stackedBelow,
+  stuckToTop,
+  toEasyModePage,
+  typeInto,
+  windowInfo,
+} from "./lib/easy_mode_window.mjs";
+import { invokeOk, mainPage, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
+import { onScreen } from "./lib/stand_in_desktop.mjs";
+import { RealSession } from "./lib/real_desktop.mjs";
+import { PrivateScreen } from "./lib/screen.mjs";
+
+// A test with its own display (openbox, or xfwm4 in its place), the desktop program on
+// it and palvo under the driver.
+function realDesktopTest(name, { manager, program }, body) {
+  palvoTest(name, { launch: false }, async ({ sandbox, setDriver }) => {
+    const screen = await PrivateScreen.start();
+    let session;
+    let driver;
+    try {
+      session = await RealSession.start(screen, sandbox);
+      if (manager === "xfwm4") await session.startXfwm4();
+      const desktopId = program ? await session.startDesktop(program) : undefined;
+      sandbox.env.DISPLAY = screen.display;
+      driver = await startPalvo(sandbox);
+      setDriver(driver);
+      await body({ sandbox, screen, session, driver, desktopId });
+    } finally {
+      if (driver) {
+        await driver.stop();
+        setDriver(undefined);
+      }
+      await session?.stop();
+      await screen.stop();
+    }
+  });
+}
+
+// Lines GLib printed for palvo itself (GTK, GDK, WebKit) as criticals or warnings:
+// "(palvo:12): Gdk-CRITICAL **: ..." or, without a domain, "** (palvo:12): CRITICAL **: ...".
+async function gtkComplaints(sandbox) {
+  const output = (await readText(sandbox.driverLog)) ?? "";
+  return output.split("\n").filter((line) => /\(palvo:\d+\): (?:[\w-]+-)?(?:CRITICAL|WARNING) \*\*/.test(line));
+}
+
+// Whether the manager shows the desktop ("show desktop", _NET_SHOWING_DESKTOP).
+async function showingDesktop(screen) {
+  return /= 1$/m.test(await onScreen(screen, "xprop", ["-root", "_NET_SHOWING_DESKTOP"]));
+}
+
+// Where the element's middle is on the screen, the window's inside at its place (scale 1).
+async function onScreenMiddle(driver, place, selector) {
+  const rect = await driver.executeScript(
+    "const r = document.querySelector(arguments[0]).getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 }",
+    [selector],
+  );
+  return { x: Math.round(place.x + rect.x), y: Math.round(place.y + rect.y) };
+}
+
+for (const [manager, program] of [["xfwm4", "xfdesktop"], ["openbox", "pcmanfm"]]) {
+  realDesktopTest(`under ${manager} the card on ${program}'s desktop outlasts "show desktop" and a click on the desktop, and a click on it gives quick add the keys`, { manager, program }, async ({ screen, driver, desktopId }) => {
+    const id = await easyWindowId(screen);
+    const place = await onDesktop(screen, desktopId, id);
+    const main = await mainWindowId(screen);
+    await waitFor(async () => (await stackedBelow(screen, desktopId, id)) && (await stackedBelow(screen, id, main)), "the card above the desktop and below the main window");
+
+    await onScreen(screen, "wmctrl", ["-k", "on"]);
+    await waitFor(() => showingDesktop(screen), "the desktop shown");
+    await onDesktop(screen, desktopId, id, place);
+    // The desktop clicked away from the card: the manager raises the desktop, the card comes back over it.
+    const area = await screen.workArea();
+    const away = place.x > area.x + area.width / 2 ? area.x + 40 : area.x + area.width - 40;
+    await onScreen(screen, "xdotool", ["mousemove", String(away), String(area.y + area.height - 40), "click", "1"]);
+    await waitFor(async () => stackedBelow(screen, desktopId, id), "the card above the desktop again");
+    await onDesktop(screen, desktopId, id, place);
+    await onScreen(screen, "wmctrl", ["-k", "off"]);
+    await waitFor(async () => !(await showingDesktop(screen)), "the desktop no longer shown");
+    await waitFor(async () => stackedBelow(screen, id, main), "the card below the main window");
+
+    // The user's own click and keys, on the card out from under the main window.
+    await onScreen(screen, "xdotool", ["windowminimize", String(main)]);
+    await waitFor(async () => !(await windowInfo(screen, `0x${main.toString(16)}`)).viewable, "the main window minimized");
+    await toEasyModePage(driver);
+    const field = "#quick-add-input";
+    await waitFor(() => driver.executeScript("return document.querySelector(arguments[0]) !== null", [field]), "quick add");
+    const middle = await onScreenMiddle(driver, place, field);
+    await onScreen(screen, "xdotool", ["mousemove", String(middle.x), String(middle.y), "click", "1"]);
+    await waitFor(
+      () => driver.executeScript("return document.hasFocus() && document.activeElement === document.querySelector(arguments[0])", [field]),
+      "quick add focused by the click",
+    );
+    await onScreen(screen, "xdotool", ["type", "--delay", "30", "Buy milk"]);
+    await waitFor(async () => (await driver.executeScript("return document.querySelector(arguments[0]).value", [field])) === "Buy milk", "the keys in quick add");
+    await onDesktop(screen, desktopId, id, place);
+  });
+
+  realDesktopTest(`${program} quitting under ${manager} leaves the window stuck to top; the pin attaches it again once it is back`, { manager, program }, async ({ sandbox, screen, session, driver, desktopId }) => {
+    const id = await easyWindowId(screen);
+    const place = await onDesktop(screen, desktopId, id);
+    await toEasyModePage(driver);
+    const field = "#quick-add-input";
+    await waitFor(() => driver.executeScript("return document.querySelector(arguments[0]) !== null", [field]), "quick add");
+    await typeInto(driver, field, "Call the plumber");
+    await recordSnapshots(driver);
+
+    await session.quitDesktop(program);
+    await stuckToTop(screen, desktopId, id, place);
+    const fallback = await waitFor(
+      async () => (await recordedSnapshots(driver)).find((snapshot) => snapshot.isDesktopAttachmentFallback),
+      "a snapshot with the fallback",
+    );
+    const inForce = (snapshot) => [snapshot.configuredVisibilityMode, snapshot.effectiveVisibilityMode, snapshot.isDesktopAttachmentFallback, snapshot.lastError];
+    const fellBack = ["desktop-attached", "stuck-to-top", true, "desktop Progman window not found"];
+    assert.deepEqual(inForce(fallback), fellBack);
+    // Asked afterwards, the controller still reports the fallback in force.
+    assert.deepEqual(inForce(await invokeOk(driver, "get_easy_mode_snapshot")), fellBack);
+    assert.equal(await driver.executeScript("return document.querySelector(arguments[0]).value", [field]), "Call the plumber");
+
+    const next = await session.startDesktop(program);
+    const pinned = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "desktop-attached" });
+    const attached = ["desktop-attached", "desktop-attached", false, null];
+    assert.deepEqual(inForce(pinned), attached);
+    await onDesktop(screen, next, id, place);
+    await waitFor(async () => stackedBelow(screen, next, id), "the card above the new desktop window");
+    assert.deepEqual(inForce(await invokeOk(driver, "get_easy_mode_snapshot")), attached);
+    assert.equal(await driver.executeScript("return document.querySelector(arguments[0]).value", [field]), "Call the plumber");
+    assert.deepEqual(await gtkComplaints(sandbox), []);
+  });
+}
+
+// The window's place and size on the screen as X has them.
+async function geometry(screen, id) {
+  const text = await onScreen(screen, "xdotool", ["getwindowgeometry", "--shell", String(Number(id))]);
+  const value = (key) => Number(text.match(new RegExp(`^${key}=(-?\\d+)$`, "m"))[1]);
+  return { x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
+}
+
+// The one settlement's stored position in settings.yaml (scale 1: logical is physical).
+async function storedPosition(sandbox) {
+  const file = (await readText(join(sandbox.configFolder, "settings.yaml"))) ?? "";
+  const match = file.match(/logical_position:\n\s+x: (-?\d+)\n\s+y: (-?\d+)/);
+  assert.ok(match, file);
+  return { x: Number(match[1]), y: Number(match[2]) };
+}
+
+const near = (a, b) => Math.abs(a - b) <= 1;
+
+// Stuck to top on the window manager alone, and attached to the desktop program's desktop.
+for (const [manager, program, mode] of [
+  ["xfwm4", undefined, "stuck-to-top"],
+  ["openbox", undefined, "stuck-to-top"],
+  ["xfwm4", "xfdesktop", "desktop-attached"],
+  ["openbox", "pcmanfm", "desktop-attached"],
+]) {
+  realDesktopTest(`under ${manager} the ${mode} card and its tabs sit at the right and bottom edges where the controller puts them`, { manager, program }, async ({ sandbox, screen, driver }) => {
+    const id = await easyWindowId(screen);
+    await toEasyModePage(driver);
+    const area = await screen.workArea();
+    const applied = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: mode });
+    assert.deepEqual([applied.effectiveVisibilityMode, applied.isDesktopAttachmentFallback], [mode, false]);
+    if (mode === "desktop-attached") {
+      // The page unfolds an attached window's tab at once (docking is the stuck-to-top
+      // window's): it is taken away, and the commands go through the main window's page.
+      await driver.executeScript("location.replace('about:blank')");
+      await driver.switchToWindowWhere((url) => url === mainPage, "the main page");
+    }
+    const edges = [
+      ["right", { x: area.x + area.width - 370, y: area.y + 100 }, { width: 8, height: 72 }],
+      ["bottom", { x: area.x + 300, y: area.y + area.height - 650 }, { width: 72, height: 8 }],
+    ];
+    for (const [edge, near_edge, tab] of edges) {
+      const settled = await invokeOk(driver, "settle_easy_mode_window", { windowPosition: near_edge });
+      assert.equal(settled.clippedEdge, edge);
+      const card = await storedPosition(sandbox);
+      await waitFor(async () => {
+        const at = await geometry(screen, id);
+        return near(at.x, card.x) && near(at.y, card.y) && at.width === 360 && at.height === 640;
+      }, `the card flush at the ${edge} edge, at ${JSON.stringify(card)}`);
+      assert.ok(edge === "right" ? card.x + 360 === area.x + area.width : card.y + 640 === area.y + area.height, JSON.stringify(card));
+
+      const collapsed = await invokeOk(driver, "collapse_easy_mode_window");
+      assert.deepEqual([collapsed.sizeState, collapsed.clippedEdge], ["collapsed", edge]);
+      const place = await storedPosition(sandbox);
+      assert.ok(edge === "right" ? place.x === area.x + area.width - 8 : place.y === area.y + area.height - 8, JSON.stringify(place));
+      await waitFor(async () => {
+        const at = await geometry(screen, id);
+        return near(at.x, place.x) && near(at.y, place.y) && at.width === tab.width && at.height === tab.height;
+      }, `the ${edge} tab at ${JSON.stringify(place)}`);
+
+      const restored = await invokeOk(driver, "restore_easy_mode_window");
+      assert.equal(restored.sizeState, "expanded");
+      await waitFor(async () => {
+        const at = await geometry(screen, id);
+        return near(at.x, card.x) && near(at.y, card.y) && at.width === 360 && at.height === 640;
+      }, `the card back at the ${edge} edge`);
+    }
+  });
+}

@@ -1,0 +1,338 @@
+// Date field: a date, or a date and a time, typed part by part in the order of the given
+// language's short date (French 28/12/2026, Chinese 2026/12/28, English 12/28/2026; the time
+// as 24-hour HH:mm), with a calendar page that starts its weeks where the language does. An
+// empty field shows the caller's empty text, muted, until a part is focused; a field with some
+// parts and not all shows the missing ones as dashes and is marked invalid.
+//   <DateField kind="date" lang="fr" weekStartsOn={1} value={day} onValueChange={setDay} … />
+// Its value is what a native field's is: "YYYY-MM-DD", "YYYY-MM-DDTHH:mm", or "" for none
+// (also while incomplete, which onPartialChange reports).
+import { CalendarIcon, ChevronLeftIcon, ChevronRightIcon } from "lucide-react"
+import { useRef, useState, type KeyboardEvent, type ReactNode, type Ref } from "react"
+import {
+  calendarPage,
+  datePartOrder,
+  partLimits,
+  partsFromValue,
+  partText,
+  stepPart,
+  typeDigit,
+  valueFromParts,
+  type DateFieldKind,
+  type DateParts,
+  type DatePartName,
+} from "@/components/ui/date-field-parts"
+import { cn } from "@/lib/cn"
+
+type DateFieldProps = {
+  kind: DateFieldKind
+  // The interface language: the order of the parts and the calendar's names.
+  lang: string
+  // 0 Sunday to 6 Saturday.
+  weekStartsOn: number
+  value: string
+  onValueChange: (value: string) => void
+  onPartialChange?: (partial: boolean) => void
+  emptyLabel?: string
+  // The field's accessible name; the calendar button carries it too.
+  "aria-label": string
+  "aria-invalid"?: boolean
+  disabled?: boolean
+  className?: string
+  ref?: Ref<HTMLDivElement>
+  onKeyDown?: (event: KeyboardEvent) => void
+}
+
+const today = () => new Date()
+const startOf: Record<DatePartName, () => number> = {
+  year: () => today().getFullYear(),
+  month: () => today().getMonth() + 1,
+  day: () => today().getDate(),
+  hour: () => today().getHours(),
+  minute: () => 0,
+}
+
+export function DateField({
+  kind,
+  lang,
+  weekStartsOn,
+  value,
+  onValueChange,
+  onPartialChange,
+  emptyLabel,
+  "aria-label": label,
+  "aria-invalid": invalid,
+  disabled = false,
+  className,
+  ref,
+  onKeyDown,
+}: DateFieldProps) {
+  const [parts, setParts] = useState<DateParts>(() => partsFromValue(value))
+  // The value last given or sent: a new one from outside replaces the parts.
+  const [known, setKnown] = useState(value)
+  if (value !== known) {
+    setKnown(value)
+    setParts(partsFromValue(value))
+  }
+  const typed = useRef("")
+  const partRefs = useRef(new Map<DatePartName, HTMLSpanElement>())
+  const [calendarOpen, setCalendarOpen] = useState(false)
+
+  const order = datePartOrder(lang, kind)
+  const current = valueFromParts(parts, kind)
+  const state = current === null ? "partial" : current === "" ? "empty" : "set"
+  const names = partNames(lang)
+
+  const change = (next: DateParts) => {
+    const nextValue = valueFromParts(next, kind)
+    setParts(next)
+    const sent = nextValue ?? ""
+    setKnown(sent)
+    if (sent !== value) onValueChange(sent)
+    if ((nextValue === null) !== (current === null)) onPartialChange?.(nextValue === null)
+  }
+  const focusPart = (part: DatePartName | undefined) => {
+    if (part !== undefined) partRefs.current.get(part)?.focus()
+  }
+
+  const keyDown = (part: DatePartName, index: number) => (event: KeyboardEvent<HTMLSpanElement>) => {
+    if (/^\d$/.test(event.key)) {
+      event.preventDefault()
+      const result = typeDigit(part, typed.current, event.key)
+      typed.current = result.typed
+      change({ ...parts, [part]: result.value })
+      if (result.full) focusPart(order[index + 1])
+    } else if (event.key === "Backspace" || event.key === "Delete") {
+      event.preventDefault()
+      typed.current = ""
+      change({ ...parts, [part]: undefined })
+    } else if (event.key === "ArrowUp" || event.key === "ArrowDown") {
+      event.preventDefault()
+      typed.current = ""
+      change({ ...parts, [part]: stepPart(part, parts[part], event.key === "ArrowUp" ? 1 : -1, startOf[part]()) })
+    } else if (event.key === "ArrowLeft" || event.key === "ArrowRight") {
+      event.preventDefault()
+      focusPart(order[index + (event.key === "ArrowLeft" ? -1 : 1)])
+    } else if (event.key === "Enter") {
+      // As in a text field, Enter submits the form the field is in.
+      event.preventDefault()
+      event.currentTarget.closest("form")?.requestSubmit()
+    }
+  }
+
+  const pick = (day: { year: number; month: number; day: number }) => {
+    change({ ...parts, ...day })
+    setCalendarOpen(false)
+    focusPart(order[0])
+  }
+
+  const hidesParts = state === "empty" && emptyLabel !== undefined
+  return (
+    <div className={cn("flex w-full min-w-0 flex-col gap-2", className)}>
+      <div
+        ref={ref}
+        role="group"
+        aria-label={label}
+        data-invalid={state === "partial" || invalid || undefined}
+        aria-disabled={disabled || undefined}
+        data-slot="date-field"
+        data-state={state}
+        lang={lang}
+        onKeyDown={onKeyDown}
+        // A press on the field outside its parts and button goes to its first empty part, or
+        // its first part, as in a text field.
+        onMouseDown={(event) => {
+          if ((event.target as Element).closest("[role=spinbutton], button")) return
+          event.preventDefault()
+          focusPart(order.find((part) => parts[part] === undefined) ?? order[0])
+        }}
+        className={cn(
+          "group/date relative flex h-9 w-full min-w-0 items-center rounded-md border border-input bg-transparent pr-1 pl-3 text-sm shadow-xs transition-[color,box-shadow] focus-within:border-ring focus-within:ring-[3px] focus-within:ring-ring/50 data-invalid:border-destructive data-invalid:ring-destructive/20 dark:bg-input/30",
+          disabled && "pointer-events-none cursor-not-allowed opacity-50",
+        )}
+      >
+        <div
+          data-slot="date-field-parts"
+          className={cn("flex flex-1 items-center tabular-nums", hidesParts && "opacity-0 group-focus-within/date:opacity-100")}
+        >
+          {order.map((part, index) => (
+            <span key={part} className="flex items-center">
+              {index > 0 && (
+                <span aria-hidden className="px-0.5 text-muted-foreground">
+                  {part === "hour" ? "\u00a0" : part === "minute" ? ":" : "/"}
+                </span>
+              )}
+              <span
+                ref={(element) => {
+                  if (element) partRefs.current.set(part, element)
+                  else partRefs.current.delete(part)
+                }}
+                role="spinbutton"
+                tabIndex={disabled ? -1 : 0}
+                data-part={part}
+                aria-label={names[part]}
+                aria-valuemin={partLimits(part).min}
+                aria-valuemax={partLimits(part).max}
+                aria-valuenow={parts[part]}
+                aria-valuetext={partText(part, parts[part]) ?? undefined}
+                aria-invalid={state === "partial" || invalid || undefined}
+                onKeyDown={keyDown(part, index)}
+                onFocus={() => (typed.current = "")}
+                className={cn(
+                  "rounded-sm px-0.5 outline-none focus:bg-primary focus:text-primary-foreground",
+                  parts[part] === undefined && "text-muted-foreground",
+                )}
+              >
+                {partText(part, parts[part]) ?? "-".repeat(partLimits(part).digits)}
+              </span>
+            </span>
+          ))}
+        </div>
+        {hidesParts && (
+          <span
+            aria-hidden
+            data-slot="date-field-empty"
+            className="pointer-events-none absolute inset-y-0 left-3 flex items-center text-muted-foreground group-focus-within/date:hidden"
+          >
+            {emptyLabel}
+          </span>
+        )}
+        <button
+          type="button"
+          aria-label={label}
+          aria-expanded={calendarOpen}
+          disabled={disabled}
+          data-slot="date-field-calendar-button"
+          onClick={() => setCalendarOpen((open) => !open)}
+          className="flex size-7 shrink-0 items-center justify-center rounded-sm text-muted-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
+        >
+          <CalendarIcon className="size-4" />
+        </button>
+      </div>
+      {calendarOpen && (
+        <CalendarPage
+          lang={lang}
+          weekStartsOn={weekStartsOn}
+          chosen={parts}
+          onPick={pick}
+          onClose={() => setCalendarOpen(false)}
+        />
+      )}
+    </div>
+  )
+}
+
+// The parts' names in the language, for screen readers.
+function partNames(lang: string): Record<DatePartName, string> {
+  const names = new Intl.DisplayNames(lang, { type: "dateTimeField" })
+  return {
+    year: names.of("year") ?? "year",
+    month: names.of("month") ?? "month",
+    day: names.of("day") ?? "day",
+    hour: names.of("hour") ?? "hour",
+    minute: names.of("minute") ?? "minute",
+  }
+}
+
+type Day = { year: number; month: number; day: number }
+
+function CalendarPage({
+  lang,
+  weekStartsOn,
+  chosen,
+  onPick,
+  onClose,
+}: {
+  lang: string
+  weekStartsOn: number
+  chosen: DateParts
+  onPick: (day: Day) => void
+  onClose: () => void
+}) {
+  const now = today()
+  const [shown, setShown] = useState({
+    year: chosen.year ?? now.getFullYear(),
+    month: chosen.month ?? now.getMonth() + 1,
+  })
+  const days = calendarPage(shown.year, shown.month, weekStartsOn)
+  const dateOf = ({ year, month, day }: Day) => {
+    const date = new Date(2000, 0, 1)
+    date.setFullYear(year, month - 1, day)
+    return date
+  }
+  const title = new Intl.DateTimeFormat(lang, { year: "numeric", month: "long" }).format(dateOf({ ...shown, day: 1 }))
+  const weekday = new Intl.DateTimeFormat(lang, { weekday: "narrow" })
+  const fullDate = new Intl.DateTimeFormat(lang, { dateStyle: "full" })
+  const relative = new Intl.RelativeTimeFormat(lang, { numeric: "auto" })
+  const move = (step: number) =>
+    setShown(({ year, month }) => {
+      const next = month + step
+      return next < 1 ? { year: year - 1, month: 12 } : next > 12 ? { year: year + 1, month: 1 } : { year, month: next }
+    })
+  const isChosen = (day: Day) => day.year === chosen.year && day.month === chosen.month && day.day === chosen.day
+  const isToday = (day: Day) =>
+    day.year === now.getFullYear() && day.month === now.getMonth() + 1 && day.day === now.getDate()
+
+  return (
+    <div
+      data-slot="date-field-calendar"
+      lang={lang}
+      className="w-fit rounded-md border bg-popover p-2 text-sm text-popover-foreground shadow-md"
+      onKeyDown={(event) => {
+        if (event.key === "Escape") {
+          event.stopPropagation()
+          onClose()
+        }
+      }}
+    >
+      <div className="flex items-center justify-between gap-2 pb-1">
+        <CalendarStep label={relative.format(-1, "month")} onClick={() => move(-1)}>
+          <ChevronLeftIcon className="size-4" />
+        </CalendarStep>
+        <span className="font-medium" aria-live="polite">
+          {title}
+        </span>
+        <CalendarStep label={relative.format(1, "month")} onClick={() => move(1)}>
+          <ChevronRightIcon className="size-4" />
+        </CalendarStep>
+      </div>
+      <div className="grid grid-cols-7 gap-0.5 text-center">
+        {days.slice(0, 7).map((day) => (
+          <span key={`head-${day.day}`} aria-hidden className="py-1 text-xs text-muted-foreground">
+            {weekday.format(dateOf(day))}
+          </span>
+        ))}
+        {days.map((day) => (
+          <button
+            key={`${day.year}-${day.month}-${day.day}`}
+            type="button"
+            data-day={`${day.year}-${String(day.month).padStart(2, "0")}-${String(day.day).padStart(2, "0")}`}
+            aria-label={fullDate.format(dateOf(day))}
+            aria-pressed={isChosen(day)}
+            onClick={() => onPick(day)}
+            className={cn(
+              "size-8 rounded-md tabular-nums outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50",
+              !day.inMonth && "text-muted-foreground",
+              isToday(day) && "border border-input",
+              isChosen(day) && "bg-primary text-primary-foreground hover:bg-primary",
+            )}
+          >
+            {day.day}
+          </button>
+        ))}
+      </div>
+    </div>
+  )
+}
+
+function CalendarStep({ label, onClick, children }: { label: string; onClick: () => void; children: ReactNode }) {
+  return (
+    <button
+      type="button"
+      aria-label={label}
+      onClick={onClick}
+      className="flex size-7 items-center justify-center rounded-sm text-muted-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
+    >
+      {children}
+    </button>
+  )
+}
