@@ -4,12 +4,12 @@
 // desktop window to attach to.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
 import { screenPicture, visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
+import { savePicture } from "./lib/page.mjs";
 import { artifactsFolder, easyModePage, invokeOk, mainPage, palvoTest, readText, waitFor } from "./lib/palvo.mjs";
 import { webProcessesOf } from "./lib/processes.mjs";
 import { childPids } from "./lib/webdriver.mjs";
@@ -24,11 +24,7 @@ async function toEasyModePage(driver) {
   await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the page");
 }
 
-async function picture(driver, name) {
-  const folder = join(artifactsFolder, "easy-mode");
-  await mkdir(folder, { recursive: true });
-  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
-}
+const picture = (driver, name) => savePicture(driver, "easy-mode", name);
 
 palvoTest("the easy-mode window appears at the work area's corner, on top and without the focus", async ({ driver }) => {
   const area = await workArea();

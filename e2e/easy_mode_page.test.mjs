@@ -13,7 +13,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
 import { closeWindow, visibleWindow, workArea } from "./lib/desktop.mjs";
-import { elementNamed, localSeconds, nextFrame, openApp, openMainPage, openSidebarView, picturesFolder } from "./lib/page.mjs";
+import { elementNamed, localSeconds, nextFrame, openApp, openMainPage, openSidebarView, savePicture } from "./lib/page.mjs";
 import { easyModePage, invokeOk, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
@@ -22,10 +22,7 @@ const easyModeTitle = "Palvo Easy";
 const pinName = "Stick Easy mode to top";
 const fallbackText = "desktop Progman window not found";
 
-async function picture(driver, name) {
-  const folder = await picturesFolder("easy-mode-page");
-  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
-}
+const picture = (driver, name) => savePicture(driver, "easy-mode-page", name);
 
 // The easy-mode page with its card mounted, and a record of every toast it shows from then on
 // (one observer per page, however often the test comes back to it).

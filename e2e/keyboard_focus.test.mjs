@@ -5,22 +5,17 @@
 // easy-mode editor keeps Tab off the card it covers. Pictures in e2e/artifacts/keyboard-focus/.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
-import { writeFile } from "node:fs/promises";
-import { join } from "node:path";
 import { promisify } from "node:util";
 
 import { holdWriteLock } from "./lib/database.mjs";
 import { closeWindow, visibleWindow } from "./lib/desktop.mjs";
-import { clickNamed, localSeconds, nextFrame, openApp, openTasksPage, picturesFolder, waitForRowTitles } from "./lib/page.mjs";
+import { clickNamed, localSeconds, nextFrame, openApp, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
 import { easyModePage, invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
 const run = promisify(execFile);
 
-async function picture(driver, name) {
-  const folder = await picturesFolder("keyboard-focus");
-  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
-}
+const picture = (driver, name) => savePicture(driver, "keyboard-focus", name);
 
 // The focused element as its accessible name (aria-label, else its trimmed text), or "body".
 const focusedName = (driver) =>

@@ -4,8 +4,6 @@
 // fall-back night; the project search whatever the case and accents, and Enter in it never
 // saving. Pictures in e2e/artifacts/task-fields/.
 import assert from "node:assert/strict";
-import { writeFile } from "node:fs/promises";
-import { join } from "node:path";
 
 import {
   clickNamed,
@@ -17,18 +15,14 @@ import {
   nextFrame,
   openApp,
   openTasksPage,
-  picturesFolder,
   retypeFocused,
+  savePicture,
   waitForRowTitles,
 } from "./lib/page.mjs";
 import { invokeOk, palvoTest, startPalvo, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
-async function picture(driver, name) {
-  const folder = await picturesFolder("task-fields");
-  await nextFrame(driver);
-  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
-}
+const picture = (driver, name) => savePicture(driver, "task-fields", name);
 
 // The editor's due field as the page shows it: its state, its value, the text shown in place
 // of an empty date with that text's colour against the muted colour, and whether it is

@@ -4,8 +4,6 @@
 // wrapped toolbar; a Project filter dropping a project once it is deleted; and no transition
 // with reduced motion. Pictures in e2e/artifacts/task-layout/.
 import assert from "node:assert/strict";
-import { writeFile } from "node:fs/promises";
-import { join } from "node:path";
 
 import {
   clickNamed,
@@ -16,18 +14,14 @@ import {
   openApp,
   openSidebarView,
   openTasksPage,
-  picturesFolder,
+  savePicture,
   sizeMainWindow,
   waitForRowTitles,
 } from "./lib/page.mjs";
 import { easyModePage, invokeOk, palvoTest, startPalvo, turnOffAnimations, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
-async function picture(driver, name) {
-  const folder = await picturesFolder("task-layout");
-  await nextFrame(driver);
-  await writeFile(join(folder, `${name}.png`), await driver.screenshot());
-}
+const picture = (driver, name) => savePicture(driver, "task-layout", name);
 
 // The table's viewport and, per rendered row, the boxes of its title text and due label.
 const tableBoxes = (driver) =>

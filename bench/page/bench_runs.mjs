@@ -45,3 +45,10 @@ export function ratioText(value, baseline) {
   const measured = Number.isFinite(value) && Number.isFinite(baseline) && value >= 0 && baseline > 0;
   return { measured, text: measured ? `${(value / baseline).toFixed(2)} x` : "measured nothing" };
 }
+
+// ratioText's text; a ratio that measured nothing makes the run end non-zero.
+export function ratioOrFailure(value, baseline) {
+  const ratio = ratioText(value, baseline);
+  if (!ratio.measured) process.exitCode = 1;
+  return ratio.text;
+}

@@ -9,6 +9,7 @@ import { join } from "node:path";
 
 import { easyModePage, makeSandbox, waitFor } from "../../e2e/lib/palvo.mjs";
 import { WebDriver } from "../../e2e/lib/webdriver.mjs";
+import { ratioOrFailure } from "./bench_runs.mjs";
 
 const blocks = 10;
 const callsPerBlock = 100;
@@ -76,7 +77,7 @@ try {
   const row = (label, text) => console.log(`  ${label.padEnd(34)} ${text}`);
   console.log(`easy-mode page -> back end -> page, per call (median over ${blocks} blocks of ${callsPerBlock}):`);
   row("get_settings", `${settings.toFixed(1)} us`);
-  row("move_easy_mode_window_for_drag", `${move.toFixed(1)} us   ${(move / settings).toFixed(2)} x get_settings`);
+  row("move_easy_mode_window_for_drag", `${move.toFixed(1)} us   ${ratioOrFailure(move, settings)} get_settings`);
 } finally {
   await driver.stop();
   await sandbox.remove();

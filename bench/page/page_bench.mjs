@@ -21,7 +21,7 @@ import { fileURLToPath } from "node:url";
 import { easyModePage, makeSandbox, mainPage, showMainWindow, waitFor, waitForPageLoad } from "../../e2e/lib/palvo.mjs";
 import { childPids } from "../../e2e/lib/webdriver.mjs";
 import { listLoadedAssetsScript, measureAssets } from "./loaded_assets.mjs";
-import { ended, median, untilWallClock, withPalvo } from "./bench_runs.mjs";
+import { ended, median, ratioOrFailure, untilWallClock, withPalvo } from "./bench_runs.mjs";
 import { treeMemory } from "./process_memory.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -173,14 +173,13 @@ for (let run = 0; run < runs; ++run) {
 }
 
 const mib = (kib) => (kib / 1024).toFixed(1);
-const ratio = (value, base) => (base > 0 ? (value / base).toFixed(2) : "n/a");
 const row = (label, text) => console.log(`  ${label.padEnd(22)} ${text}`);
 
 const baseStart = median(baseline.map((r) => r.startupMs));
 const palvoStart = median(palvo.map((r) => r.startupMs));
 console.log(`start-up, exec to the end of the page's load event (median of ${runs}; palvo under the driver):`);
 row("baseline", `${baseStart.toFixed(1)} ms`);
-row("palvo", `${palvoStart.toFixed(1)} ms   ${ratio(palvoStart, baseStart)} x baseline`);
+row("palvo", `${palvoStart.toFixed(1)} ms   ${ratioOrFailure(palvoStart, baseStart)} baseline`);
 
 const basePss = median(baseline.map((r) => r.memory.pssKiB));
 const palvoPss = median(palvo.map((r) => r.memory.pssKiB));
@@ -194,8 +193,8 @@ console.log(
 row("baseline", `PSS ${mib(basePss)} MiB, RSS ${mib(baseRss)} MiB   (${names(baseline.at(-1))})`);
 row(
   "palvo",
-  `PSS ${mib(palvoPss)} MiB, RSS ${mib(palvoRss)} MiB   PSS ${ratio(palvoPss, basePss)} x baseline, ` +
-    `RSS ${ratio(palvoRss, baseRss)} x   (${names(palvo.at(-1))})`,
+  `PSS ${mib(palvoPss)} MiB, RSS ${mib(palvoRss)} MiB   PSS ${ratioOrFailure(palvoPss, basePss)} baseline, ` +
+    `RSS ${ratioOrFailure(palvoRss, baseRss)}   (${names(palvo.at(-1))})`,
 );
 
 const channel = median(palvo.map((r) => r.channelUs));
@@ -206,8 +205,8 @@ console.log(
     `median of ${runs} runs):`,
 );
 row("message channel only", `${channel.toFixed(1)} us`);
-row("plugin:event|listen", `${bare.toFixed(1)} us   ${ratio(bare, channel)} x channel`);
-row("greet", `${greet.toFixed(1)} us   ${ratio(greet, bare)} x plugin:event|listen, ${ratio(greet, channel)} x channel`);
+row("plugin:event|listen", `${bare.toFixed(1)} us   ${ratioOrFailure(bare, channel)} channel`);
+row("greet", `${greet.toFixed(1)} us   ${ratioOrFailure(greet, bare)} plugin:event|listen, ${ratioOrFailure(greet, channel)} channel`);
 
 const loads = await measureLoads();
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;

@@ -9,6 +9,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { runSql } from "../../e2e/lib/database.mjs";
 import { elementNamed, nextFrame, openApp } from "../../e2e/lib/page.mjs";
 import { makeSandbox, startPalvo, waitFor } from "../../e2e/lib/palvo.mjs";
+import { ratioOrFailure } from "./bench_runs.mjs";
 import { installFrameProbe, median, timeAction } from "./frame_probe.mjs";
 
 const [palvoBinary, runsText] = process.argv.slice(2);
@@ -111,7 +112,7 @@ async function figures(driver, sandbox, count) {
   }
   const [palvoMs, plainMs] = [median(palvo), median(plain)];
   console.log(
-    `  Move down, ${String(count).padStart(3)} projects   palvo ${palvoMs.toFixed(1).padStart(6)} ms   calls ${plainMs.toFixed(1).padStart(6)} ms   ${(palvoMs / plainMs).toFixed(2)} x`,
+    `  Move down, ${String(count).padStart(3)} projects   palvo ${palvoMs.toFixed(1).padStart(6)} ms   calls ${plainMs.toFixed(1).padStart(6)} ms   ${ratioOrFailure(palvoMs, plainMs)}`,
   );
 }
 

@@ -19,6 +19,7 @@ import { runSql } from "../../e2e/lib/database.mjs";
 import { elementNamed, localSeconds, openApp, openSidebarView } from "../../e2e/lib/page.mjs";
 import { makeSandbox, startPalvo, waitFor } from "../../e2e/lib/palvo.mjs";
 import { Keys } from "../../e2e/lib/webdriver.mjs";
+import { ratioOrFailure } from "./bench_runs.mjs";
 import { installFrameProbe, median, timeAction, timeScroll } from "./frame_probe.mjs";
 import { installPlainList } from "./plain_list.mjs";
 
@@ -38,7 +39,7 @@ const rowHeight = 64;
 
 const row = (label, palvo, plain, unit = "ms") =>
   console.log(
-    `  ${label.padEnd(30)} palvo ${palvo.toFixed(1).padStart(7)} ${unit}   plain ${plain.toFixed(1).padStart(7)} ${unit}   ${(palvo / plain).toFixed(2)} x`,
+    `  ${label.padEnd(30)} palvo ${palvo.toFixed(1).padStart(7)} ${unit}   plain ${plain.toFixed(1).padStart(7)} ${unit}   ${ratioOrFailure(palvo, plain)}`,
   );
 
 // Runs palvo's and the baseline's measurement alternately, each order in turn.

@@ -12,7 +12,7 @@ import { createInterface } from "node:readline";
 
 import { easyModePage, mainPage, makeSandbox, showMainWindow, waitFor, waitForPageLoad } from "../../e2e/lib/palvo.mjs";
 import { childPids } from "../../e2e/lib/webdriver.mjs";
-import { ended, median, untilWallClock, withPalvo } from "./bench_runs.mjs";
+import { ended, median, ratioOrFailure, untilWallClock, withPalvo } from "./bench_runs.mjs";
 import { treeMemory, webProcessCount } from "./process_memory.mjs";
 
 const settleMs = Number(process.env.PALVO_BENCH_SETTLE_MS ?? 2_000); // after both pages loaded, before the memory is read
@@ -80,7 +80,6 @@ const mib = (kib) => (kib / 1024).toFixed(1);
 const row = (label, text) => console.log(`  ${label.padEnd(22)} ${text}`);
 const basePss = median(baseline.map((r) => r.pssKiB));
 const palvoPss = median(palvo.map((r) => r.pssKiB));
-const ratio = palvoPss / basePss;
 console.log(
   `memory of two windows with their pages, ${settleMs / 1000} s after both loaded ` +
     `(PSS median of ${runs}; each process's PSS in MiB, last run):`,
@@ -93,4 +92,4 @@ for (const [label, results] of [
   row(label, `PSS ${mib(median(results.map((r) => r.pssKiB)))} MiB, ${webProcessCount(last)} web process(es)`);
   for (const each of last.processes) console.log(`    ${each}`);
 }
-row("palvo / pair", `${ratio.toFixed(2)} x (goal: at most ${goal} x)`);
+row("palvo / pair", `${ratioOrFailure(palvoPss, basePss)} (goal: at most ${goal} x)`);

@@ -1,6 +1,6 @@
 // Driving the main page like a user: open and size it, find elements by their text or
 // accessible name, click them for real, read the table's rows.
-import { mkdir } from "node:fs/promises";
+import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
 import { artifactsFolder, mainPage, waitFor, waitForPageLoad } from "./palvo.mjs";
@@ -33,6 +33,12 @@ export async function picturesFolder(name) {
   const folder = join(artifactsFolder, name);
   await mkdir(folder, { recursive: true });
   return folder;
+}
+
+// The window's page once it has painted, as e2e/artifacts/<folder>/<name>.png.
+export async function savePicture(driver, folder, name) {
+  await nextFrame(driver);
+  await writeFile(join(await picturesFolder(folder), `${name}.png`), await driver.screenshot());
 }
 
 const elementKey = "element-6066-11e4-a52e-4f735466cecf";

@@ -48,12 +48,11 @@ db::QueryBuilder memberships_of_listed(TaskFilters const& filters)
     return query;
 }
 
-// The membership read, on the pool or on a connection already lent for the read.
-template<typename Source> db::Result<TaskProjectIds> load_memberships(Source& source, db::QueryBuilder query)
+db::Result<TaskProjectIds> load_memberships(db::PooledConnection& connection, db::QueryBuilder query)
 {
     query.push(" ORDER BY task_id, project_id");
     TaskProjectIds memberships;
-    for (db::Row const& row : TRY(source.fetch_all(std::move(query).build()))) {
+    for (db::Row const& row : TRY(connection.fetch_all(std::move(query).build()))) {
         auto task_id = TRY(row.get<TaskId>("task_id"));
         memberships[task_id].push_back(TRY(row.get<ProjectId>("project_id")));
     }
@@ -64,7 +63,20 @@ template<typename Source> db::Result<TaskProjectIds> load_memberships(Source& so
 
 db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids)
 {
-    return load_memberships(pool, memberships_of(task_ids));
+    auto connection = TRY(pool.acquire());
+    return load_task_project_ids(connection, task_ids);
+}
+
+db::Result<TaskProjectIds> load_task_project_ids(
+    db::PooledConnection& connection, std::span<TaskId const> task_ids)
+{
+    return load_memberships(connection, memberships_of(task_ids));
+}
+
+db::Result<TaskProjectIds> load_task_project_ids(
+    db::PooledConnection& connection, TaskFilters const& listed_by)
+{
+    return load_memberships(connection, memberships_of_listed(listed_by));
 }
 
 // The two reads below send both their statements on one lent connection, outside any
@@ -82,7 +94,7 @@ TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id)
     if (!row)
         return std::unexpected(TaskError::not_found(id));
     auto task = TRY(task_from_row(*row));
-    auto memberships = TRY(load_memberships(connection, memberships_of(std::span(&task.id, 1))));
+    auto memberships = TRY(load_task_project_ids(connection, std::span(&task.id, 1)));
     task.project_ids = take_project_ids(memberships, task.id);
     return task;
 }
@@ -103,7 +115,7 @@ db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& fil
 
     // Tasks that come to match the filter between the two statements add entries that no
     // listed task takes; a listed task that stops matching shows no projects.
-    auto memberships = TRY(load_memberships(connection, memberships_of_listed(filters)));
+    auto memberships = TRY(load_task_project_ids(connection, filters));
     for (auto& task : tasks)
         task.project_ids = take_project_ids(memberships, task.id);
     return tasks;

@@ -10,7 +10,8 @@
 
 namespace palvo::db {
 class Pool;
-}
+class PooledConnection;
+} // namespace palvo::db
 
 namespace palvo::tasks {
 
@@ -23,8 +24,15 @@ using TaskProjectIds = std::map<TaskId, std::vector<ProjectId>>;
 // The task with its project ids, or not found for that id.
 TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id);
 
-// The memberships of the given tasks in one statement; never called with no ids.
+// The memberships of the given tasks in one statement, one bound value per id; never
+// called with no ids. On the pool, or on a connection already lent for the read.
 db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids);
+db::Result<TaskProjectIds> load_task_project_ids(
+    db::PooledConnection& connection, std::span<TaskId const> task_ids);
+// The memberships of every task the filter lists, in one statement that names them by a
+// sub-select of the same filter: a list of any length reads with the filter's few values.
+db::Result<TaskProjectIds> load_task_project_ids(
+    db::PooledConnection& connection, TaskFilters const& listed_by);
 
 // The filtered list, due tasks first by due instant, then the undated ones, each by
 // creation instant and id; one more statement reads all their memberships, naming the

@@ -1,4 +1,4 @@
-import { renderHook } from "@testing-library/react"
+import { renderHook, waitFor } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
 import { useLoadSettings } from "@/settings/use-load-settings"
 import { useAppStore } from "@/store/app-store"
@@ -13,8 +13,8 @@ describe("useLoadSettings", () => {
     const loadSettings = vi.fn(() => Promise.reject(new Error("ignored")))
     useAppStore.setState({ loadSettings })
     renderHook(() => useLoadSettings(), { reactStrictMode: true })
-    await Promise.resolve()
-    expect(loadSettings).toHaveBeenCalledTimes(1)
+    // Polling lets the rejection settle, so one the hook left unhandled would fail the run.
+    await waitFor(() => expect(loadSettings).toHaveBeenCalledTimes(1))
   })
 
   it("loads nothing outside the shell and shows the page in the built-in theme", () => {

@@ -138,6 +138,7 @@ NativeHandle X11Desktop::set_parent(NativeHandle handle, NativeHandle parent)
         return 0;
     m_desktops[handle] = parent;
     window->set_on_desktop(true);
+    // False only without an X11 display, where no desktop window was found either.
     (void)m_stacking_watch.start();
     keep_above_desktops();
     return previous;
