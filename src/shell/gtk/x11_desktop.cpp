@@ -150,8 +150,10 @@ NativeHandle X11Desktop::set_parent(NativeHandle handle, NativeHandle parent)
 void X11Desktop::keep_above_desktops()
 {
     for (auto [handle, desktop] : m_desktops)
-        if (x11_stacked_below(handle, desktop))
+        if (x11_stacked_below(handle, desktop)) {
+            // Unsent only without a display; a refused request is asked again at the next stacking change.
             (void)x11_restack_above(handle, desktop);
+        }
 }
 
 void X11Desktop::on_desktop_destroyed(NativeHandle desktop)
