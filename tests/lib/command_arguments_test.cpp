@@ -2,6 +2,7 @@
 // expects either the exact rejection (and no body run) or the values the body got.
 #include "lib/command_fixture.h"
 #include "support/case_name.h"
+#include "support/found_value_cases.h"
 
 #include <nlohmann/json.hpp>
 
@@ -490,6 +491,27 @@ INSTANTIATE_TEST_SUITE_P(Readers, CommandArguments,
             EasyModePhysicalPoint { -5, 12 }),
         runs("WindowPosition", "settle_easy_mode_window", R"({"windowPosition":[3,4]})",
             EasyModePhysicalPoint { 3, 4 })),
+    case_name);
+
+// The shared list of values, through the dispatcher: each value an argument does not read is
+// refused with its found text and the body does not run. The shell's own commands run the same
+// list. Strings are left out of the text argument, integers out of the id, booleans out of the flag.
+class FoundValueArguments : public ::testing::TestWithParam<RefusedValueCase>, public CommandFixture { };
+
+TEST_P(FoundValueArguments, AreRefusedWithTheirFoundText)
+{
+    auto outcome = call(GetParam().command, GetParam().body);
+    EXPECT_FALSE(outcome.resolved);
+    EXPECT_EQ(nlohmann::json::parse(outcome.json), nlohmann::json(GetParam().rejection));
+    EXPECT_TRUE(log->calls().empty()) << "the body ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, FoundValueArguments,
+    ::testing::ValuesIn(refused_value_cases({
+        { "GreetName", "greet", "", "name", "a string", { ValueKind::Text } },
+        { "TaskId", "get_task", "", "id", "i64", { ValueKind::Integer } },
+        { "Completed", "set_task_completed", R"("id":7)", "completed", "a boolean", { ValueKind::Boolean } },
+    })),
     case_name);
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "shell/invocation.h"
 #include "support/captured_stream.h"
 #include "support/case_name.h"
+#include "support/found_value_cases.h"
 #include "support/recording_reply.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <map>
 
@@ -19,6 +21,9 @@ using namespace std::chrono_literals;
 using palvo::testing::CapturedStream;
 using palvo::testing::read_file;
 using palvo::testing::RecordingReply;
+using palvo::testing::refused_value_cases;
+using palvo::testing::RefusedValueCase;
+using palvo::testing::ValueKind;
 
 constexpr auto march_first = std::chrono::sys_days { std::chrono::year { 2026 } / 3 / 1 } + 8h + 5min + 9s;
 
@@ -209,6 +214,30 @@ INSTANTIATE_TEST_SUITE_P(LogPlugin, LogCommandRejects,
                 + R"(`, expected u32")" },
         RejectedCase { "LineWithExponent", R"({"level":3,"message":"m","line":1e3})",
             R"("invalid args `line` for command `log`: invalid type: floating point `1000.0`, expected u32")" }),
+    palvo::testing::case_name);
+
+// Every value of the shared list that an argument does not read, as that argument: the
+// answer is the wire reader's text, as for every other command. Strings are left out of the
+// text arguments and integers out of the integer ones; location and line also take null.
+class LogArgumentRefuses : public LogPluginTest, public ::testing::WithParamInterface<RefusedValueCase> { };
+
+TEST_P(LogArgumentRefuses, EachValueOfAnotherKindWithItsFoundText)
+{
+    ASSERT_TRUE(call(GetParam().command, GetParam().body));
+    ASSERT_TRUE(m_reply.rejected());
+    EXPECT_EQ(nlohmann::json::parse(*m_reply.rejected()), nlohmann::json(GetParam().rejection));
+    EXPECT_EQ(logged(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LogPlugin, LogArgumentRefuses,
+    ::testing::ValuesIn(refused_value_cases({
+        { "Level", "log", R"("message":"m")", "level", "a log level from 1 to 5", { ValueKind::Integer } },
+        { "Message", "log", R"("level":3)", "message", "a string", { ValueKind::Text } },
+        { "Location", "log", R"("level":3,"message":"m")", "location", "a string",
+            { ValueKind::Null, ValueKind::Text } },
+        { "Line", "log", R"("level":3,"message":"m")", "line", "u32",
+            { ValueKind::Null, ValueKind::Integer } },
+    })),
     palvo::testing::case_name);
 
 TEST_F(LogPluginTest, LeavesOtherCommandsToTheShell)

@@ -2,10 +2,12 @@
 #include "shell/fake/fake_shell.h"
 #include "shell/window_state_store.h"
 #include "support/case_name.h"
+#include "support/found_value_cases.h"
 #include "support/temp_dir.h"
 #include "support/unusual_file.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <functional>
@@ -27,7 +29,10 @@ namespace {
 using namespace palvo::shell;
 using namespace palvo::shell::fake;
 using palvo::testing::read_file;
+using palvo::testing::refused_value_cases;
+using palvo::testing::RefusedValueCase;
 using palvo::testing::TempDir;
+using palvo::testing::ValueKind;
 using palvo::testing::write_file;
 
 WindowDefinition hidden_window(std::string label)
@@ -545,6 +550,30 @@ TEST_F(WindowStateTest, PageCommands)
     EXPECT_EQ(shell->invoke("plugin:window-state|save_window_state", R"({"flags":63})"), resolved("null"));
     EXPECT_TRUE(std::filesystem::exists(file()));
 }
+
+// Every value of the shared list that an argument does not read, as that argument: the
+// answer is the wire reader's text, as for every other command. Strings are left out of the
+// label and integers out of the flags.
+class WindowStateArgumentRefuses : public WindowStateTest,
+                                   public testing::WithParamInterface<RefusedValueCase> { };
+
+TEST_P(WindowStateArgumentRefuses, EachValueOfAnotherKindWithItsFoundText)
+{
+    start();
+    auto answer = shell->invoke("plugin:window-state|" + GetParam().command, GetParam().body);
+    EXPECT_FALSE(answer.resolved);
+    EXPECT_EQ(nlohmann::json::parse(answer.json), nlohmann::json(GetParam().rejection));
+    EXPECT_FALSE(main().record().visible);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowState, WindowStateArgumentRefuses,
+    testing::ValuesIn(refused_value_cases({
+        { "RestoreLabel", "restore_state", R"("flags":63)", "label", "a string", { ValueKind::Text } },
+        { "RestoreFlags", "restore_state", R"("label":"main")", "flags", "u32", { ValueKind::Integer } },
+        { "SaveFlags", "save_window_state", "", "flags", "u32", { ValueKind::Integer } },
+    })),
+    palvo::testing::case_name);
 
 TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary)
 {

@@ -1,4 +1,6 @@
 // The wire layer's own rules: body parsing, found texts, name lists, compact output.
+#include "support/case_name.h"
+#include "support/found_value_cases.h"
 #include "wire/json.h"
 #include "wire/messages.h"
 #include "wire/value_readers.h"
@@ -53,19 +55,21 @@ TEST(ParseBody, RefusesWhatIsNotJsonOrNestsTooDeep)
     EXPECT_TRUE(parse_body("[[]]", 2));
 }
 
-TEST(FoundText, DescribesEachKindOfValue)
+class FoundText : public ::testing::TestWithParam<testing::FoundValueCase> { };
+
+TEST_P(FoundText, DescribesEachKindOfValue)
 {
-    EXPECT_EQ(found_text(Json::parse("null")), "null");
-    EXPECT_EQ(found_text(Json::parse("false")), "boolean `false`");
-    EXPECT_EQ(found_text(Json::parse("-12")), "integer `-12`");
-    EXPECT_EQ(found_text(Json::parse("18446744073709551615")), "integer `18446744073709551615`");
-    EXPECT_EQ(found_text(Json::parse("5.0")), "floating point `5.0`");
-    EXPECT_EQ(found_text(Json::parse("0.1")), "floating point `0.1`");
-    EXPECT_EQ(found_text(Json::parse("-2.5e-3")), "floating point `-0.0025`");
-    EXPECT_EQ(found_text(Json::parse("[]")), "sequence");
-    EXPECT_EQ(found_text(Json::parse("{}")), "map");
-    EXPECT_EQ(found_text(Json::parse(R"("tab\there \"q\" \\")")), R"(string "tab\there \"q\" \\")");
-    EXPECT_EQ(found_text(Json::parse(R"("\u0000\u001f\u007f\u0085é")")), R"(string "\0\u{1f}\u{7f}\u{85}é")");
+    auto value = parse_body(GetParam().json);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(found_text(*value), GetParam().found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wire, FoundText, ::testing::ValuesIn(testing::found_value_cases()), testing::case_name);
+
+// No JSON text is infinite (1e400 is refused), but a double can be.
+TEST(FoundFloat, WritesInfinity)
+{
     EXPECT_EQ(found_float(std::numeric_limits<double>::infinity()), "floating point `inf`");
 }
 
