@@ -33,12 +33,13 @@ const allowed = `
       element.closest("[data-priority]") !== null ||
       element.closest("[data-slot=easy-mode-frame] footer") !== null ||
       getComputedStyle(element).color === ringColour,
-    "aria-required-children": (element) => element.matches("[role=menu]") && element.querySelector("input") !== null,
+    // Met in the Due filter's menu on its custom range.
+    "aria-required-children": (element) => element.matches("[role=menu]") && element.querySelector("[data-slot=date-field]") !== null,
     "label-content-name-mismatch": dueButton,
   }`;
 
 // The serious and critical violations on the page now, less the allowed ones, as
-// "rule: target" lines.
+// "rule: target" lines; and the rules of the allowed ones met, each once.
 async function violations(driver) {
   if (!(await driver.executeScript("return typeof window.axe === 'object'"))) await driver.executeScript(axeSource);
   return driver.executeAsyncScript(
@@ -48,16 +49,20 @@ async function violations(driver) {
        .run(document, { runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] }, resultTypes: ["violations"] })
        .then((result) => {
          const found = result.passes.length > 0 ? [] : ["the checker ran no rule"]
+         const allowedMet = new Set()
          for (const violation of result.violations) {
            if (violation.impact !== "serious" && violation.impact !== "critical") continue
            for (const node of violation.nodes) {
              const element = document.querySelector(node.target[0])
-             if (element && rules[violation.id]?.(element)) continue
+             if (element && rules[violation.id]?.(element)) {
+               allowedMet.add(violation.id)
+               continue
+             }
              found.push(violation.id + ": " + node.target.join(" ") + " " + (element?.outerHTML.slice(0, 160) ?? ""))
            }
          }
-         done(found)
-       }, (error) => done(["axe failed: " + error]))`,
+         done({ found, allowedMet: [...allowedMet].sort() })
+       }, (error) => done({ found: ["axe failed: " + error], allowedMet: [] }))`,
   );
 }
 
@@ -82,6 +87,18 @@ async function checkMainViews(driver, theme) {
   await openTasksPage(driver);
   await waitForRowTitles(driver, ["Pay the rent", "Paint the fence"]);
   await check("Tasks");
+  // The Due filter's menu on its custom range, with its two date fields.
+  await clickNamed(driver, "[data-slot=task-filter-bar] button", "Due Any due date");
+  await clickNamed(driver, "[role=menuitemradio]", "Custom range");
+  await waitFor(
+    () => driver.executeScript("return document.querySelectorAll('[role=menu]:not([data-starting-style]) [data-slot=date-field]').length === 2"),
+    "the custom range's date fields",
+  );
+  await check("the Due filter's custom range");
+  await driver.pressKeys(Keys.escape);
+  await waitFor(() => driver.executeScript("return document.querySelector('[role=menu]') === null"), "the menu to close");
+  await clickNamed(driver, "[data-slot=task-filter-bar] button", "Clear filters");
+  await waitForRowTitles(driver, ["Pay the rent", "Paint the fence"]);
   await clickNamed(driver, "button", "Add task");
   await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]:not([data-starting-style])') !== null"), "the editor");
   await check("the editor");
@@ -121,7 +138,12 @@ palvoTest("every view in both themes has no serious or critical accessibility vi
   }
   await driver.switchToWindowWhere((url) => url === mainPage, "showing the main page");
 
-  assert.deepEqual(Object.fromEntries(Object.entries(found).filter(([, list]) => list.length > 0)), {});
+  const entries = Object.entries(found);
+  assert.deepEqual(Object.fromEntries(entries.filter(([, { found }]) => found.length > 0).map(([state, { found }]) => [state, found])), {});
+  // Each allowed rule is met only where its entry says: the Due filter's date fields only in
+  // its menu on the custom range.
+  const metIn = (rule) => entries.filter(([, { allowedMet }]) => allowedMet.includes(rule)).map(([state]) => state);
+  assert.deepEqual(metIn("aria-required-children"), ["light the Due filter's custom range", "dark the Due filter's custom range"]);
 });
 
 palvoTest("the rail names its entries and the root element follows the interface language", async ({ driver }) => {

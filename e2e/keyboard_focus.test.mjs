@@ -9,7 +9,7 @@ import { promisify } from "node:util";
 
 import { holdWriteLock } from "./lib/database.mjs";
 import { closeWindow, visibleWindow } from "./lib/desktop.mjs";
-import { clickNamed, localSeconds, nextFrame, openApp, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
+import { clickNamed, localSeconds, nextFrame, openApp, openSidebarView, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
 import { easyModePage, invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
@@ -116,6 +116,39 @@ palvoTest("a focused task row shows the focus outline, and completing in Active 
       ),
     "the filter bar's first control to take the focus",
   );
+});
+
+palvoTest("completing an older overdue task in My Day hands the focus to the next row's checkbox", async ({ driver }) => {
+  await openApp(driver);
+  for (const [title, hour] of [["Buy bread", 9], ["Call mum", 10]])
+    await invokeOk(driver, "create_task", { input: { title, dueAt: localSeconds(-1, hour) } });
+  await invokeOk(driver, "create_task", { input: { title: "Fix the tap", dueAt: localSeconds(0, 23) } });
+  await openSidebarView(driver, "My Day");
+  await waitForRowTitles(driver, ["Fix the tap"]);
+  await focusElement(driver, "[data-slot=today-list] label [role=checkbox]");
+  await press(driver, " ");
+  // Latest due first.
+  await waitForRowTitles(driver, ["Fix the tap", "Call mum", "Buy bread"]);
+
+  // Done, an overdue task leaves the list: the focus goes to the row now in its place, or the
+  // one before at the end.
+  await focusElement(driver, checkboxOf("Call mum"));
+  await press(driver, " ");
+  await waitForRowTitles(driver, ["Fix the tap", "Buy bread"]);
+  await waitForFocus(driver, "Buy bread", "the next row's checkbox");
+  await picture(driver, "my-day-completed");
+  await press(driver, " ");
+  await waitForRowTitles(driver, ["Fix the tap"]);
+  await waitForFocus(driver, "Fix the tap", "the previous row's checkbox at the end");
+
+  // Done, a task due today stays listed, and so does the focus on its checkbox.
+  await press(driver, " ");
+  await waitFor(
+    () => driver.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-checked') === 'true'", [checkboxOf("Fix the tap")]),
+    "the task done",
+  );
+  await waitForRowTitles(driver, ["Fix the tap"]);
+  assert.equal(await focusedName(driver), "Fix the tap");
 });
 
 // The row's drop-down menu, opened and chosen from by keyboard.

@@ -11,6 +11,7 @@ import assert from "node:assert/strict";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 
+import { runSql } from "./lib/database.mjs";
 import { clickNamed, elementNamed, nextFrame, openApp, picturesFolder, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
 import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
@@ -195,6 +196,57 @@ palvoTest("projects are added, renamed, recoloured, moved and deleted from the s
   await waitForSidebarRows(driver, ["Yard", "Taxes"]);
   await waitForHeader(driver, "Tasks");
   assert.deepEqual(await storedNames(driver), ["Yard", "Taxes"]);
+});
+
+const editorOpen = (driver) => driver.executeScript("return document.querySelector('[data-project-edit-form]') !== null");
+
+palvoTest("the inline editor trims a name as the store does: by white space only", async ({ driver, sandbox }) => {
+  await openApp(driver);
+  const garden = await invokeOk(driver, "create_project", { input: { name: "Garden" } });
+  await invokeOk(driver, "create_project", { input: { name: "Taxes" } });
+  await waitForSidebarRows(driver, ["Garden", "Taxes"]);
+
+  // U+0085 (next line) alone is white space, so the name is blank: Save is off, and Enter
+  // leaves the editor open (it closes as it sends a change), so nothing goes to the store to
+  // come back as "Project name is required.".
+  await chooseFromRowMenu(driver, "Garden", "Edit name and color");
+  await waitFor(async () => (await focused(driver))[1] === "Garden", "Garden's editor");
+  // Typed as a paste is: over the selected name.
+  await driver.executeScript("document.execCommand('insertText', false, '\\u0085')");
+  assert.deepEqual(await focused(driver), ["Project name", "\u0085", 1, 1]);
+  assert.equal(
+    await driver.executeScript(`return document.querySelector('[data-project-edit-form] [aria-label="Save project changes"]').disabled`),
+    true,
+  );
+  // The key after Enter still reaches the field.
+  await driver.pressKeys(Keys.enter, "x");
+  await waitFor(async () => (await focused(driver))[1] === "\u0085x", "the key after Enter in the name field");
+  assert.equal(await editorOpen(driver), true);
+  await driver.pressKeys(Keys.escape);
+  await waitFor(async () => !(await editorOpen(driver)), "the editor to close on Escape");
+  await waitForSidebarRows(driver, ["Garden", "Taxes"]);
+
+  // U+FEFF is not white space: a name stored with it at both ends, confirmed unchanged, is
+  // not changed.
+  const marked = "\uFEFFGarden\uFEFF";
+  await runSql(sandbox, `UPDATE projects SET name = char(65279) || 'Garden' || char(65279) WHERE id = ${garden.id};\n`);
+  // Another project's change has the page read the list again.
+  await invokeOk(driver, "create_project", { input: { name: "Errands" } });
+  await waitForSidebarRows(driver, [marked, "Taxes", "Errands"]);
+  await chooseFromRowMenu(driver, marked, "Edit name and color");
+  await waitFor(async () => (await focused(driver))[1] === marked, "the editor of the name with U+FEFF");
+  await driver.pressKeys(Keys.enter);
+  await waitFor(async () => !(await editorOpen(driver)), "the editor to close on Enter");
+  await waitForIdle(driver);
+
+  // A rename after it, once stored, comes after anything that Enter sent.
+  await chooseFromRowMenu(driver, "Taxes", "Edit name and color");
+  await waitFor(async () => (await focused(driver))[1] === "Taxes", "the editor of Taxes");
+  await type(driver, "Levies");
+  await driver.pressKeys(Keys.enter);
+  await waitForSidebarRows(driver, [marked, "Levies", "Errands"]);
+  await waitForIdle(driver);
+  assert.deepEqual(await storedNames(driver), [marked, "Levies", "Errands"]);
 });
 
 palvoTest("a project's page lists its tasks, counts them and shows a markup name as text", async ({ driver }) => {

@@ -167,23 +167,43 @@ palvoTest("a Project filter lets go of a project once it is deleted, and a proje
   await elementNamed(driver, "[data-slot=task-filter-bar] button", "Project 1");
   await waitForRowTitles(driver, ["Oil change"]);
   await driver.pressKeys(Keys.escape);
+  await waitFor(() => driver.executeScript("return document.querySelector('[role=menu]') === null"), "the menu to close");
 
-  await invokeOk(driver, "delete_project", { id: car.id });
+  await deleteFromSidebar(driver, car.id, "Car");
   await elementNamed(driver, "[data-slot=task-filter-bar] button", "Project", "the Project button without a count");
   await waitForRowTitles(driver, ["Oil change", "Paint fence"]);
   await picture(driver, "project-filter-after-delete");
+  await clickNamed(driver, "[data-slot=task-filter-bar] button", "Project");
+  await elementNamed(driver, "[role=menuitemcheckbox]", "Home");
+  assert.deepEqual(
+    await driver.executeScript(
+      "return [...document.querySelectorAll('[role=menuitemcheckbox]')].map((item) => [item.textContent, item.getAttribute('aria-checked')])",
+    ),
+    [["Home", "false"]],
+  );
+  await driver.pressKeys(Keys.escape);
+  await waitFor(() => driver.executeScript("return document.querySelector('[role=menu]') === null"), "the menu to close");
 
   // A project page's own filter stays on its project while another project goes.
   await clickNamed(driver, "[data-project-row] button", "Home");
   await waitForRowTitles(driver, ["Paint fence"]);
   const spare = await invokeOk(driver, "create_project", { input: { name: "Spare" } });
-  await invokeOk(driver, "delete_project", { id: spare.id });
-  await waitFor(
-    () => driver.executeScript("return document.querySelector('[data-project-row=\"' + arguments[0] + '\"]') === null", [spare.id]),
-    "Spare gone from the sidebar",
-  );
+  await deleteFromSidebar(driver, spare.id, "Spare");
   await waitForRowTitles(driver, ["Paint fence"]);
 });
+
+// Deletes a project as a user does: clicks its row's action button, then Delete in its menu.
+async function deleteFromSidebar(driver, id, name) {
+  await clickNamed(driver, "[data-project-row] button", `Project actions for ${name}`);
+  await waitFor(() => driver.executeScript("return document.querySelector('[role=menu]:not([data-starting-style])') !== null"), `the menu of ${name}`);
+  // Clicked while it still scales in, an item may be missed.
+  await nextFrame(driver);
+  await clickNamed(driver, "[role=menu] [role=menuitem]", "Delete");
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('[data-project-row=\"' + arguments[0] + '\"]') === null", [id]),
+    `${name} gone from the sidebar`,
+  );
+}
 
 // The elements of the page that have a transition or an animation of some length.
 const moving = (driver) =>
