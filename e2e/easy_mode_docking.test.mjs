@@ -1,14 +1,11 @@
-// Docking and dragging the easy-mode window with the real pointer. WebDriver's pointer actions
-// do not move the X pointer and the page reads the cursor from the shell, so the pointer is
-// driven with xdotool (XTEST), as a user's mouse would: drag the card by its header and it
-// follows and snaps to the edge; turn away and it folds into its 72 x 8 tab; point at the tab
-// and the card comes back. With the desktop's animations off the same happens without motion.
+// Docking and dragging the easy-mode window with the real pointer (lib/pointer.mjs), as a
+// user's mouse would: drag the card by its header and it follows and snaps to the edge; turn
+// away and it folds into its 72 x 8 tab; point at the tab and the card comes back. With the
+// desktop's animations off the same happens without motion.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { promisify } from "node:util";
 
 import { screenPicture, visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
 import {
@@ -21,11 +18,11 @@ import {
   startPalvo,
   waitFor,
 } from "./lib/palvo.mjs";
+import { pointerOn } from "./lib/pointer.mjs";
 
-const run = promisify(execFile);
 const title = "Palvo Easy";
 
-const xdotool = (...args) => run("xdotool", args.map(String));
+const { xdotool, drag, dragThrough: dragWindowThrough } = pointerOn();
 
 const easyWindow = (expected, description) => windowWith(title, expected, description);
 
@@ -38,54 +35,8 @@ async function toPage(driver, page) {
 const cardShown = (driver) =>
   waitFor(() => driver.executeScript("return document.querySelector('[data-easy-mode-drag-region]') !== null"), "the card");
 
-// Moves the pointer from one point to another in steps, as a hand would, holding the button if asked.
-async function glide(from, to, { steps = 20, stepMs = 15 } = {}) {
-  for (let step = 1; step <= steps; step++) {
-    const x = Math.round(from.x + ((to.x - from.x) * step) / steps);
-    const y = Math.round(from.y + ((to.y - from.y) * step) / steps);
-    await xdotool("mousemove", x, y);
-    await sleep(stepMs);
-  }
-}
-
-async function drag(from, to) {
-  await xdotool("mousemove", from.x, from.y);
-  await sleep(100);
-  await xdotool("mousedown", 1);
-  await sleep(100);
-  await glide(from, to);
-  await sleep(100);
-  await xdotool("mouseup", 1);
-}
-
-// Drags the card from `from` through `via` to `to` and releases there. The page takes the
-// pointer's offset into the window when the drag begins, which under load can come well after the
-// press; so the pointer first creeps toward `via`, 2 px at a time, until the window moves: from
-// then on the window keeps that offset, follows the pointer to `via` (at least two thirds of the
-// way on each axis: an edge it reaches past pins it), and lands where the pointer is released.
-async function dragThrough(from, via, to) {
-  const start = await visibleWindow(title);
-  await xdotool("mousemove", from.x, from.y);
-  await sleep(100);
-  await xdotool("mousedown", 1);
-  const at = { ...from };
-  await waitFor(async () => {
-    at.x += 2 * Math.sign(via.x - from.x);
-    at.y += 2 * Math.sign(via.y - from.y);
-    await xdotool("mousemove", at.x, at.y);
-    const window = await visibleWindow(title);
-    return window.x !== start.x || window.y !== start.y;
-  }, "the window starting to follow the pointer");
-  await glide(at, via);
-  const most = (shift, wanted) => Math.abs(shift) >= (Math.abs(wanted) * 2) / 3;
-  await waitFor(async () => {
-    const window = await visibleWindow(title);
-    return most(window.x - start.x, via.x - from.x) && most(window.y - start.y, via.y - from.y);
-  }, "the window following the pointer");
-  await glide(via, to, { steps: 10 });
-  await sleep(100);
-  await xdotool("mouseup", 1);
-}
+// Drags the easy-mode window by the point `from` through `via` to `to`.
+const dragThrough = (from, via, to) => dragWindowThrough(() => visibleWindow(title), from, via, to);
 
 // Records, in the easy-mode page, whether a dock animation layer ever appeared.
 const watchAnimations = (driver) =>

@@ -2,11 +2,13 @@
 // manager and desktop (xfwm4, xfdesktop) and openbox with pcmanfm's desktop. The desktop
 // program quitting while the window is attached leaves Palvo running and the window
 // stuck to top where it was, with the fallback announced and the quick-add text kept;
-// once the desktop is back the pin attaches the window to it again; and GTK has nothing
-// to complain about meanwhile. The attached card outlasts "show desktop", stays above the
-// desktop and below the other windows, and takes the keys when clicked. Under either
-// window manager the card and the tabs of the folded window, stuck to top or attached,
-// sit where the controller puts them and settings.yaml keeps, at every edge.
+// once the desktop is back the pin attaches the window to it again. The attached card
+// outlasts "show desktop", stays above the desktop and below the other windows, and takes
+// the keys when clicked. Under either window manager the card and the tabs of the folded
+// window, stuck to top or attached, sit where the controller puts them and settings.yaml
+// keeps, at the right and bottom edges: stuck to top as the user's own pointer drags the
+// card there and a click on another window folds it. GTK has nothing to complain about
+// in any of it.
 import assert from "node:assert/strict";
 import { join } from "node:path";
 
@@ -25,10 +27,12 @@ import {
 import { invokeOk, mainPage, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
 import { onScreen } from "./lib/stand_in_desktop.mjs";
 import { RealSession } from "./lib/real_desktop.mjs";
+import { pointerOn } from "./lib/pointer.mjs";
 import { PrivateScreen } from "./lib/screen.mjs";
 
 // A test with its own display (openbox, or xfwm4 in its place), the desktop program on
-// it and palvo under the driver.
+// it and palvo under the driver. Once the body has passed and palvo has ended, nothing in
+// its output is a complaint of GTK's.
 function realDesktopTest(name, { manager, program }, body) {
   palvoTest(name, { launch: false }, async ({ sandbox, setDriver }) => {
     const screen = await PrivateScreen.start();
@@ -50,6 +54,7 @@ function realDesktopTest(name, { manager, program }, body) {
       await session?.stop();
       await screen.stop();
     }
+    assert.deepEqual(await gtkComplaints(sandbox), []);
   });
 }
 
@@ -111,7 +116,7 @@ for (const [manager, program] of [["xfwm4", "xfdesktop"], ["openbox", "pcmanfm"]
     await onDesktop(screen, desktopId, id, place);
   });
 
-  realDesktopTest(`${program} quitting under ${manager} leaves the window stuck to top; the pin attaches it again once it is back`, { manager, program }, async ({ sandbox, screen, session, driver, desktopId }) => {
+  realDesktopTest(`${program} quitting under ${manager} leaves the window stuck to top; the pin attaches it again once it is back`, { manager, program }, async ({ screen, session, driver, desktopId }) => {
     const id = await easyWindowId(screen);
     const place = await onDesktop(screen, desktopId, id);
     await toEasyModePage(driver);
@@ -141,7 +146,6 @@ for (const [manager, program] of [["xfwm4", "xfdesktop"], ["openbox", "pcmanfm"]
     await waitFor(async () => stackedBelow(screen, next, id), "the card above the new desktop window");
     assert.deepEqual(inForce(await invokeOk(driver, "get_easy_mode_snapshot")), attached);
     assert.equal(await driver.executeScript("return document.querySelector(arguments[0]).value", [field]), "Call the plumber");
-    assert.deepEqual(await gtkComplaints(sandbox), []);
   });
 }
 
@@ -152,35 +156,114 @@ async function geometry(screen, id) {
   return { x: value("X"), y: value("Y"), width: value("WIDTH"), height: value("HEIGHT") };
 }
 
-// The one settlement's stored position in settings.yaml (scale 1: logical is physical).
-async function storedPosition(sandbox) {
+// The one settlement as settings.yaml stores it (scale 1: logical is physical).
+async function storedSettlement(sandbox) {
   const file = (await readText(join(sandbox.configFolder, "settings.yaml"))) ?? "";
-  const match = file.match(/logical_position:\n\s+x: (-?\d+)\n\s+y: (-?\d+)/);
+  const match = file.match(/clipped_edge: (\w+)\n\s+logical_position:\n\s+x: (-?\d+)\n\s+y: (-?\d+)\n\s+monitor_key: .*\n\s+size_state: (\w+)/);
   assert.ok(match, file);
-  return { x: Number(match[1]), y: Number(match[2]) };
+  return { edge: match[1], x: Number(match[2]), y: Number(match[3]), sizeState: match[4] };
 }
 
 const near = (a, b) => Math.abs(a - b) <= 1;
 
-// Stuck to top on the window manager alone, and attached to the desktop program's desktop.
-for (const [manager, program, mode] of [
-  ["xfwm4", undefined, "stuck-to-top"],
-  ["openbox", undefined, "stuck-to-top"],
-  ["xfwm4", "xfdesktop", "desktop-attached"],
-  ["openbox", "pcmanfm", "desktop-attached"],
-]) {
+// Whether the place lies within the window's rectangle.
+const inside = (point, at) => point.x >= at.x && point.x < at.x + at.width && point.y >= at.y && point.y < at.y + at.height;
+
+// Waits until settings.yaml keeps the window at this edge in this size state and X has it
+// there, within a pixel, at this size; resolves with the stored settlement. A timeout tells
+// both places last seen.
+async function settledAt(sandbox, screen, id, { edge, sizeState, width, height }) {
+  let seen;
+  await waitFor(async () => {
+    const [stored, at] = [await storedSettlement(sandbox), await geometry(screen, id)];
+    seen = { stored, at };
+    return stored.edge === edge && stored.sizeState === sizeState && near(at.x, stored.x) && near(at.y, stored.y)
+      && at.width === width && at.height === height;
+  }, `the ${width} x ${height} window at the ${edge} edge where settings.yaml keeps it`).catch((error) => {
+    throw new Error(`${error.message}: ${JSON.stringify(seen)}`);
+  });
+  return seen.stored;
+}
+
+// Flush at the edge of the work area: the window's side there on the area's.
+function flush(area, edge, place, size) {
+  const right = area.x + area.width;
+  const bottom = area.y + area.height;
+  assert.ok(edge === "right" ? place.x + size.width === right : place.y + size.height === bottom,
+    `${JSON.stringify(place)} ${JSON.stringify(size)} at the ${edge} edge of ${JSON.stringify(area)}`);
+}
+
+const card = { width: 360, height: 640 };
+
+// Stuck to top on the window manager alone, as a user meets it: the card dragged by its header
+// with the real pointer and released near the edge snaps to it; a click on the main window
+// beside it folds it into its tab, flush at that edge; pointed at, the tab brings the card back.
+for (const manager of ["xfwm4", "openbox"]) {
+  realDesktopTest(`under ${manager} the stuck-to-top card dragged with the real pointer to the right and bottom edges folds, once another window is clicked, into a tab flush at that edge`, { manager }, async ({ sandbox, screen, driver }) => {
+    const id = await easyWindowId(screen);
+    const main = await mainWindowId(screen);
+    await toEasyModePage(driver);
+    const area = await screen.workArea();
+    const pinned = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
+    assert.deepEqual([pinned.effectiveVisibilityMode, pinned.isDesktopAttachmentFallback], ["stuck-to-top", false]);
+    // From the upper middle of the screen, far from every edge.
+    const start = { x: area.x + 400, y: area.y + 80 };
+    await invokeOk(driver, "settle_easy_mode_window", { windowPosition: start });
+    await waitFor(async () => {
+      const at = await geometry(screen, id);
+      return at.x === start.x && at.y === start.y && at.width === card.width;
+    }, "the card in the middle");
+
+    const { xdotool, dragThrough } = pointerOn(screen);
+    const where = () => geometry(screen, id);
+    // Released 10 px before the edge, within the snap distance; the bottom from the right edge's place.
+    const edges = [
+      ["right", { x: area.x + area.width - card.width - 10, y: start.y }, { width: 8, height: 72 }],
+      ["bottom", { x: area.x + 300, y: area.y + area.height - card.height - 10 }, { width: 72, height: 8 }],
+    ];
+    for (const [edge, release, tab] of edges) {
+      const from = await where();
+      const grip = { x: from.x + 44, y: from.y + 44 };
+      const to = { x: grip.x + release.x - from.x, y: grip.y + release.y - from.y };
+      const via = { x: Math.round((grip.x + to.x) / 2), y: Math.round((grip.y + to.y) / 2) };
+      await dragThrough(where, grip, via, to);
+      const docked = await settledAt(sandbox, screen, id, { edge, sizeState: "expanded", ...card });
+      flush(area, edge, docked, card);
+
+      // Another window takes the focus: a click on the main window beside the card.
+      const [other, now] = [await geometry(screen, main), await where()];
+      const beside = [
+        { x: other.x + 40, y: other.y + other.height - 40 },
+        { x: other.x + 40, y: other.y + 40 },
+        { x: other.x + other.width - 40, y: other.y + other.height - 40 },
+      ].find((point) => !inside(point, now));
+      assert.ok(beside, `no corner of the main window ${JSON.stringify(other)} beside the card ${JSON.stringify(now)}`);
+      await xdotool("mousemove", beside.x, beside.y, "click", 1);
+      const folded = await settledAt(sandbox, screen, id, { edge, sizeState: "collapsed", ...tab });
+      flush(area, edge, folded, tab);
+
+      // Pointed at, the tab unfolds into the card where it was.
+      await xdotool("mousemove", folded.x + tab.width / 2, folded.y + tab.height / 2);
+      const back = await settledAt(sandbox, screen, id, { edge, sizeState: "expanded", ...card });
+      assert.deepEqual([back.x, back.y], [docked.x, docked.y]);
+    }
+  });
+}
+
+// Attached to the desktop program's desktop the page does not fold the card (docking is the
+// stuck-to-top window's): the controller's commands settle, fold and unfold it.
+for (const [manager, program] of [["xfwm4", "xfdesktop"], ["openbox", "pcmanfm"]]) {
+  const mode = "desktop-attached";
   realDesktopTest(`under ${manager} the ${mode} card and its tabs sit at the right and bottom edges where the controller puts them`, { manager, program }, async ({ sandbox, screen, driver }) => {
     const id = await easyWindowId(screen);
     await toEasyModePage(driver);
     const area = await screen.workArea();
     const applied = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: mode });
     assert.deepEqual([applied.effectiveVisibilityMode, applied.isDesktopAttachmentFallback], [mode, false]);
-    if (mode === "desktop-attached") {
-      // The page unfolds an attached window's tab at once (docking is the stuck-to-top
-      // window's): it is taken away, and the commands go through the main window's page.
-      await driver.executeScript("location.replace('about:blank')");
-      await driver.switchToWindowWhere((url) => url === mainPage, "the main page");
-    }
+    // The page unfolds an attached window's tab at once: it is taken away, and the commands go
+    // through the main window's page.
+    await driver.executeScript("location.replace('about:blank')");
+    await driver.switchToWindowWhere((url) => url === mainPage, "the main page");
     const edges = [
       ["right", { x: area.x + area.width - 370, y: area.y + 100 }, { width: 8, height: 72 }],
       ["bottom", { x: area.x + 300, y: area.y + area.height - 650 }, { width: 72, height: 8 }],
@@ -188,28 +271,18 @@ for (const [manager, program, mode] of [
     for (const [edge, near_edge, tab] of edges) {
       const settled = await invokeOk(driver, "settle_easy_mode_window", { windowPosition: near_edge });
       assert.equal(settled.clippedEdge, edge);
-      const card = await storedPosition(sandbox);
-      await waitFor(async () => {
-        const at = await geometry(screen, id);
-        return near(at.x, card.x) && near(at.y, card.y) && at.width === 360 && at.height === 640;
-      }, `the card flush at the ${edge} edge, at ${JSON.stringify(card)}`);
-      assert.ok(edge === "right" ? card.x + 360 === area.x + area.width : card.y + 640 === area.y + area.height, JSON.stringify(card));
+      const docked = await settledAt(sandbox, screen, id, { edge, sizeState: "expanded", ...card });
+      flush(area, edge, docked, card);
 
       const collapsed = await invokeOk(driver, "collapse_easy_mode_window");
       assert.deepEqual([collapsed.sizeState, collapsed.clippedEdge], ["collapsed", edge]);
-      const place = await storedPosition(sandbox);
-      assert.ok(edge === "right" ? place.x === area.x + area.width - 8 : place.y === area.y + area.height - 8, JSON.stringify(place));
-      await waitFor(async () => {
-        const at = await geometry(screen, id);
-        return near(at.x, place.x) && near(at.y, place.y) && at.width === tab.width && at.height === tab.height;
-      }, `the ${edge} tab at ${JSON.stringify(place)}`);
+      const folded = await settledAt(sandbox, screen, id, { edge, sizeState: "collapsed", ...tab });
+      flush(area, edge, folded, tab);
 
       const restored = await invokeOk(driver, "restore_easy_mode_window");
       assert.equal(restored.sizeState, "expanded");
-      await waitFor(async () => {
-        const at = await geometry(screen, id);
-        return near(at.x, card.x) && near(at.y, card.y) && at.width === 360 && at.height === 640;
-      }, `the card back at the ${edge} edge`);
+      const back = await settledAt(sandbox, screen, id, { edge, sizeState: "expanded", ...card });
+      assert.deepEqual([back.x, back.y], [docked.x, docked.y]);
     }
   });
 }
