@@ -1,8 +1,8 @@
 // The task editor's fields as a user meets them in the real app: the due field empty, set,
-// partly and wholly cleared, and in the interface language's order with its calendar (and the
-// Due filter's range fields); an untouched due instant surviving a save in the repeated hour of a
-// fall-back night; the project search whatever the case and accents, and Enter in it never
-// saving. Pictures in e2e/artifacts/task-fields/.
+// partly and wholly cleared, and in the interface language's order and time form with its
+// calendar (and the Due filter's range fields); an untouched due instant surviving a save in the
+// repeated hour of a fall-back night; the project search whatever the case and accents, and
+// Enter in it never saving. Pictures in e2e/artifacts/task-fields/.
 import assert from "node:assert/strict";
 
 import {
@@ -25,8 +25,8 @@ import { Keys } from "./lib/webdriver.mjs";
 const picture = (driver, name) => savePicture(driver, "task-fields", name);
 
 // The editor's due field as the page shows it: its state, its value, the text shown in place
-// of an empty date with that text's colour against the muted colour, and whether it is
-// marked invalid.
+// of an empty date with that text's colour against the muted colour, whether it is marked
+// invalid, its parts' texts, and the parts as written with their separators (blanks as spaces).
 const dueField = (driver) =>
   driver.executeScript(
     `const field = document.querySelector("[role=dialog] [data-slot=date-field]")
@@ -44,6 +44,7 @@ const dueField = (driver) =>
        emptyMuted: empty ? getComputedStyle(empty).color === muted : null,
        invalid: field.querySelector("[role=spinbutton]").getAttribute("aria-invalid") === "true",
        parts: [...field.querySelectorAll("[role=spinbutton]")].map((part) => part.textContent).join(" "),
+       text: field.querySelector("[data-slot=date-field-parts]").textContent.replaceAll("\\u00a0", " "),
      } : null`,
   ).then(async (field) => field && { ...field, value: await dateFieldValue(driver, "[role=dialog] [data-slot=date-field]") });
 
@@ -99,9 +100,10 @@ const firstDuePart = "[role=dialog] [data-slot=date-field] [role=spinbutton]";
 palvoTest("the due field looks empty without a date and reads in the interface language's order", async ({ driver }) => {
   await openApp(driver);
   await invokeOk(driver, "create_task", { input: { title: "Undated" } });
-  await invokeOk(driver, "create_task", { input: { title: "Dated", dueAt: localSeconds(1, 10, 30) } });
+  await invokeOk(driver, "create_task", { input: { title: "Dated", dueAt: localSeconds(1, 14, 30) } });
+  await invokeOk(driver, "create_task", { input: { title: "Afternoon", dueAt: localSeconds(2, 14, 30) } });
   await openTasksPage(driver);
-  await waitForRowTitles(driver, ["Undated", "Dated"]);
+  await waitForRowTitles(driver, ["Undated", "Afternoon", "Dated"]);
 
   // A new task from the toolbar, and an undated one: "No due date", muted, instead of a date.
   await clickNamed(driver, "button", "Add task");
@@ -113,33 +115,49 @@ palvoTest("the due field looks empty without a date and reads in the interface l
   await waitForDueField(driver, { state: "empty", emptyText: "No due date", emptyShown: true, emptyMuted: true }, "the undated task's empty field");
   await closeEditor(driver);
 
-  // A set date shows as it is; clearing one part marks it incomplete, clearing every part
-  // makes it look empty again, and saving then drops the due date.
+  // A set date shows as it is, its time as the English short time 2:30 PM; clearing one part
+  // marks it incomplete, clearing every part makes it look empty again, and saving then drops
+  // the due date.
   await openEditorOf(driver, "Dated");
-  const due = new Date(localSeconds(1, 10, 30) * 1000);
+  const due = new Date(localSeconds(1, 14, 30) * 1000);
   const pad = (number) => String(number).padStart(2, "0");
-  const dueText = `${due.getFullYear()}-${pad(due.getMonth() + 1)}-${pad(due.getDate())}T10:30`;
-  await waitForDueField(driver, { state: "set", value: dueText, emptyText: null, invalid: false }, "the set due field");
+  const [year, month, day] = [String(due.getFullYear()), pad(due.getMonth() + 1), pad(due.getDate())];
+  await waitForDueField(
+    driver,
+    { state: "set", value: `${year}-${month}-${day}T14:30`, emptyText: null, invalid: false, text: `${month}/${day}/${year} 2:30 PM` },
+    "the set due field",
+  );
   await picture(driver, "due-set");
   await focusElement(driver, firstDuePart);
   await driver.pressKeys(Keys.backspace);
-  await waitForDueField(driver, { state: "partial", value: "", emptyText: null, invalid: true, parts: `-- ${pad(due.getDate())} ${due.getFullYear()} 10 30` }, "a partly cleared field");
+  await waitForDueField(driver, { state: "partial", value: "", emptyText: null, invalid: true, parts: `-- ${day} ${year} 2 30 PM` }, "a partly cleared field");
   await picture(driver, "due-partly-cleared");
-  // Month, day, year, hour, minute and the half of the day: each part cleared in turn.
-  for (let part = 1; part < 6; part++) await driver.pressKeys(Keys.arrowRight, Keys.backspace);
+  // Month, day, year, hour, minute and the half of the day: each part cleared in turn, the
+  // field incomplete until the last one, AM or PM, goes too.
+  for (let part = 1; part < 5; part++) await driver.pressKeys(Keys.arrowRight, Keys.backspace);
+  await waitForDueField(driver, { state: "partial", parts: "-- -- ---- -- -- PM" }, "every part but the half of the day cleared");
+  await driver.pressKeys(Keys.arrowRight, Keys.backspace);
+  assert.equal(await driver.executeScript("return document.activeElement.dataset.part"), "dayPeriod");
   await waitForDueField(driver, { state: "empty", value: "", emptyText: "No due date", invalid: false }, "a wholly cleared field");
   await driver.executeScript("document.querySelector('[role=dialog] input[placeholder]').focus()");
   await waitForDueField(driver, { emptyShown: true, emptyMuted: true }, "the cleared field's empty text once left");
   await picture(driver, "due-cleared");
   await clickNamed(driver, "[role=dialog] button", "Save changes");
   await waitFor(async () => !(await dialogOpen(driver)), "the editor to close after saving");
-  const [, dated] = await invokeOk(driver, "list_tasks", { filters: {} });
-  assert.equal(dated.title, "Dated");
+  const dated = (await invokeOk(driver, "list_tasks", { filters: {} })).find((task) => task.title === "Dated");
   assert.equal(dated.dueAt, null);
-  // In French the parts run day, month, year, and the calendar's weeks start on Monday:
-  // typed digits land in that order.
+  // In French the parts run day, month, year, the time is 24-hour, and the calendar's weeks
+  // start on Monday: typed digits land in that order.
   await invokeOk(driver, "update_settings", { input: { locale: "fr" } });
   await waitFor(() => driver.executeScript("return document.querySelector('h1')?.textContent === 'Tâches'"), "Tasks in French");
+  await openEditorOf(driver, "Afternoon");
+  const afternoon = new Date(localSeconds(2, 14, 30) * 1000);
+  await waitForDueField(
+    driver,
+    { state: "set", lang: "fr", text: `${pad(afternoon.getDate())}/${pad(afternoon.getMonth() + 1)}/${afternoon.getFullYear()} 14:30` },
+    "the French field at 14:30",
+  );
+  await closeEditor(driver);
   await openEditorOf(driver, "Dated");
   await waitForDueField(driver, { state: "empty", emptyText: "Aucune échéance", emptyShown: true, lang: "fr" }, "the French empty field");
   await focusElement(driver, firstDuePart);
@@ -208,6 +226,8 @@ palvoTest("the project search ignores case and accents, and Enter in it never sa
   await openTasksPage(driver);
   await waitForRowTitles(driver, ["Water plants"]);
   await openEditorOf(driver, "Water plants");
+  // A changed title, so that the form could be sent.
+  await retypeFocused(driver, "Water the plants");
   const search = await elementNamed(driver, "[role=dialog] input", "Projects");
   await waitFor(async () => (await driver.elementProperty(search, "disabled")) === false, "the project field to load");
   const options = () => driver.executeScript("return [...document.querySelectorAll('[role=option]')].map((o) => o.textContent)");
@@ -223,18 +243,24 @@ palvoTest("the project search ignores case and accents, and Enter in it never sa
     await waitFor(async () => JSON.stringify(await options()) === JSON.stringify(offered), `${JSON.stringify(offered)} offered for "${typed}"`);
   }
 
-  // Enter with nothing to pick: the panel stays open and nothing is saved.
+  // Enter with nothing to pick: the panel stays open and nothing is saved. The page takes the
+  // keys in order, so once a later search shows its match the Enter was handled; a save it had
+  // started would have disabled the search, or closed the panel on finishing.
   await retypeFocused(driver, "zzz");
   await elementNamed(driver, "*", "No projects available");
   await driver.pressKeys(Keys.enter);
   await picture(driver, "search-no-match-enter");
-  await new Promise((resolve) => setTimeout(resolve, 500));
+  await retypeFocused(driver, "gar");
+  await waitFor(async () => JSON.stringify(await options()) === '["Garden"]', "Garden offered after the Enter");
   assert.equal(await dialogOpen(driver), true);
+  assert.equal((await invokeOk(driver, "get_task", { id: task.id })).title, "Water plants");
   // Enter on a match picks it, and only Save saves.
   await retypeFocused(driver, "health");
   await waitFor(async () => JSON.stringify(await options()) === '["Health & Fitness"]', "Health & Fitness offered");
   await driver.pressKeys(Keys.enter);
   await elementNamed(driver, '[role=dialog] [role=group][aria-label="Projects selected"] [aria-label]', "Health & Fitness", "the chip");
   assert.equal(await dialogOpen(driver), true);
-  assert.deepEqual((await invokeOk(driver, "get_task", { id: task.id })).projectIds, []);
+  const kept = await invokeOk(driver, "get_task", { id: task.id });
+  assert.deepEqual(kept.projectIds, []);
+  assert.equal(kept.title, "Water plants");
 });

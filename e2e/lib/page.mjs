@@ -166,9 +166,12 @@ export const dateFieldValue = (driver, selector) =>
   driver.executeScript(
     `const field = document.querySelector(arguments[0])
      const parts = Object.fromEntries([...field.querySelectorAll("[role=spinbutton]")].map((part) =>
-       [part.dataset.part, part.getAttribute("aria-valuetext")]))
+       [part.dataset.part, part.getAttribute("aria-valuenow")]))
      if (Object.values(parts).some((text) => text === null)) return ""
-     const date = parts.year + "-" + parts.month + "-" + parts.day
-     return parts.hour === undefined ? date : date + "T" + parts.hour + ":" + parts.minute`,
+     const pad = (text, digits = 2) => text.padStart(digits, "0")
+     const date = pad(parts.year, 4) + "-" + pad(parts.month) + "-" + pad(parts.day)
+     // A 12-hour hour with its half of the day (0 AM, 1 PM) on the 24-hour clock.
+     const hour = parts.hour12 === undefined ? parts.hour : String((Number(parts.hour12) % 12) + 12 * Number(parts.dayPeriod))
+     return hour === undefined ? date : date + "T" + pad(hour) + ":" + pad(parts.minute)`,
     [selector],
   );

@@ -68,7 +68,7 @@ describe("TaskEditorSheet", () => {
     await openEditorFor(makeTask(4, { title: "Read", dueAt: 1768399200 }))
     const group = screen.getByRole("group", { name: "Due date" })
     expect(group.dataset.state).toBe("set")
-    for (const name of ["month", "day", "year", "hour", "minute"])
+    for (const name of ["month", "day", "year", "hour", "minute", "AM/PM"])
       fireEvent.keyDown(screen.getByRole("spinbutton", { name }), { key: "Delete" })
     expect(group.dataset.state).toBe("empty")
     expect(group.querySelector("[data-slot=date-field-empty]")?.textContent).toBe("No due date")

@@ -2,7 +2,9 @@
 // part, and the field's value ("YYYY-MM-DD", "YYYY-MM-DDTHH:mm" or empty) made from its parts
 // and read back into them. Also the days of a month's calendar page.
 export type DateFieldKind = "date" | "date-time"
-export type DatePartName = "year" | "month" | "day" | "hour" | "minute"
+// "hour" is the hour of a 24-hour clock; "hour12" (1 to 12) and "dayPeriod" (0 AM, 1 PM) are
+// the time of a 12-hour one.
+export type DatePartName = "year" | "month" | "day" | "hour" | "hour12" | "minute" | "dayPeriod"
 export type DateParts = Partial<Record<DatePartName, number>>
 
 const limits: Record<DatePartName, { min: number; max: number; digits: number }> = {
@@ -10,26 +12,35 @@ const limits: Record<DatePartName, { min: number; max: number; digits: number }>
   month: { min: 1, max: 12, digits: 2 },
   day: { min: 1, max: 31, digits: 2 },
   hour: { min: 0, max: 23, digits: 2 },
+  hour12: { min: 1, max: 12, digits: 2 },
   minute: { min: 0, max: 59, digits: 2 },
+  dayPeriod: { min: 0, max: 1, digits: 2 },
 }
 
-// The short date of each language: French day, month, year; both Chinese year, month, day;
-// English (and any other) month, day, year. The time is always hours then minutes.
+// The short date and time of each language: French day, month, year; both Chinese year, month,
+// day; English (and any other) month, day, year. French and Chinese write the time as 24-hour
+// hours then minutes, English as 12-hour hours, minutes, then AM or PM.
+const twelveHour = (lang: string) => !lang.startsWith("fr") && !lang.startsWith("zh")
+
 export function datePartOrder(lang: string, kind: DateFieldKind): DatePartName[] {
   const date: DatePartName[] = lang.startsWith("fr")
     ? ["day", "month", "year"]
     : lang.startsWith("zh")
       ? ["year", "month", "day"]
       : ["month", "day", "year"]
-  return kind === "date" ? date : [...date, "hour", "minute"]
+  if (kind === "date") return date
+  return [...date, ...(twelveHour(lang) ? (["hour12", "minute", "dayPeriod"] as const) : (["hour", "minute"] as const))]
 }
 
 export function partLimits(part: DatePartName) {
   return limits[part]
 }
 
+// The part as shown: padded digits, the 12-hour hour without a leading zero, "AM" or "PM".
 export function partText(part: DatePartName, value: number | undefined): string | null {
-  return value === undefined ? null : String(value).padStart(limits[part].digits, "0")
+  if (value === undefined) return null
+  if (part === "dayPeriod") return value === 0 ? "AM" : "PM"
+  return part === "hour12" ? String(value) : String(value).padStart(limits[part].digits, "0")
 }
 
 const pad = (value: number, digits = 2) => String(value).padStart(digits, "0")
@@ -40,30 +51,45 @@ function daysInMonth(year: number, month: number): number {
   return date.getDate()
 }
 
-const partNames: DatePartName[] = ["year", "month", "day", "hour", "minute"]
 const valuePattern = /^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2}))?$/
 
-export function partsFromValue(value: string): DateParts {
+// The 24-hour hour of the parts: their own, or that of their 12-hour hour and half of the day
+// (12 AM is 0, 12 PM 12), none while either is empty.
+const hourOf = ({ hour, hour12, dayPeriod }: DateParts) =>
+  hour ?? (hour12 === undefined || dayPeriod === undefined ? undefined : (hour12 % 12) + dayPeriod * 12)
+
+// The parts with their time on the language's clock: a 24-hour hour becomes a 12-hour one and
+// its half of the day, and those two a 24-hour hour.
+export function partsOnClock(parts: DateParts, lang: string): DateParts {
+  const { hour, hour12, dayPeriod, ...rest } = parts
+  if (twelveHour(lang)) {
+    return hour === undefined ? parts : { ...rest, hour12: hour % 12 || 12, dayPeriod: hour < 12 ? 0 : 1 }
+  }
+  if (hour12 === undefined && dayPeriod === undefined) return parts
+  const hour24 = hourOf(parts)
+  return hour24 === undefined ? rest : { ...rest, hour: hour24 }
+}
+
+export function partsFromValue(value: string, lang: string): DateParts {
   const match = valuePattern.exec(value)
   if (!match) return {}
-  const parts: DateParts = {}
-  match.slice(1).forEach((text, index) => {
-    if (text !== undefined) parts[partNames[index]] = Number(text)
-  })
-  return parts
+  const [year, month, day, hour, minute] = match.slice(1).map((text) => (text === undefined ? undefined : Number(text)))
+  const parts: DateParts = { year, month, day }
+  return hour === undefined ? parts : partsOnClock({ ...parts, hour, minute }, lang)
 }
 
 // "" when no part is set, null when some are and not all (or the day is past the month's
 // end), else the value.
-export function valueFromParts(parts: DateParts, kind: DateFieldKind): string | null {
-  const names = kind === "date" ? partNames.slice(0, 3) : partNames
+export function valueFromParts(parts: DateParts, kind: DateFieldKind, lang: string): string | null {
+  const names = datePartOrder(lang, kind)
   const set = names.filter((name) => parts[name] !== undefined)
   if (set.length === 0) return ""
   if (set.length < names.length) return null
-  const { year, month, day, hour, minute } = parts as Required<DateParts>
+  const { year, month, day, minute } = parts as Required<DateParts>
   if (day > daysInMonth(year, month)) return null
   const date = `${pad(year, 4)}-${pad(month)}-${pad(day)}`
-  return kind === "date" ? date : `${date}T${pad(hour)}:${pad(minute)}`
+  if (kind === "date") return date
+  return `${date}T${pad(hourOf(parts)!)}:${pad(minute)}`
 }
 
 // One digit typed into a part that holds the digits typed so far: the part's new value and
@@ -75,6 +101,12 @@ export function typeDigit(part: DatePartName, typed: string, digit: string): { v
   const value = Number(next)
   const full = next.length >= digits || value * 10 > max
   return { value: full ? Math.max(value, min) : value, typed: full ? "" : next, full }
+}
+
+// The half of the day a key sets: "a" AM, "p" PM, any other none.
+export function dayPeriodOfKey(key: string): number | undefined {
+  const letter = key.toLowerCase()
+  return letter === "a" ? 0 : letter === "p" ? 1 : undefined
 }
 
 // One step up or down, round within the part's range; an empty part starts from the given one.

@@ -1,6 +1,6 @@
 // Date field: a date, or a date and a time, typed part by part in the order of the given
-// language's short date (French 28/12/2026, Chinese 2026/12/28, English 12/28/2026; the time
-// as 24-hour HH:mm), with a calendar page that starts its weeks where the language does. An
+// language's short date and time (French 28/12/2026 14:30, Chinese 2026/12/28 14:30, English
+// 12/28/2026 2:30 PM), with a calendar page that starts its weeks where the language does. An
 // empty field shows the caller's empty text, muted, until a part is focused; a field with some
 // parts and not all shows the missing ones as dashes and is marked invalid.
 //   <DateField kind="date" lang="fr" weekStartsOn={1} value={day} onValueChange={setDay} … />
@@ -11,8 +11,10 @@ import { useRef, useState, type KeyboardEvent, type ReactNode, type Ref } from "
 import {
   calendarPage,
   datePartOrder,
+  dayPeriodOfKey,
   partLimits,
   partsFromValue,
+  partsOnClock,
   partText,
   stepPart,
   typeDigit,
@@ -42,13 +44,26 @@ type DateFieldProps = {
   onKeyDown?: (event: KeyboardEvent) => void
 }
 
+// Slashes in the date, a blank before the time and before AM or PM, a colon before the minutes.
+const separatorBefore: Record<DatePartName, string> = {
+  year: "/",
+  month: "/",
+  day: "/",
+  hour: "\u00a0",
+  hour12: "\u00a0",
+  minute: ":",
+  dayPeriod: "\u00a0",
+}
+
 const today = () => new Date()
 const startOf: Record<DatePartName, () => number> = {
   year: () => today().getFullYear(),
   month: () => today().getMonth() + 1,
   day: () => today().getDate(),
   hour: () => today().getHours(),
+  hour12: () => today().getHours() % 12 || 12,
   minute: () => 0,
+  dayPeriod: () => (today().getHours() < 12 ? 0 : 1),
 }
 
 export function DateField({
@@ -66,24 +81,26 @@ export function DateField({
   ref,
   onKeyDown,
 }: DateFieldProps) {
-  const [parts, setParts] = useState<DateParts>(() => partsFromValue(value))
+  const [storedParts, setParts] = useState<DateParts>(() => partsFromValue(value, lang))
   // The value last given or sent: a new one from outside replaces the parts.
   const [known, setKnown] = useState(value)
   if (value !== known) {
     setKnown(value)
-    setParts(partsFromValue(value))
+    setParts(partsFromValue(value, lang))
   }
+  // A change of language moves the time the parts hold to its clock.
+  const parts = partsOnClock(storedParts, lang)
   const typed = useRef("")
   const partRefs = useRef(new Map<DatePartName, HTMLSpanElement>())
   const [calendarOpen, setCalendarOpen] = useState(false)
 
   const order = datePartOrder(lang, kind)
-  const current = valueFromParts(parts, kind)
+  const current = valueFromParts(parts, kind, lang)
   const state = current === null ? "partial" : current === "" ? "empty" : "set"
   const names = partNames(lang)
 
   const change = (next: DateParts) => {
-    const nextValue = valueFromParts(next, kind)
+    const nextValue = valueFromParts(next, kind, lang)
     setParts(next)
     const sent = nextValue ?? ""
     setKnown(sent)
@@ -95,7 +112,11 @@ export function DateField({
   }
 
   const keyDown = (part: DatePartName, index: number) => (event: KeyboardEvent<HTMLSpanElement>) => {
-    if (/^\d$/.test(event.key)) {
+    const dayPeriod = part === "dayPeriod" ? dayPeriodOfKey(event.key) : undefined
+    if (dayPeriod !== undefined) {
+      event.preventDefault()
+      change({ ...parts, dayPeriod })
+    } else if (/^\d$/.test(event.key) && part !== "dayPeriod") {
       event.preventDefault()
       const result = typeDigit(part, typed.current, event.key)
       typed.current = result.typed
@@ -158,7 +179,7 @@ export function DateField({
             <span key={part} className="flex items-center">
               {index > 0 && (
                 <span aria-hidden className="px-0.5 text-muted-foreground">
-                  {part === "hour" ? "\u00a0" : part === "minute" ? ":" : "/"}
+                  {separatorBefore[part]}
                 </span>
               )}
               <span
@@ -177,6 +198,14 @@ export function DateField({
                 aria-invalid={state === "partial" || invalid || undefined}
                 onKeyDown={keyDown(part, index)}
                 onFocus={() => (typed.current = "")}
+                // A part left while its digits are under way at a lone 0 takes its lowest value,
+                // as "00" typed does, rather than keeping a month, day or 12-hour hour of 0.
+                onBlur={() => {
+                  const held = parts[part]
+                  if (typed.current !== "" && held !== undefined && held < partLimits(part).min)
+                    change({ ...parts, [part]: partLimits(part).min })
+                  typed.current = ""
+                }}
                 className={cn(
                   "rounded-sm px-0.5 outline-none focus:bg-primary focus:text-primary-foreground",
                   parts[part] === undefined && "text-muted-foreground",
@@ -229,7 +258,9 @@ function partNames(lang: string): Record<DatePartName, string> {
     month: names.of("month") ?? "month",
     day: names.of("day") ?? "day",
     hour: names.of("hour") ?? "hour",
+    hour12: names.of("hour") ?? "hour",
     minute: names.of("minute") ?? "minute",
+    dayPeriod: names.of("dayPeriod") ?? "AM/PM",
   }
 }
 
