@@ -61,6 +61,12 @@ describe("the value and the parts", () => {
     expect(valueFromParts({ year: 2026, month: 12, day: 28 }, "date-time", "fr")).toBeNull()
     expect(valueFromParts({ year: 2026, month: 2, day: 29 }, "date", "fr")).toBeNull()
     expect(valueFromParts({ year: 2028, month: 2, day: 29 }, "date", "zh-Hans")).toBe("2028-02-29")
+    // A lone "0" still being typed is no month, day, year or 12-hour hour.
+    expect(valueFromParts({ year: 2026, month: 0, day: 28 }, "date", "en")).toBeNull()
+    expect(valueFromParts({ year: 2026, month: 12, day: 0 }, "date", "fr")).toBeNull()
+    expect(valueFromParts({ year: 0, month: 12, day: 28 }, "date", "zh-Hant")).toBeNull()
+    expect(valueFromParts({ year: 2026, month: 12, day: 28, hour12: 0, minute: 30, dayPeriod: 1 }, "date-time", "en")).toBeNull()
+    expect(valueFromParts({ year: 2026, month: 12, day: 28, hour: 0, minute: 0 }, "date-time", "fr")).toBe("2026-12-28T00:00")
     expect(partsFromValue("", "en")).toStrictEqual({})
   })
 

@@ -78,13 +78,14 @@ export function partsFromValue(value: string, lang: string): DateParts {
   return hour === undefined ? parts : partsOnClock({ ...parts, hour, minute }, lang)
 }
 
-// "" when no part is set, null when some are and not all (or the day is past the month's
-// end), else the value.
+// "" when no part is set, null when some are and not all, or a part is outside its range (a
+// lone "0" still being typed into a month, say) or the day past the month's end; else the value.
 export function valueFromParts(parts: DateParts, kind: DateFieldKind, lang: string): string | null {
   const names = datePartOrder(lang, kind)
   const set = names.filter((name) => parts[name] !== undefined)
   if (set.length === 0) return ""
   if (set.length < names.length) return null
+  if (names.some((name) => parts[name]! < limits[name].min || parts[name]! > limits[name].max)) return null
   const { year, month, day, minute } = parts as Required<DateParts>
   if (day > daysInMonth(year, month)) return null
   const date = `${pad(year, 4)}-${pad(month)}-${pad(day)}`
