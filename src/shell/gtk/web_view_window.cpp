@@ -17,6 +17,7 @@
 #include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
 #include "shell/gtk/display_cache.h"
+#include "shell/gtk/guarded_signal.h"
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/page_content.h"
 #include "shell/gtk/x11_tree.h"
@@ -64,6 +65,19 @@ PhysicalSize physical_size(int width, int height, int scale)
 {
     return PhysicalSize { static_cast<std::uint32_t>(std::max(width, 0) * scale),
         static_cast<std::uint32_t>(std::max(height, 0) * scale) };
+}
+
+// A navigation whose check threw stays put.
+bool refuse_decision(WebKitPolicyDecision* decision, WebKitPolicyDecisionType)
+{
+    webkit_policy_decision_ignore(decision);
+    return true;
+}
+
+bool answer_internal_error(JSCValue*, WebKitScriptMessageReply* reply)
+{
+    webkit_script_message_reply_return_error_message(reply, "internal error");
+    return true;
 }
 
 } // namespace
@@ -193,114 +207,27 @@ void WebViewWindow::connect_signals()
     auto* window = m_window.get();
     auto* view = m_web_view.get();
 
-    g_signal_connect(window, "configure-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer self) -> gboolean {
-            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_configure(*event); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "delete-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            bool keep = true;
-            run_guarded(log_target, [&] { keep = static_cast<WebViewWindow*>(self)->on_delete(); });
-            return keep;
-        }),
-        this);
-    g_signal_connect(window, "window-state-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
-            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_window_state(*event); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "notify::scale-factor", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
-        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_scale_factor_changed(); });
-    }),
-        this);
-    g_signal_connect(window, "focus-in-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            run_guarded(log_target,
-                [&] { static_cast<WebViewWindow*>(self)->emit_event({ .kind = WindowEventKind::Focused }); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "focus-out-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            run_guarded(log_target,
-                [&] { static_cast<WebViewWindow*>(self)->emit_event({ .kind = WindowEventKind::Blurred }); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        run_guarded(log_target, [&] {
-            auto* window = static_cast<WebViewWindow*>(self);
-            window->apply_window_functions();
-            window->update_corner_shape();
-        });
-    }),
-        this);
+    connect_guarded<&WebViewWindow::on_configure>(window, "configure-event", this);
+    connect_guarded<&WebViewWindow::on_delete_event, true>(window, "delete-event", this);
+    connect_guarded<&WebViewWindow::on_window_state>(window, "window-state-event", this);
+    connect_guarded<&WebViewWindow::on_scale_factor_changed>(window, "notify::scale-factor", this);
+    connect_guarded<&WebViewWindow::on_focus_in>(window, "focus-in-event", this);
+    connect_guarded<&WebViewWindow::on_focus_out>(window, "focus-out-event", this);
+    connect_guarded<&WebViewWindow::on_realize>(window, "realize", this);
     // A compositing manager starting or ending (the owner of _NET_WM_CM_S<screen> changes).
-    g_signal_connect(gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed",
-        G_CALLBACK(+[](GdkScreen*, gpointer self) {
-            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->update_corner_shape(); });
-        }),
-        this);
-    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_destroy(); });
-    }),
-        this);
+    connect_guarded<&WebViewWindow::on_composited_changed>(
+        gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed", this);
+    connect_guarded<&WebViewWindow::on_destroy>(window, "destroy", this);
 
-    g_signal_connect(view, "decide-policy",
-        G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                        gpointer self) -> gboolean {
-            bool decided = false;
-            bool ran = run_guarded(log_target,
-                [&] { decided = static_cast<WebViewWindow*>(self)->on_decide_policy(decision, type); });
-            if (!ran) { // when in doubt, stay put
-                webkit_policy_decision_ignore(decision);
-                return TRUE;
-            }
-            return decided;
-        }),
-        this);
+    connect_guarded<&WebViewWindow::on_decide_policy, &refuse_decision>(view, "decide-policy", this);
     // window.close() and the automation's close request count as the close button:
     // the window's handlers decide (the main window hides).
-    g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-        run_guarded(log_target, [&] {
-            auto* window = static_cast<WebViewWindow*>(self);
-            if (!window->m_destroyed)
-                window->on_delete();
-        });
-    }),
-        this);
-    // No browsing entries in an app page; text fields keep their editing menu.
-    g_signal_connect(view, "context-menu",
-        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                        gpointer) -> gboolean {
-            bool show = false;
-            run_guarded(log_target, [&] { show = keep_app_entries(menu); });
-            return !show; // TRUE: no menu at all
-        }),
-        this);
-    g_signal_connect(view, "web-process-terminated",
-        G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
-            run_guarded(log_target, [&] {
-                log::error(log_target, "the web process of window {} ended ({})",
-                    static_cast<WebViewWindow*>(self)->label(), static_cast<int>(reason));
-            });
-        }),
-        this);
+    connect_guarded<&WebViewWindow::on_close>(view, "close", this);
+    connect_guarded<&WebViewWindow::on_context_menu, true>(view, "context-menu", this);
+    connect_guarded<&WebViewWindow::on_web_process_terminated>(view, "web-process-terminated", this);
 
-    g_signal_connect(m_content.get(), "script-message-with-reply-received::palvo",
-        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                        gpointer self) -> gboolean {
-            auto* window = static_cast<WebViewWindow*>(self);
-            bool ran
-                = run_guarded(log_target, [&] { window->m_host.on_page_message(*window, message, reply); });
-            if (!ran)
-                webkit_script_message_reply_return_error_message(reply, "internal error");
-            return TRUE;
-        }),
-        this);
+    connect_guarded<&WebViewWindow::on_script_message, &answer_internal_error>(
+        m_content.get(), "script-message-with-reply-received::palvo", this);
 }
 
 void WebViewWindow::disconnect_signals()
@@ -351,12 +278,12 @@ void WebViewWindow::emit_event(WindowEvent const& event)
 // window on every pointer move, and the replies queued meanwhile go out first. Anything
 // that emits an event or changes what the position means reports it first, so the
 // events keep their order and the last configure's values.
-void WebViewWindow::on_configure(GdkEventConfigure const& event)
+bool WebViewWindow::on_configure(GdkEventConfigure* event)
 {
-    m_pending_configure = PendingConfigure { event.width, event.height, scale() };
-    update_corner_shape(std::pair { event.width, event.height });
+    m_pending_configure = PendingConfigure { event->width, event->height, scale() };
+    update_corner_shape(std::pair { event->width, event->height });
     if (m_configure_timer != 0)
-        return;
+        return false;
     m_configure_timer = g_timeout_add_full(
         G_PRIORITY_DEFAULT, configure_report_delay_ms,
         [](gpointer self) -> gboolean {
@@ -366,6 +293,7 @@ void WebViewWindow::on_configure(GdkEventConfigure const& event)
             return G_SOURCE_REMOVE;
         },
         this, nullptr);
+    return false;
 }
 
 void WebViewWindow::cancel_configure_timer()
@@ -397,6 +325,17 @@ void WebViewWindow::report_configure()
     }
 }
 
+bool WebViewWindow::on_delete_event(GdkEvent*)
+{
+    return on_delete();
+}
+
+void WebViewWindow::on_close()
+{
+    if (!m_destroyed)
+        on_delete();
+}
+
 bool WebViewWindow::on_delete()
 {
     bool prevent = false;
@@ -406,15 +345,39 @@ bool WebViewWindow::on_delete()
     return true;
 }
 
-void WebViewWindow::on_window_state(GdkEventWindowState const& event)
+bool WebViewWindow::on_window_state(GdkEventWindowState* event)
 {
     report_configure(); // under the state the window had when it moved
-    m_state = event.new_window_state;
-    if (event.changed_mask & GDK_WINDOW_STATE_ABOVE)
-        m_always_on_top = (event.new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
+    m_state = event->new_window_state;
+    if (event->changed_mask & GDK_WINDOW_STATE_ABOVE)
+        m_always_on_top = (event->new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
+    return false;
 }
 
-void WebViewWindow::on_scale_factor_changed()
+bool WebViewWindow::on_focus_in(GdkEvent*)
+{
+    emit_event({ .kind = WindowEventKind::Focused });
+    return false;
+}
+
+bool WebViewWindow::on_focus_out(GdkEvent*)
+{
+    emit_event({ .kind = WindowEventKind::Blurred });
+    return false;
+}
+
+void WebViewWindow::on_realize()
+{
+    apply_window_functions();
+    update_corner_shape();
+}
+
+void WebViewWindow::on_composited_changed()
+{
+    update_corner_shape();
+}
+
+void WebViewWindow::on_scale_factor_changed(GParamSpec*)
 {
     int s = scale();
     if (s == m_last_scale)
@@ -448,6 +411,23 @@ bool WebViewWindow::on_decide_policy(WebKitPolicyDecision* decision, WebKitPolic
         return false;
     log::warn(log_target, "refused navigation of window {} to {}", label(), target);
     webkit_policy_decision_ignore(decision);
+    return true;
+}
+
+// No browsing entries in an app page; text fields keep their editing menu.
+bool WebViewWindow::on_context_menu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*)
+{
+    return !keep_app_entries(menu); // true: no menu at all
+}
+
+void WebViewWindow::on_web_process_terminated(WebKitWebProcessTerminationReason reason)
+{
+    log::error(log_target, "the web process of window {} ended ({})", label(), static_cast<int>(reason));
+}
+
+bool WebViewWindow::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply)
+{
+    m_host.on_page_message(*this, message, reply);
     return true;
 }
 

@@ -141,14 +141,24 @@ private:
     std::pair<int, int> screen_position() const;
     void emit_event(WindowEvent const& event);
 
-    // Signal bodies, reached through run_guarded trampolines.
-    void on_configure(GdkEventConfigure const& event);
-    bool on_delete();
-    void on_window_state(GdkEventWindowState const& event);
-    void on_scale_factor_changed();
+    // Signal handlers, connected through connect_guarded; an event's answer false lets
+    // GTK's own handling run too.
+    bool on_configure(GdkEventConfigure* event);
+    bool on_delete_event(GdkEvent*);
+    void on_close(); // the page's close request
+    bool on_delete(); // a close request, from either
+    bool on_window_state(GdkEventWindowState* event);
+    bool on_focus_in(GdkEvent*);
+    bool on_focus_out(GdkEvent*);
+    void on_realize();
+    void on_composited_changed();
+    void on_scale_factor_changed(GParamSpec*);
     void on_destroy();
     void cancel_configure_timer(); // the pending report stays pending
     bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+    bool on_context_menu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*);
+    void on_web_process_terminated(WebKitWebProcessTerminationReason reason);
+    bool on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
 
     WebViewHost& m_host;
     WindowDefinition m_definition;
