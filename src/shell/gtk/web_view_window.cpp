@@ -431,9 +431,8 @@ bool WebViewWindow::on_script_message(JSCValue* message, WebKitScriptMessageRepl
     return true;
 }
 
-Expected<void> WebViewWindow::show()
+Expected<void> WebViewWindow::show_impl()
 {
-    TRY(check_alive());
     report_configure(); // before its visibility changes
     auto* window = m_window.get();
     if (m_position_when_hidden && !gtk_widget_get_visible(GTK_WIDGET(window)))
@@ -448,9 +447,8 @@ Expected<void> WebViewWindow::show()
     return {};
 }
 
-Expected<void> WebViewWindow::hide()
+Expected<void> WebViewWindow::hide_impl()
 {
-    TRY(check_alive());
     report_configure(); // before its visibility changes
     auto* widget = GTK_WIDGET(m_window.get());
     if (gtk_widget_get_visible(widget)) {
@@ -463,9 +461,8 @@ Expected<void> WebViewWindow::hide()
     return {};
 }
 
-Expected<void> WebViewWindow::set_focus()
+Expected<void> WebViewWindow::set_focus_impl()
 {
-    TRY(check_alive());
     // A real server time stamp lets the window manager grant the focus.
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
     guint32 time = gdk_window && GDK_IS_X11_WINDOW(gdk_window) ? gdk_x11_get_server_time(gdk_window)
@@ -474,44 +471,38 @@ Expected<void> WebViewWindow::set_focus()
     return {};
 }
 
-Expected<void> WebViewWindow::minimize()
+Expected<void> WebViewWindow::minimize_impl()
 {
-    TRY(check_alive());
     gtk_window_iconify(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::unminimize()
+Expected<void> WebViewWindow::unminimize_impl()
 {
-    TRY(check_alive());
     gtk_window_deiconify(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::maximize()
+Expected<void> WebViewWindow::maximize_impl()
 {
-    TRY(check_alive());
     gtk_window_maximize(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::unmaximize()
+Expected<void> WebViewWindow::unmaximize_impl()
 {
-    TRY(check_alive());
     gtk_window_unmaximize(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::set_decorations(bool decorated)
+Expected<void> WebViewWindow::set_decorations_impl(bool decorated)
 {
-    TRY(check_alive());
     gtk_window_set_decorated(m_window.get(), decorated);
     return {};
 }
 
-Expected<void> WebViewWindow::set_fullscreen(bool fullscreen)
+Expected<void> WebViewWindow::set_fullscreen_impl(bool fullscreen)
 {
-    TRY(check_alive());
     if (fullscreen)
         gtk_window_fullscreen(m_window.get());
     else
@@ -519,35 +510,31 @@ Expected<void> WebViewWindow::set_fullscreen(bool fullscreen)
     return {};
 }
 
-Expected<void> WebViewWindow::set_always_on_top(bool on_top)
+Expected<void> WebViewWindow::set_always_on_top_impl(bool on_top)
 {
-    TRY(check_alive());
     gtk_window_set_keep_above(m_window.get(), on_top);
     m_always_on_top = on_top;
     apply_type_hint();
     return {};
 }
 
-Expected<void> WebViewWindow::set_always_on_bottom(bool on_bottom)
+Expected<void> WebViewWindow::set_always_on_bottom_impl(bool on_bottom)
 {
-    TRY(check_alive());
     m_always_on_bottom = on_bottom;
     gtk_window_set_keep_below(m_window.get(), m_always_on_bottom || m_on_desktop);
     return {};
 }
 
-Expected<void> WebViewWindow::set_outer_position(PhysicalPosition position)
+Expected<void> WebViewWindow::set_outer_position_impl(PhysicalPosition position)
 {
-    TRY(check_alive());
     int s = scale();
     gtk_window_move(m_window.get(), to_logical(position.x, s), to_logical(position.y, s));
     m_position_when_hidden.reset();
     return {};
 }
 
-Expected<void> WebViewWindow::set_inner_size(PhysicalSize size)
+Expected<void> WebViewWindow::set_inner_size_impl(PhysicalSize size)
 {
-    TRY(check_alive());
     int s = scale();
     int width = std::max(to_logical(size.width, s), 1);
     int height = std::max(to_logical(size.height, s), 1);
@@ -557,9 +544,8 @@ Expected<void> WebViewWindow::set_inner_size(PhysicalSize size)
     return {};
 }
 
-Expected<void> WebViewWindow::set_background_color(RgbColor color)
+Expected<void> WebViewWindow::set_background_color_impl(RgbColor color)
 {
-    TRY(check_alive());
     GdkRGBA rgba { color.red / 255.0, color.green / 255.0, color.blue / 255.0, 1.0 };
     webkit_web_view_set_background_color(m_web_view.get(), &rgba);
     // The window itself paints its theme's colour until the web view has drawn once.
@@ -574,85 +560,73 @@ Expected<void> WebViewWindow::set_background_color(RgbColor color)
     return {};
 }
 
-Expected<bool> WebViewWindow::is_visible() const
+Expected<bool> WebViewWindow::is_visible_impl() const
 {
-    TRY(check_alive());
     return gtk_widget_get_visible(GTK_WIDGET(m_window.get())) != FALSE;
 }
 
-Expected<bool> WebViewWindow::is_minimized() const
+Expected<bool> WebViewWindow::is_minimized_impl() const
 {
-    TRY(check_alive());
     return (m_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
 }
 
-Expected<bool> WebViewWindow::is_maximized() const
+Expected<bool> WebViewWindow::is_maximized_impl() const
 {
-    TRY(check_alive());
     return gtk_window_is_maximized(m_window.get()) != FALSE;
 }
 
-Expected<bool> WebViewWindow::is_decorated() const
+Expected<bool> WebViewWindow::is_decorated_impl() const
 {
-    TRY(check_alive());
     return gtk_window_get_decorated(m_window.get()) != FALSE;
 }
 
-Expected<bool> WebViewWindow::is_fullscreen() const
+Expected<bool> WebViewWindow::is_fullscreen_impl() const
 {
-    TRY(check_alive());
     return (m_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
 }
 
-Expected<bool> WebViewWindow::is_always_on_top() const
+Expected<bool> WebViewWindow::is_always_on_top_impl() const
 {
-    TRY(check_alive());
     return m_always_on_top;
 }
 
-Expected<PhysicalPosition> WebViewWindow::outer_position() const
+Expected<PhysicalPosition> WebViewWindow::outer_position_impl() const
 {
-    TRY(check_alive());
     auto [x, y] = screen_position();
     int s = scale();
     return PhysicalPosition { x * s, y * s };
 }
 
-Expected<PhysicalSize> WebViewWindow::inner_size() const
+Expected<PhysicalSize> WebViewWindow::inner_size_impl() const
 {
-    TRY(check_alive());
     int width = 0;
     int height = 0;
     gtk_window_get_size(m_window.get(), &width, &height);
     return physical_size(width, height, scale());
 }
 
-Expected<PhysicalSize> WebViewWindow::outer_size() const
+Expected<PhysicalSize> WebViewWindow::outer_size_impl() const
 {
-    TRY(check_alive());
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
     if (!gdk_window || !gtk_widget_get_visible(GTK_WIDGET(m_window.get())))
-        return inner_size();
+        return inner_size_impl();
     GdkRectangle frame {};
     gdk_window_get_frame_extents(gdk_window, &frame);
     return physical_size(frame.width, frame.height, scale());
 }
 
-Expected<double> WebViewWindow::scale_factor() const
+Expected<double> WebViewWindow::scale_factor_impl() const
 {
-    TRY(check_alive());
     return static_cast<double>(scale());
 }
 
-Expected<bool> WebViewWindow::is_focused() const
+Expected<bool> WebViewWindow::is_focused_impl() const
 {
-    TRY(check_alive());
     return gtk_window_is_active(m_window.get()) != FALSE;
 }
 
-Expected<PhysicalPosition> WebViewWindow::cursor_position() const
+Expected<PhysicalPosition> WebViewWindow::cursor_position_impl() const
 {
-    TRY(check_alive());
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
     if (!pointer)
@@ -664,30 +638,26 @@ Expected<PhysicalPosition> WebViewWindow::cursor_position() const
     return PhysicalPosition { x * s, y * s };
 }
 
-Expected<std::vector<Monitor>> WebViewWindow::available_monitors() const
+Expected<std::vector<Monitor>> WebViewWindow::available_monitors_impl() const
 {
-    TRY(check_alive());
-    return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get()))).monitors;
+    return TRY(monitor_layout_impl()).monitors;
 }
 
-Expected<NativeHandle> WebViewWindow::native_handle() const
+Expected<NativeHandle> WebViewWindow::native_handle_impl() const
 {
-    TRY(check_alive());
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
     if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window))
         return std::unexpected(Error { "the window has no X11 window" });
     return static_cast<NativeHandle>(gdk_x11_window_get_xid(gdk_window));
 }
 
-Expected<std::optional<Monitor>> WebViewWindow::primary_monitor() const
+Expected<std::optional<Monitor>> WebViewWindow::primary_monitor_impl() const
 {
-    TRY(check_alive());
-    return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get()))).primary;
+    return TRY(monitor_layout_impl()).primary;
 }
 
-Expected<MonitorLayout> WebViewWindow::monitor_layout() const
+Expected<MonitorLayout> WebViewWindow::monitor_layout_impl() const
 {
-    TRY(check_alive());
     return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
 }
 
