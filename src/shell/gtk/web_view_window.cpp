@@ -61,6 +61,17 @@ int to_logical(std::int64_t physical, int scale)
     return static_cast<int>(std::clamp<long long>(logical, INT_MIN, INT_MAX));
 }
 
+// A requested size in logical pixels: at least one each way.
+std::pair<int, int> logical_size(PhysicalSize size, int scale)
+{
+    return { std::max(to_logical(size.width, scale), 1), std::max(to_logical(size.height, scale), 1) };
+}
+
+PhysicalPosition physical_position(int x, int y, int scale)
+{
+    return PhysicalPosition { x * scale, y * scale };
+}
+
 PhysicalSize physical_size(int width, int height, int scale)
 {
     return PhysicalSize { static_cast<std::uint32_t>(std::max(width, 0) * scale),
@@ -313,7 +324,7 @@ void WebViewWindow::report_configure()
     m_pending_configure.reset();
     auto [x, y] = screen_position();
     int s = configured.scale;
-    PhysicalPosition position { x * s, y * s };
+    PhysicalPosition position = physical_position(x, y, s);
     PhysicalSize size = physical_size(configured.width, configured.height, s);
     if (position != m_last_position) {
         m_last_position = position;
@@ -527,20 +538,13 @@ Expected<void> WebViewWindow::set_always_on_bottom_impl(bool on_bottom)
 
 Expected<void> WebViewWindow::set_outer_position_impl(PhysicalPosition position)
 {
-    int s = scale();
-    gtk_window_move(m_window.get(), to_logical(position.x, s), to_logical(position.y, s));
-    m_position_when_hidden.reset();
+    move_scaled(position);
     return {};
 }
 
 Expected<void> WebViewWindow::set_inner_size_impl(PhysicalSize size)
 {
-    int s = scale();
-    int width = std::max(to_logical(size.width, s), 1);
-    int height = std::max(to_logical(size.height, s), 1);
-    if (!m_definition.resizable)
-        gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
-    gtk_window_resize(m_window.get(), width, height);
+    resize_scaled(size);
     return {};
 }
 
@@ -593,8 +597,7 @@ Expected<bool> WebViewWindow::is_always_on_top_impl() const
 Expected<PhysicalPosition> WebViewWindow::outer_position_impl() const
 {
     auto [x, y] = screen_position();
-    int s = scale();
-    return PhysicalPosition { x * s, y * s };
+    return physical_position(x, y, scale());
 }
 
 Expected<PhysicalSize> WebViewWindow::inner_size_impl() const
@@ -634,8 +637,7 @@ Expected<PhysicalPosition> WebViewWindow::cursor_position_impl() const
     int x = 0;
     int y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
-    int s = scale();
-    return PhysicalPosition { x * s, y * s };
+    return physical_position(x, y, scale());
 }
 
 Expected<std::vector<Monitor>> WebViewWindow::available_monitors_impl() const
@@ -757,6 +759,22 @@ void WebViewWindow::apply_type_hint()
     apply_layer_hints();
 }
 
+void WebViewWindow::move_scaled(PhysicalPosition position)
+{
+    int s = scale();
+    gtk_window_move(m_window.get(), to_logical(position.x, s), to_logical(position.y, s));
+    m_position_when_hidden.reset();
+}
+
+void WebViewWindow::resize_scaled(PhysicalSize size)
+{
+    auto [width, height] = logical_size(size, scale());
+    // A fixed-size window keeps its size request: it has to follow, down to the 8 x 72 tab.
+    if (!m_definition.resizable)
+        gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
+    gtk_window_resize(m_window.get(), width, height);
+}
+
 std::pair<int, int> WebViewWindow::screen_position() const
 {
     int x = 0;
@@ -770,20 +788,13 @@ void WebViewWindow::place_natively(
 {
     if (m_destroyed)
         return;
-    int s = scale();
-    if (position) {
-        gtk_window_move(m_window.get(), to_logical(position->x, s), to_logical(position->y, s));
-        m_position_when_hidden.reset();
-    }
+    if (position)
+        move_scaled(*position);
     if (size) {
-        int width = std::max(to_logical(size->width, s), 1);
-        int height = std::max(to_logical(size->height, s), 1);
+        auto [width, height] = logical_size(*size, scale());
         m_strip = width < strip_limit || height < strip_limit;
         apply_type_hint(); // before the manager reads the request
-        // A fixed-size window keeps its size request: it has to follow, down to the 8 x 72 tab.
-        if (!m_definition.resizable)
-            gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
-        gtk_window_resize(m_window.get(), width, height);
+        resize_scaled(*size);
     }
     // A place and a size together reach the manager once more in one request, after GTK's
     // own (its size hints first, which bound what the manager grants): a manager that read

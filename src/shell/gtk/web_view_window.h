@@ -137,6 +137,10 @@ private:
     void connect_signals();
     void disconnect_signals();
     int scale() const;
+    // Physical pixels to GDK's logical ones: the position (a later show keeps it) and the
+    // size (a fixed-size window's size request follows).
+    void move_scaled(PhysicalPosition);
+    void resize_scaled(PhysicalSize);
     // Where the window is on the screen, in GDK's logical pixels.
     std::pair<int, int> screen_position() const;
     void emit_event(WindowEvent const& event);
