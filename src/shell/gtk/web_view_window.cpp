@@ -21,6 +21,7 @@
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/page_content.h"
 #include "shell/gtk/x11_tree.h"
+#include "shell/rounded_rect.h"
 
 #include <fmt/format.h>
 #include <gdk/gdkx.h>
@@ -847,18 +848,12 @@ void WebViewWindow::set_shape(
 // The rounded rectangle in GDK's logical pixels, one run of pixels per row.
 void WebViewWindow::apply_rounded_shape(int width, int height, double radius_x, double radius_y)
 {
-    double rx = std::min(radius_x, width / 2.0);
-    double ry = std::min(radius_y, height / 2.0);
-    CPtr<cairo_region_t, &cairo_region_destroy> owned { cairo_region_create() };
-    auto* region = owned.get();
-    for (int y = 0; y < height; ++y) {
-        double dy = y + 0.5 < ry ? ry - (y + 0.5) : (y + 0.5 > height - ry ? (y + 0.5) - (height - ry) : 0);
-        double inset = ry > 0 && dy > 0 ? rx - rx * std::sqrt(std::max(0.0, 1 - (dy / ry) * (dy / ry))) : 0;
-        int left = static_cast<int>(std::lround(inset));
-        cairo_rectangle_int_t row { left, y, std::max(width - 2 * left, 0), 1 };
-        cairo_region_union_rectangle(region, &row);
+    CPtr<cairo_region_t, &cairo_region_destroy> region { cairo_region_create() };
+    for (auto const& row : rounded_rect_rows(width, height, radius_x, radius_y)) {
+        cairo_rectangle_int_t run { row.left, row.y, row.width, 1 };
+        cairo_region_union_rectangle(region.get(), &run);
     }
-    gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), region);
+    gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), region.get());
 }
 
 // Without a compositing manager nobody blends a transparent window's clear pixels with
