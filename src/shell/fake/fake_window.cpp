@@ -78,14 +78,14 @@ Expected<void> FakeWindow::query(std::string_view operation) const
     return m_app.check_switches({ fmt::format("{}.{}", label(), operation) });
 }
 
-Expected<void> FakeWindow::show()
+Expected<void> FakeWindow::show_impl()
 {
     TRY(request("show"));
     m_record.visible = true;
     return {};
 }
 
-Expected<void> FakeWindow::hide()
+Expected<void> FakeWindow::hide_impl()
 {
     TRY(request("hide"));
     m_record.visible = false;
@@ -93,28 +93,28 @@ Expected<void> FakeWindow::hide()
     return {};
 }
 
-Expected<void> FakeWindow::set_focus()
+Expected<void> FakeWindow::set_focus_impl()
 {
     TRY(request("set_focus"));
     m_app.move_focus_to(*this);
     return {};
 }
 
-Expected<void> FakeWindow::minimize()
+Expected<void> FakeWindow::minimize_impl()
 {
     TRY(request("minimize"));
     simulate_minimize(true);
     return {};
 }
 
-Expected<void> FakeWindow::unminimize()
+Expected<void> FakeWindow::unminimize_impl()
 {
     TRY(request("unminimize"));
     simulate_minimize(false);
     return {};
 }
 
-Expected<void> FakeWindow::maximize()
+Expected<void> FakeWindow::maximize_impl()
 {
     TRY(request("maximize"));
     if (m_record.maximized)
@@ -128,7 +128,7 @@ Expected<void> FakeWindow::maximize()
     return {};
 }
 
-Expected<void> FakeWindow::unmaximize()
+Expected<void> FakeWindow::unmaximize_impl()
 {
     TRY(request("unmaximize"));
     if (!m_record.maximized)
@@ -138,21 +138,21 @@ Expected<void> FakeWindow::unmaximize()
     return {};
 }
 
-Expected<void> FakeWindow::set_decorations(bool decorated)
+Expected<void> FakeWindow::set_decorations_impl(bool decorated)
 {
     TRY(request("set_decorations", text(decorated)));
     m_record.decorated = decorated;
     return {};
 }
 
-Expected<void> FakeWindow::set_fullscreen(bool fullscreen)
+Expected<void> FakeWindow::set_fullscreen_impl(bool fullscreen)
 {
     TRY(request("set_fullscreen", text(fullscreen)));
     m_record.fullscreen = fullscreen;
     return {};
 }
 
-Expected<void> FakeWindow::set_always_on_top(bool on_top)
+Expected<void> FakeWindow::set_always_on_top_impl(bool on_top)
 {
     TRY(request("set_always_on_top", text(on_top)));
     m_record.always_on_top = on_top;
@@ -161,7 +161,7 @@ Expected<void> FakeWindow::set_always_on_top(bool on_top)
     return {};
 }
 
-Expected<void> FakeWindow::set_always_on_bottom(bool on_bottom)
+Expected<void> FakeWindow::set_always_on_bottom_impl(bool on_bottom)
 {
     TRY(request("set_always_on_bottom", text(on_bottom)));
     m_record.always_on_bottom = on_bottom;
@@ -170,21 +170,21 @@ Expected<void> FakeWindow::set_always_on_bottom(bool on_bottom)
     return {};
 }
 
-Expected<void> FakeWindow::set_outer_position(PhysicalPosition position)
+Expected<void> FakeWindow::set_outer_position_impl(PhysicalPosition position)
 {
     TRY(request("set_outer_position", fmt::format("{},{}", position.x, position.y)));
     place(position, m_record.inner_size);
     return {};
 }
 
-Expected<void> FakeWindow::set_inner_size(PhysicalSize size)
+Expected<void> FakeWindow::set_inner_size_impl(PhysicalSize size)
 {
     TRY(request("set_inner_size", fmt::format("{}x{}", size.width, size.height)));
     place(m_record.position, size);
     return {};
 }
 
-Expected<void> FakeWindow::set_background_color(RgbColor color)
+Expected<void> FakeWindow::set_background_color_impl(RgbColor color)
 {
     TRY(request(
         "set_background_color", fmt::format("#{:02x}{:02x}{:02x}", color.red, color.green, color.blue)));
@@ -192,47 +192,47 @@ Expected<void> FakeWindow::set_background_color(RgbColor color)
     return {};
 }
 
-Expected<bool> FakeWindow::is_visible() const
+Expected<bool> FakeWindow::is_visible_impl() const
 {
     return queried("is_visible", m_record.visible);
 }
 
-Expected<bool> FakeWindow::is_minimized() const
+Expected<bool> FakeWindow::is_minimized_impl() const
 {
     return queried("is_minimized", m_record.minimized);
 }
 
-Expected<bool> FakeWindow::is_maximized() const
+Expected<bool> FakeWindow::is_maximized_impl() const
 {
     return queried("is_maximized", m_record.maximized);
 }
 
-Expected<bool> FakeWindow::is_decorated() const
+Expected<bool> FakeWindow::is_decorated_impl() const
 {
     return queried("is_decorated", m_record.decorated);
 }
 
-Expected<bool> FakeWindow::is_fullscreen() const
+Expected<bool> FakeWindow::is_fullscreen_impl() const
 {
     return queried("is_fullscreen", m_record.fullscreen);
 }
 
-Expected<bool> FakeWindow::is_always_on_top() const
+Expected<bool> FakeWindow::is_always_on_top_impl() const
 {
     return queried("is_always_on_top", m_record.always_on_top);
 }
 
-Expected<PhysicalPosition> FakeWindow::outer_position() const
+Expected<PhysicalPosition> FakeWindow::outer_position_impl() const
 {
     return queried("outer_position", m_record.position);
 }
 
-Expected<PhysicalSize> FakeWindow::inner_size() const
+Expected<PhysicalSize> FakeWindow::inner_size_impl() const
 {
     return queried("inner_size", m_record.inner_size);
 }
 
-Expected<PhysicalSize> FakeWindow::outer_size() const
+Expected<PhysicalSize> FakeWindow::outer_size_impl() const
 {
     TRY(query("outer_size"));
     if (!m_record.decorated)
@@ -241,17 +241,17 @@ Expected<PhysicalSize> FakeWindow::outer_size() const
         m_record.inner_size.height + m_record.frame.height };
 }
 
-Expected<double> FakeWindow::scale_factor() const
+Expected<double> FakeWindow::scale_factor_impl() const
 {
     return queried("scale_factor", m_record.scale_factor);
 }
 
-Expected<bool> FakeWindow::is_focused() const
+Expected<bool> FakeWindow::is_focused_impl() const
 {
     return queried("is_focused", m_record.focused);
 }
 
-Expected<PhysicalPosition> FakeWindow::cursor_position() const
+Expected<PhysicalPosition> FakeWindow::cursor_position_impl() const
 {
     auto [x, y] = m_app.pointer();
     auto scale = m_record.scale_factor;
@@ -260,17 +260,17 @@ Expected<PhysicalPosition> FakeWindow::cursor_position() const
             static_cast<std::int32_t>(std::lround(y * scale)) });
 }
 
-Expected<NativeHandle> FakeWindow::native_handle() const
+Expected<NativeHandle> FakeWindow::native_handle_impl() const
 {
     return queried("native_handle", m_handle);
 }
 
-Expected<std::vector<Monitor>> FakeWindow::available_monitors() const
+Expected<std::vector<Monitor>> FakeWindow::available_monitors_impl() const
 {
     return queried("available_monitors", m_app.monitors());
 }
 
-Expected<std::optional<Monitor>> FakeWindow::primary_monitor() const
+Expected<std::optional<Monitor>> FakeWindow::primary_monitor_impl() const
 {
     return queried("primary_monitor", m_app.primary_monitor());
 }

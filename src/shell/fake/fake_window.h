@@ -43,39 +43,6 @@ public:
     NativeHandle handle() const { return m_handle; }
     std::size_t handler_count() const { return m_handlers.size(); }
 
-    Expected<void> show() override;
-    Expected<void> hide() override;
-    Expected<void> set_focus() override;
-    Expected<void> minimize() override;
-    Expected<void> unminimize() override;
-    Expected<void> maximize() override;
-    Expected<void> unmaximize() override;
-    Expected<void> set_decorations(bool) override;
-    Expected<void> set_fullscreen(bool) override;
-    Expected<void> set_always_on_top(bool) override;
-    Expected<void> set_always_on_bottom(bool) override;
-    Expected<void> set_outer_position(PhysicalPosition) override;
-    Expected<void> set_inner_size(PhysicalSize) override;
-    Expected<void> set_background_color(RgbColor) override;
-
-    Expected<bool> is_visible() const override;
-    Expected<bool> is_minimized() const override;
-    Expected<bool> is_maximized() const override;
-    Expected<bool> is_decorated() const override;
-    Expected<bool> is_fullscreen() const override;
-    Expected<bool> is_always_on_top() const override;
-    Expected<PhysicalPosition> outer_position() const override;
-    Expected<PhysicalSize> inner_size() const override;
-    Expected<PhysicalSize> outer_size() const override;
-    Expected<double> scale_factor() const override;
-    Expected<bool> is_focused() const override;
-    // The app's pointer (logical pixels, as GDK reports it) times this window's scale.
-    Expected<PhysicalPosition> cursor_position() const override;
-
-    Expected<NativeHandle> native_handle() const override;
-    Expected<std::vector<Monitor>> available_monitors() const override;
-    Expected<std::optional<Monitor>> primary_monitor() const override;
-
     ListenerId add_event_handler(WindowEventHandler) override;
     void remove_event_handler(ListenerId) override;
 
@@ -95,6 +62,41 @@ public:
     void place_natively(PhysicalPosition, PhysicalSize, bool show);
 
 private:
+    // The Window calls, the fake's record as the journal allows.
+    // The app drops a fake window when it is destroyed: one still reachable lives.
+    Expected<void> check_alive() const override { return {}; }
+    Expected<void> show_impl() override;
+    Expected<void> hide_impl() override;
+    Expected<void> set_focus_impl() override;
+    Expected<void> minimize_impl() override;
+    Expected<void> unminimize_impl() override;
+    Expected<void> maximize_impl() override;
+    Expected<void> unmaximize_impl() override;
+    Expected<void> set_decorations_impl(bool) override;
+    Expected<void> set_fullscreen_impl(bool) override;
+    Expected<void> set_always_on_top_impl(bool) override;
+    Expected<void> set_always_on_bottom_impl(bool) override;
+    Expected<void> set_outer_position_impl(PhysicalPosition) override;
+    Expected<void> set_inner_size_impl(PhysicalSize) override;
+    Expected<void> set_background_color_impl(RgbColor) override;
+
+    Expected<bool> is_visible_impl() const override;
+    Expected<bool> is_minimized_impl() const override;
+    Expected<bool> is_maximized_impl() const override;
+    Expected<bool> is_decorated_impl() const override;
+    Expected<bool> is_fullscreen_impl() const override;
+    Expected<bool> is_always_on_top_impl() const override;
+    Expected<PhysicalPosition> outer_position_impl() const override;
+    Expected<PhysicalSize> inner_size_impl() const override;
+    Expected<PhysicalSize> outer_size_impl() const override;
+    Expected<double> scale_factor_impl() const override;
+    Expected<bool> is_focused_impl() const override;
+    // The app's pointer (logical pixels, as GDK reports it) times this window's scale.
+    Expected<PhysicalPosition> cursor_position_impl() const override;
+    Expected<NativeHandle> native_handle_impl() const override;
+    Expected<std::vector<Monitor>> available_monitors_impl() const override;
+    Expected<std::optional<Monitor>> primary_monitor_impl() const override;
+
     Expected<void> request(std::string_view operation, std::string arguments = {});
     Expected<void> query(std::string_view operation) const;
     // The value, unless the query's failure switch is set.

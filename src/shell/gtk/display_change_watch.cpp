@@ -2,8 +2,7 @@
 // the shell's hooks see. UI thread only: GDK runs every handler in the main loop.
 #include "shell/gtk/display_change_watch.h"
 
-#include "base/run_guarded.h"
-#include "shell/gtk/log_target.h"
+#include "shell/gtk/guarded_signal.h"
 #include "shell/window_subclass.h"
 
 #include <gdk/gdkx.h>
@@ -42,24 +41,23 @@ bool DisplayChangeWatch::connect()
         return false;
 
     m_screen = screen;
-    if (g_signal_connect(screen, "monitors-changed", G_CALLBACK(+[](GdkScreen*, gpointer self) {
-            run_guarded(log_target,
-                [&] { static_cast<DisplayChangeWatch*>(self)->m_notify(display_change_message); });
-        }),
-            this)
-        == 0)
+    if (connect_guarded<&DisplayChangeWatch::on_monitors_changed>(screen, "monitors-changed", this) == 0)
         return false;
     m_settings = settings;
-    if (g_signal_connect(settings, "notify::gtk-xft-dpi",
-            G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
-                run_guarded(log_target,
-                    [&] { static_cast<DisplayChangeWatch*>(self)->m_notify(setting_change_message); });
-            }),
-            this)
-        == 0)
+    if (connect_guarded<&DisplayChangeWatch::on_dpi_changed>(settings, "notify::gtk-xft-dpi", this) == 0)
         return false;
 
     return m_workarea.start();
+}
+
+void DisplayChangeWatch::on_monitors_changed()
+{
+    m_notify(display_change_message);
+}
+
+void DisplayChangeWatch::on_dpi_changed(GParamSpec*)
+{
+    m_notify(setting_change_message);
 }
 
 } // namespace palvo::shell::gtk

@@ -30,6 +30,8 @@ public:
 private:
     explicit DisplayChangeWatch(Notify);
     bool connect();
+    void on_monitors_changed();
+    void on_dpi_changed(GParamSpec*);
 
     Notify m_notify;
     GdkScreen* m_screen { nullptr }; // GDK's own, for the life of the display

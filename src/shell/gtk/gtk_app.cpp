@@ -14,6 +14,7 @@
 #include "base/run_guarded.h"
 #include "base/try.h"
 #include "shell/gtk/glib_ptr.h"
+#include "shell/gtk/guarded_signal.h"
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/page_script.h"
 #include "shell/gtk/script_reply_sink.h"
@@ -262,30 +263,20 @@ void GtkApp::ensure_web_context()
 
     // The driver's new session takes the main web view; every view of this
     // context is under its control and shows up as one of its window handles.
-    g_signal_connect(m_web_context.get(), "automation-started",
-        G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
-            run_guarded(log_target, [&] {
-                auto* app = static_cast<GtkApp*>(self);
-                CPtr<WebKitApplicationInfo, &webkit_application_info_unref> info {
-                    webkit_application_info_new()
-                };
-                webkit_application_info_set_name(info.get(), app->identity().product_name.c_str());
-                auto version = version_numbers(app->identity().version);
-                webkit_application_info_set_version(info.get(), version[0], version[1], version[2]);
-                webkit_automation_session_set_application_info(session, info.get());
-                if (app->m_automation_session)
-                    g_signal_handlers_disconnect_by_data(app->m_automation_session.get(), app);
-                app->m_automation_session = retain_gobject(session);
-                g_signal_connect(session, "create-web-view",
-                    G_CALLBACK(+[](WebKitAutomationSession*, gpointer self) -> WebKitWebView* {
-                        WebKitWebView* view = nullptr;
-                        run_guarded(log_target, [&] { view = static_cast<GtkApp*>(self)->main_web_view(); });
-                        return view;
-                    }),
-                    app);
-            });
-        }),
-        this);
+    connect_guarded<&GtkApp::on_automation_started>(m_web_context.get(), "automation-started", this);
+}
+
+void GtkApp::on_automation_started(WebKitAutomationSession* session)
+{
+    CPtr<WebKitApplicationInfo, &webkit_application_info_unref> info { webkit_application_info_new() };
+    webkit_application_info_set_name(info.get(), identity().product_name.c_str());
+    auto version = version_numbers(identity().version);
+    webkit_application_info_set_version(info.get(), version[0], version[1], version[2]);
+    webkit_automation_session_set_application_info(session, info.get());
+    if (m_automation_session)
+        g_signal_handlers_disconnect_by_data(m_automation_session.get(), this);
+    m_automation_session = retain_gobject(session);
+    connect_guarded<&GtkApp::main_web_view>(session, "create-web-view", this);
 }
 
 WebKitWebView* GtkApp::main_web_view() const

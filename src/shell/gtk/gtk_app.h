@@ -77,6 +77,8 @@ private:
     WebViewWindow* find_window(std::string_view label) const;
     WebViewWindow* find_window(NativeHandle) const;
     // The main window's view, else the first living one's; none without windows.
+    // The driver's new session: it takes the main web view as each new one it asks for.
+    void on_automation_started(WebKitAutomationSession*);
     WebKitWebView* main_web_view() const;
 
     void on_page_message(WebViewWindow&, JSCValue* message, WebKitScriptMessageReply* reply) override;

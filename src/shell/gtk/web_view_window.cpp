@@ -17,9 +17,11 @@
 #include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
 #include "shell/gtk/display_cache.h"
+#include "shell/gtk/guarded_signal.h"
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/page_content.h"
 #include "shell/gtk/x11_tree.h"
+#include "shell/rounded_rect.h"
 
 #include <fmt/format.h>
 #include <gdk/gdkx.h>
@@ -60,10 +62,34 @@ int to_logical(std::int64_t physical, int scale)
     return static_cast<int>(std::clamp<long long>(logical, INT_MIN, INT_MAX));
 }
 
+// A requested size in logical pixels: at least one each way.
+std::pair<int, int> logical_size(PhysicalSize size, int scale)
+{
+    return { std::max(to_logical(size.width, scale), 1), std::max(to_logical(size.height, scale), 1) };
+}
+
+PhysicalPosition physical_position(int x, int y, int scale)
+{
+    return PhysicalPosition { x * scale, y * scale };
+}
+
 PhysicalSize physical_size(int width, int height, int scale)
 {
     return PhysicalSize { static_cast<std::uint32_t>(std::max(width, 0) * scale),
         static_cast<std::uint32_t>(std::max(height, 0) * scale) };
+}
+
+// A navigation whose check threw stays put.
+bool refuse_decision(WebKitPolicyDecision* decision, WebKitPolicyDecisionType)
+{
+    webkit_policy_decision_ignore(decision);
+    return true;
+}
+
+bool answer_internal_error(JSCValue*, WebKitScriptMessageReply* reply)
+{
+    webkit_script_message_reply_return_error_message(reply, "internal error");
+    return true;
 }
 
 } // namespace
@@ -193,114 +219,27 @@ void WebViewWindow::connect_signals()
     auto* window = m_window.get();
     auto* view = m_web_view.get();
 
-    g_signal_connect(window, "configure-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEventConfigure* event, gpointer self) -> gboolean {
-            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_configure(*event); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "delete-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            bool keep = true;
-            run_guarded(log_target, [&] { keep = static_cast<WebViewWindow*>(self)->on_delete(); });
-            return keep;
-        }),
-        this);
-    g_signal_connect(window, "window-state-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEventWindowState* event, gpointer self) -> gboolean {
-            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_window_state(*event); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "notify::scale-factor", G_CALLBACK(+[](GObject*, GParamSpec*, gpointer self) {
-        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_scale_factor_changed(); });
-    }),
-        this);
-    g_signal_connect(window, "focus-in-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            run_guarded(log_target,
-                [&] { static_cast<WebViewWindow*>(self)->emit_event({ .kind = WindowEventKind::Focused }); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "focus-out-event",
-        G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
-            run_guarded(log_target,
-                [&] { static_cast<WebViewWindow*>(self)->emit_event({ .kind = WindowEventKind::Blurred }); });
-            return FALSE;
-        }),
-        this);
-    g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        run_guarded(log_target, [&] {
-            auto* window = static_cast<WebViewWindow*>(self);
-            window->apply_window_functions();
-            window->update_corner_shape();
-        });
-    }),
-        this);
+    connect_guarded<&WebViewWindow::on_configure>(window, "configure-event", this);
+    connect_guarded<&WebViewWindow::on_delete_event, true>(window, "delete-event", this);
+    connect_guarded<&WebViewWindow::on_window_state>(window, "window-state-event", this);
+    connect_guarded<&WebViewWindow::on_scale_factor_changed>(window, "notify::scale-factor", this);
+    connect_guarded<&WebViewWindow::on_focus_in>(window, "focus-in-event", this);
+    connect_guarded<&WebViewWindow::on_focus_out>(window, "focus-out-event", this);
+    connect_guarded<&WebViewWindow::on_realize>(window, "realize", this);
     // A compositing manager starting or ending (the owner of _NET_WM_CM_S<screen> changes).
-    g_signal_connect(gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed",
-        G_CALLBACK(+[](GdkScreen*, gpointer self) {
-            run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->update_corner_shape(); });
-        }),
-        this);
-    g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
-        run_guarded(log_target, [&] { static_cast<WebViewWindow*>(self)->on_destroy(); });
-    }),
-        this);
+    connect_guarded<&WebViewWindow::on_composited_changed>(
+        gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed", this);
+    connect_guarded<&WebViewWindow::on_destroy>(window, "destroy", this);
 
-    g_signal_connect(view, "decide-policy",
-        G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                        gpointer self) -> gboolean {
-            bool decided = false;
-            bool ran = run_guarded(log_target,
-                [&] { decided = static_cast<WebViewWindow*>(self)->on_decide_policy(decision, type); });
-            if (!ran) { // when in doubt, stay put
-                webkit_policy_decision_ignore(decision);
-                return TRUE;
-            }
-            return decided;
-        }),
-        this);
+    connect_guarded<&WebViewWindow::on_decide_policy, &refuse_decision>(view, "decide-policy", this);
     // window.close() and the automation's close request count as the close button:
     // the window's handlers decide (the main window hides).
-    g_signal_connect(view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer self) {
-        run_guarded(log_target, [&] {
-            auto* window = static_cast<WebViewWindow*>(self);
-            if (!window->m_destroyed)
-                window->on_delete();
-        });
-    }),
-        this);
-    // No browsing entries in an app page; text fields keep their editing menu.
-    g_signal_connect(view, "context-menu",
-        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
-                        gpointer) -> gboolean {
-            bool show = false;
-            run_guarded(log_target, [&] { show = keep_app_entries(menu); });
-            return !show; // TRUE: no menu at all
-        }),
-        this);
-    g_signal_connect(view, "web-process-terminated",
-        G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
-            run_guarded(log_target, [&] {
-                log::error(log_target, "the web process of window {} ended ({})",
-                    static_cast<WebViewWindow*>(self)->label(), static_cast<int>(reason));
-            });
-        }),
-        this);
+    connect_guarded<&WebViewWindow::on_close>(view, "close", this);
+    connect_guarded<&WebViewWindow::on_context_menu, true>(view, "context-menu", this);
+    connect_guarded<&WebViewWindow::on_web_process_terminated>(view, "web-process-terminated", this);
 
-    g_signal_connect(m_content.get(), "script-message-with-reply-received::palvo",
-        G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                        gpointer self) -> gboolean {
-            auto* window = static_cast<WebViewWindow*>(self);
-            bool ran
-                = run_guarded(log_target, [&] { window->m_host.on_page_message(*window, message, reply); });
-            if (!ran)
-                webkit_script_message_reply_return_error_message(reply, "internal error");
-            return TRUE;
-        }),
-        this);
+    connect_guarded<&WebViewWindow::on_script_message, &answer_internal_error>(
+        m_content.get(), "script-message-with-reply-received::palvo", this);
 }
 
 void WebViewWindow::disconnect_signals()
@@ -351,12 +290,12 @@ void WebViewWindow::emit_event(WindowEvent const& event)
 // window on every pointer move, and the replies queued meanwhile go out first. Anything
 // that emits an event or changes what the position means reports it first, so the
 // events keep their order and the last configure's values.
-void WebViewWindow::on_configure(GdkEventConfigure const& event)
+bool WebViewWindow::on_configure(GdkEventConfigure* event)
 {
-    m_pending_configure = PendingConfigure { event.width, event.height, scale() };
-    update_corner_shape(std::pair { event.width, event.height });
+    m_pending_configure = PendingConfigure { event->width, event->height, scale() };
+    update_corner_shape(std::pair { event->width, event->height });
     if (m_configure_timer != 0)
-        return;
+        return false;
     m_configure_timer = g_timeout_add_full(
         G_PRIORITY_DEFAULT, configure_report_delay_ms,
         [](gpointer self) -> gboolean {
@@ -366,6 +305,7 @@ void WebViewWindow::on_configure(GdkEventConfigure const& event)
             return G_SOURCE_REMOVE;
         },
         this, nullptr);
+    return false;
 }
 
 void WebViewWindow::cancel_configure_timer()
@@ -385,7 +325,7 @@ void WebViewWindow::report_configure()
     m_pending_configure.reset();
     auto [x, y] = screen_position();
     int s = configured.scale;
-    PhysicalPosition position { x * s, y * s };
+    PhysicalPosition position = physical_position(x, y, s);
     PhysicalSize size = physical_size(configured.width, configured.height, s);
     if (position != m_last_position) {
         m_last_position = position;
@@ -397,6 +337,17 @@ void WebViewWindow::report_configure()
     }
 }
 
+bool WebViewWindow::on_delete_event(GdkEvent*)
+{
+    return on_delete();
+}
+
+void WebViewWindow::on_close()
+{
+    if (!m_destroyed)
+        on_delete();
+}
+
 bool WebViewWindow::on_delete()
 {
     bool prevent = false;
@@ -406,15 +357,39 @@ bool WebViewWindow::on_delete()
     return true;
 }
 
-void WebViewWindow::on_window_state(GdkEventWindowState const& event)
+bool WebViewWindow::on_window_state(GdkEventWindowState* event)
 {
     report_configure(); // under the state the window had when it moved
-    m_state = event.new_window_state;
-    if (event.changed_mask & GDK_WINDOW_STATE_ABOVE)
-        m_always_on_top = (event.new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
+    m_state = event->new_window_state;
+    if (event->changed_mask & GDK_WINDOW_STATE_ABOVE)
+        m_always_on_top = (event->new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
+    return false;
 }
 
-void WebViewWindow::on_scale_factor_changed()
+bool WebViewWindow::on_focus_in(GdkEvent*)
+{
+    emit_event({ .kind = WindowEventKind::Focused });
+    return false;
+}
+
+bool WebViewWindow::on_focus_out(GdkEvent*)
+{
+    emit_event({ .kind = WindowEventKind::Blurred });
+    return false;
+}
+
+void WebViewWindow::on_realize()
+{
+    apply_window_functions();
+    update_corner_shape();
+}
+
+void WebViewWindow::on_composited_changed()
+{
+    update_corner_shape();
+}
+
+void WebViewWindow::on_scale_factor_changed(GParamSpec*)
 {
     int s = scale();
     if (s == m_last_scale)
@@ -451,9 +426,25 @@ bool WebViewWindow::on_decide_policy(WebKitPolicyDecision* decision, WebKitPolic
     return true;
 }
 
-Expected<void> WebViewWindow::show()
+// No browsing entries in an app page; text fields keep their editing menu.
+bool WebViewWindow::on_context_menu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*)
 {
-    TRY(check_alive());
+    return !keep_app_entries(menu); // true: no menu at all
+}
+
+void WebViewWindow::on_web_process_terminated(WebKitWebProcessTerminationReason reason)
+{
+    log::error(log_target, "the web process of window {} ended ({})", label(), static_cast<int>(reason));
+}
+
+bool WebViewWindow::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply)
+{
+    m_host.on_page_message(*this, message, reply);
+    return true;
+}
+
+Expected<void> WebViewWindow::show_impl()
+{
     report_configure(); // before its visibility changes
     auto* window = m_window.get();
     if (m_position_when_hidden && !gtk_widget_get_visible(GTK_WIDGET(window)))
@@ -468,9 +459,8 @@ Expected<void> WebViewWindow::show()
     return {};
 }
 
-Expected<void> WebViewWindow::hide()
+Expected<void> WebViewWindow::hide_impl()
 {
-    TRY(check_alive());
     report_configure(); // before its visibility changes
     auto* widget = GTK_WIDGET(m_window.get());
     if (gtk_widget_get_visible(widget)) {
@@ -483,9 +473,8 @@ Expected<void> WebViewWindow::hide()
     return {};
 }
 
-Expected<void> WebViewWindow::set_focus()
+Expected<void> WebViewWindow::set_focus_impl()
 {
-    TRY(check_alive());
     // A real server time stamp lets the window manager grant the focus.
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
     guint32 time = gdk_window && GDK_IS_X11_WINDOW(gdk_window) ? gdk_x11_get_server_time(gdk_window)
@@ -494,44 +483,38 @@ Expected<void> WebViewWindow::set_focus()
     return {};
 }
 
-Expected<void> WebViewWindow::minimize()
+Expected<void> WebViewWindow::minimize_impl()
 {
-    TRY(check_alive());
     gtk_window_iconify(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::unminimize()
+Expected<void> WebViewWindow::unminimize_impl()
 {
-    TRY(check_alive());
     gtk_window_deiconify(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::maximize()
+Expected<void> WebViewWindow::maximize_impl()
 {
-    TRY(check_alive());
     gtk_window_maximize(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::unmaximize()
+Expected<void> WebViewWindow::unmaximize_impl()
 {
-    TRY(check_alive());
     gtk_window_unmaximize(m_window.get());
     return {};
 }
 
-Expected<void> WebViewWindow::set_decorations(bool decorated)
+Expected<void> WebViewWindow::set_decorations_impl(bool decorated)
 {
-    TRY(check_alive());
     gtk_window_set_decorated(m_window.get(), decorated);
     return {};
 }
 
-Expected<void> WebViewWindow::set_fullscreen(bool fullscreen)
+Expected<void> WebViewWindow::set_fullscreen_impl(bool fullscreen)
 {
-    TRY(check_alive());
     if (fullscreen)
         gtk_window_fullscreen(m_window.get());
     else
@@ -539,47 +522,35 @@ Expected<void> WebViewWindow::set_fullscreen(bool fullscreen)
     return {};
 }
 
-Expected<void> WebViewWindow::set_always_on_top(bool on_top)
+Expected<void> WebViewWindow::set_always_on_top_impl(bool on_top)
 {
-    TRY(check_alive());
     gtk_window_set_keep_above(m_window.get(), on_top);
     m_always_on_top = on_top;
     apply_type_hint();
     return {};
 }
 
-Expected<void> WebViewWindow::set_always_on_bottom(bool on_bottom)
+Expected<void> WebViewWindow::set_always_on_bottom_impl(bool on_bottom)
 {
-    TRY(check_alive());
     m_always_on_bottom = on_bottom;
     gtk_window_set_keep_below(m_window.get(), m_always_on_bottom || m_on_desktop);
     return {};
 }
 
-Expected<void> WebViewWindow::set_outer_position(PhysicalPosition position)
+Expected<void> WebViewWindow::set_outer_position_impl(PhysicalPosition position)
 {
-    TRY(check_alive());
-    int s = scale();
-    gtk_window_move(m_window.get(), to_logical(position.x, s), to_logical(position.y, s));
-    m_position_when_hidden.reset();
+    move_scaled(position);
     return {};
 }
 
-Expected<void> WebViewWindow::set_inner_size(PhysicalSize size)
+Expected<void> WebViewWindow::set_inner_size_impl(PhysicalSize size)
 {
-    TRY(check_alive());
-    int s = scale();
-    int width = std::max(to_logical(size.width, s), 1);
-    int height = std::max(to_logical(size.height, s), 1);
-    if (!m_definition.resizable)
-        gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
-    gtk_window_resize(m_window.get(), width, height);
+    resize_scaled(size);
     return {};
 }
 
-Expected<void> WebViewWindow::set_background_color(RgbColor color)
+Expected<void> WebViewWindow::set_background_color_impl(RgbColor color)
 {
-    TRY(check_alive());
     GdkRGBA rgba { color.red / 255.0, color.green / 255.0, color.blue / 255.0, 1.0 };
     webkit_web_view_set_background_color(m_web_view.get(), &rgba);
     // The window itself paints its theme's colour until the web view has drawn once.
@@ -594,85 +565,72 @@ Expected<void> WebViewWindow::set_background_color(RgbColor color)
     return {};
 }
 
-Expected<bool> WebViewWindow::is_visible() const
+Expected<bool> WebViewWindow::is_visible_impl() const
 {
-    TRY(check_alive());
     return gtk_widget_get_visible(GTK_WIDGET(m_window.get())) != FALSE;
 }
 
-Expected<bool> WebViewWindow::is_minimized() const
+Expected<bool> WebViewWindow::is_minimized_impl() const
 {
-    TRY(check_alive());
     return (m_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
 }
 
-Expected<bool> WebViewWindow::is_maximized() const
+Expected<bool> WebViewWindow::is_maximized_impl() const
 {
-    TRY(check_alive());
     return gtk_window_is_maximized(m_window.get()) != FALSE;
 }
 
-Expected<bool> WebViewWindow::is_decorated() const
+Expected<bool> WebViewWindow::is_decorated_impl() const
 {
-    TRY(check_alive());
     return gtk_window_get_decorated(m_window.get()) != FALSE;
 }
 
-Expected<bool> WebViewWindow::is_fullscreen() const
+Expected<bool> WebViewWindow::is_fullscreen_impl() const
 {
-    TRY(check_alive());
     return (m_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
 }
 
-Expected<bool> WebViewWindow::is_always_on_top() const
+Expected<bool> WebViewWindow::is_always_on_top_impl() const
 {
-    TRY(check_alive());
     return m_always_on_top;
 }
 
-Expected<PhysicalPosition> WebViewWindow::outer_position() const
+Expected<PhysicalPosition> WebViewWindow::outer_position_impl() const
 {
-    TRY(check_alive());
     auto [x, y] = screen_position();
-    int s = scale();
-    return PhysicalPosition { x * s, y * s };
+    return physical_position(x, y, scale());
 }
 
-Expected<PhysicalSize> WebViewWindow::inner_size() const
+Expected<PhysicalSize> WebViewWindow::inner_size_impl() const
 {
-    TRY(check_alive());
     int width = 0;
     int height = 0;
     gtk_window_get_size(m_window.get(), &width, &height);
     return physical_size(width, height, scale());
 }
 
-Expected<PhysicalSize> WebViewWindow::outer_size() const
+Expected<PhysicalSize> WebViewWindow::outer_size_impl() const
 {
-    TRY(check_alive());
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
     if (!gdk_window || !gtk_widget_get_visible(GTK_WIDGET(m_window.get())))
-        return inner_size();
+        return inner_size_impl();
     GdkRectangle frame {};
     gdk_window_get_frame_extents(gdk_window, &frame);
     return physical_size(frame.width, frame.height, scale());
 }
 
-Expected<double> WebViewWindow::scale_factor() const
+Expected<double> WebViewWindow::scale_factor_impl() const
 {
-    TRY(check_alive());
     return static_cast<double>(scale());
 }
 
-Expected<bool> WebViewWindow::is_focused() const
+Expected<bool> WebViewWindow::is_focused_impl() const
 {
-    TRY(check_alive());
     return gtk_window_is_active(m_window.get()) != FALSE;
 }
 
-Expected<PhysicalPosition> WebViewWindow::cursor_position() const
+Expected<PhysicalPosition> WebViewWindow::cursor_position_impl() const
 {
-    TRY(check_alive());
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
     GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
     if (!pointer)
@@ -680,34 +638,29 @@ Expected<PhysicalPosition> WebViewWindow::cursor_position() const
     int x = 0;
     int y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
-    int s = scale();
-    return PhysicalPosition { x * s, y * s };
+    return physical_position(x, y, scale());
 }
 
-Expected<std::vector<Monitor>> WebViewWindow::available_monitors() const
+Expected<std::vector<Monitor>> WebViewWindow::available_monitors_impl() const
 {
-    TRY(check_alive());
-    return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get()))).monitors;
+    return TRY(monitor_layout_impl()).monitors;
 }
 
-Expected<NativeHandle> WebViewWindow::native_handle() const
+Expected<NativeHandle> WebViewWindow::native_handle_impl() const
 {
-    TRY(check_alive());
     auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
     if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window))
         return std::unexpected(Error { "the window has no X11 window" });
     return static_cast<NativeHandle>(gdk_x11_window_get_xid(gdk_window));
 }
 
-Expected<std::optional<Monitor>> WebViewWindow::primary_monitor() const
+Expected<std::optional<Monitor>> WebViewWindow::primary_monitor_impl() const
 {
-    TRY(check_alive());
-    return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get()))).primary;
+    return TRY(monitor_layout_impl()).primary;
 }
 
-Expected<MonitorLayout> WebViewWindow::monitor_layout() const
+Expected<MonitorLayout> WebViewWindow::monitor_layout_impl() const
 {
-    TRY(check_alive());
     return m_host.display_cache().monitor_layout(gtk_widget_get_display(GTK_WIDGET(m_window.get())));
 }
 
@@ -807,6 +760,22 @@ void WebViewWindow::apply_type_hint()
     apply_layer_hints();
 }
 
+void WebViewWindow::move_scaled(PhysicalPosition position)
+{
+    int s = scale();
+    gtk_window_move(m_window.get(), to_logical(position.x, s), to_logical(position.y, s));
+    m_position_when_hidden.reset();
+}
+
+void WebViewWindow::resize_scaled(PhysicalSize size)
+{
+    auto [width, height] = logical_size(size, scale());
+    // A fixed-size window keeps its size request: it has to follow, down to the 8 x 72 tab.
+    if (!m_definition.resizable)
+        gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
+    gtk_window_resize(m_window.get(), width, height);
+}
+
 std::pair<int, int> WebViewWindow::screen_position() const
 {
     int x = 0;
@@ -820,20 +789,13 @@ void WebViewWindow::place_natively(
 {
     if (m_destroyed)
         return;
-    int s = scale();
-    if (position) {
-        gtk_window_move(m_window.get(), to_logical(position->x, s), to_logical(position->y, s));
-        m_position_when_hidden.reset();
-    }
+    if (position)
+        move_scaled(*position);
     if (size) {
-        int width = std::max(to_logical(size->width, s), 1);
-        int height = std::max(to_logical(size->height, s), 1);
+        auto [width, height] = logical_size(*size, scale());
         m_strip = width < strip_limit || height < strip_limit;
         apply_type_hint(); // before the manager reads the request
-        // A fixed-size window keeps its size request: it has to follow, down to the 8 x 72 tab.
-        if (!m_definition.resizable)
-            gtk_widget_set_size_request(GTK_WIDGET(m_window.get()), width, height);
-        gtk_window_resize(m_window.get(), width, height);
+        resize_scaled(*size);
     }
     // A place and a size together reach the manager once more in one request, after GTK's
     // own (its size hints first, which bound what the manager grants): a manager that read
@@ -886,18 +848,12 @@ void WebViewWindow::set_shape(
 // The rounded rectangle in GDK's logical pixels, one run of pixels per row.
 void WebViewWindow::apply_rounded_shape(int width, int height, double radius_x, double radius_y)
 {
-    double rx = std::min(radius_x, width / 2.0);
-    double ry = std::min(radius_y, height / 2.0);
-    CPtr<cairo_region_t, &cairo_region_destroy> owned { cairo_region_create() };
-    auto* region = owned.get();
-    for (int y = 0; y < height; ++y) {
-        double dy = y + 0.5 < ry ? ry - (y + 0.5) : (y + 0.5 > height - ry ? (y + 0.5) - (height - ry) : 0);
-        double inset = ry > 0 && dy > 0 ? rx - rx * std::sqrt(std::max(0.0, 1 - (dy / ry) * (dy / ry))) : 0;
-        int left = static_cast<int>(std::lround(inset));
-        cairo_rectangle_int_t row { left, y, std::max(width - 2 * left, 0), 1 };
-        cairo_region_union_rectangle(region, &row);
+    CPtr<cairo_region_t, &cairo_region_destroy> region { cairo_region_create() };
+    for (auto const& row : rounded_rect_rows(width, height, radius_x, radius_y)) {
+        cairo_rectangle_int_t run { row.left, row.y, row.width, 1 };
+        cairo_region_union_rectangle(region.get(), &run);
     }
-    gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), region);
+    gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), region.get());
 }
 
 // Without a compositing manager nobody blends a transparent window's clear pixels with

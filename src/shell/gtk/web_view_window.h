@@ -67,39 +67,6 @@ public:
 
     std::string const& label() const override { return m_definition.label; }
 
-    Expected<void> show() override;
-    Expected<void> hide() override;
-    Expected<void> set_focus() override;
-    Expected<void> minimize() override;
-    Expected<void> unminimize() override;
-    Expected<void> maximize() override;
-    Expected<void> unmaximize() override;
-    Expected<void> set_decorations(bool) override;
-    Expected<void> set_fullscreen(bool) override;
-    Expected<void> set_always_on_top(bool) override;
-    Expected<void> set_always_on_bottom(bool) override;
-    Expected<void> set_outer_position(PhysicalPosition) override;
-    Expected<void> set_inner_size(PhysicalSize) override;
-    Expected<void> set_background_color(RgbColor) override;
-
-    Expected<bool> is_visible() const override;
-    Expected<bool> is_minimized() const override;
-    Expected<bool> is_maximized() const override;
-    Expected<bool> is_decorated() const override;
-    Expected<bool> is_fullscreen() const override;
-    Expected<bool> is_always_on_top() const override;
-    Expected<PhysicalPosition> outer_position() const override;
-    Expected<PhysicalSize> inner_size() const override;
-    Expected<PhysicalSize> outer_size() const override;
-    Expected<double> scale_factor() const override;
-    Expected<bool> is_focused() const override;
-    Expected<PhysicalPosition> cursor_position() const override;
-
-    Expected<NativeHandle> native_handle() const override;
-    Expected<std::vector<Monitor>> available_monitors() const override;
-    Expected<std::optional<Monitor>> primary_monitor() const override;
-    Expected<MonitorLayout> monitor_layout() const override;
-
     ListenerId add_event_handler(WindowEventHandler) override;
     void remove_event_handler(ListenerId) override;
 
@@ -125,6 +92,40 @@ public:
 private:
     WebViewWindow(WebViewHost& host, WindowDefinition definition);
 
+    // The Window calls, past the check that the window lives.
+    Expected<void> check_alive() const override;
+    Expected<void> show_impl() override;
+    Expected<void> hide_impl() override;
+    Expected<void> set_focus_impl() override;
+    Expected<void> minimize_impl() override;
+    Expected<void> unminimize_impl() override;
+    Expected<void> maximize_impl() override;
+    Expected<void> unmaximize_impl() override;
+    Expected<void> set_decorations_impl(bool) override;
+    Expected<void> set_fullscreen_impl(bool) override;
+    Expected<void> set_always_on_top_impl(bool) override;
+    Expected<void> set_always_on_bottom_impl(bool) override;
+    Expected<void> set_outer_position_impl(PhysicalPosition) override;
+    Expected<void> set_inner_size_impl(PhysicalSize) override;
+    Expected<void> set_background_color_impl(RgbColor) override;
+
+    Expected<bool> is_visible_impl() const override;
+    Expected<bool> is_minimized_impl() const override;
+    Expected<bool> is_maximized_impl() const override;
+    Expected<bool> is_decorated_impl() const override;
+    Expected<bool> is_fullscreen_impl() const override;
+    Expected<bool> is_always_on_top_impl() const override;
+    Expected<PhysicalPosition> outer_position_impl() const override;
+    Expected<PhysicalSize> inner_size_impl() const override;
+    Expected<PhysicalSize> outer_size_impl() const override;
+    Expected<double> scale_factor_impl() const override;
+    Expected<bool> is_focused_impl() const override;
+    Expected<PhysicalPosition> cursor_position_impl() const override;
+    Expected<NativeHandle> native_handle_impl() const override;
+    Expected<std::vector<Monitor>> available_monitors_impl() const override;
+    Expected<std::optional<Monitor>> primary_monitor_impl() const override;
+    Expected<MonitorLayout> monitor_layout_impl() const override;
+
     void build(WebViewOptions const& options);
     void apply_definition();
     void apply_window_functions();
@@ -135,20 +136,33 @@ private:
     void update_corner_shape(std::optional<std::pair<int, int>> configured = std::nullopt);
     void connect_signals();
     void disconnect_signals();
-    Expected<void> check_alive() const;
     int scale() const;
+    // Physical pixels to GDK's logical ones: the position (a later show keeps it) and the
+    // size (a fixed-size window's size request follows).
+    void move_scaled(PhysicalPosition);
+    void resize_scaled(PhysicalSize);
     // Where the window is on the screen, in GDK's logical pixels.
     std::pair<int, int> screen_position() const;
     void emit_event(WindowEvent const& event);
 
-    // Signal bodies, reached through run_guarded trampolines.
-    void on_configure(GdkEventConfigure const& event);
-    bool on_delete();
-    void on_window_state(GdkEventWindowState const& event);
-    void on_scale_factor_changed();
+    // Signal handlers, connected through connect_guarded; an event's answer false lets
+    // GTK's own handling run too.
+    bool on_configure(GdkEventConfigure* event);
+    bool on_delete_event(GdkEvent*);
+    void on_close(); // the page's close request
+    bool on_delete(); // a close request, from either
+    bool on_window_state(GdkEventWindowState* event);
+    bool on_focus_in(GdkEvent*);
+    bool on_focus_out(GdkEvent*);
+    void on_realize();
+    void on_composited_changed();
+    void on_scale_factor_changed(GParamSpec*);
     void on_destroy();
     void cancel_configure_timer(); // the pending report stays pending
     bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
+    bool on_context_menu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*);
+    void on_web_process_terminated(WebKitWebProcessTerminationReason reason);
+    bool on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
 
     WebViewHost& m_host;
     WindowDefinition m_definition;
