@@ -802,6 +802,7 @@ void WebViewWindow::place_natively(
     // GTK's move with the old size kept more of that size on the screen than the new one has.
     if (position && size && gtk_widget_get_mapped(GTK_WIDGET(m_window.get()))) {
         gtk_container_check_resize(GTK_CONTAINER(m_window.get()));
+        // Unsent only without an X display; GTK's own requests above stand then.
         (void)x11_move_resize(m_native_id,
             NativeRect { position->x, position->y, saturate_add(position->x, size->width),
                 saturate_add(position->y, size->height) });
