@@ -7,6 +7,7 @@ import { mustRestartRefetch, type ChangeMark } from "@/lib/change-events"
 import { formatDay } from "@/lib/dates"
 import { fetchTaskList } from "@/tasks/task-commands"
 import type { TaskFilterState } from "@/tasks/task-filters"
+import { shareTaskList } from "@/tasks/task-list-sharing"
 
 const ascending = (a: number, b: number) => a - b
 
@@ -37,13 +38,14 @@ export function taskListQueryKey(state: TaskFilterState, referenceInstant: Date 
 
 export const taskQueries = {
   // Always stale, so every mount and key change fetches; while a new key loads the previous
-  // key's rows stay shown.
+  // key's rows stay shown. A refetch keeps the objects of the tasks it did not change.
   list: (state: TaskFilterState, referenceInstant: Date, fallback: string) =>
     queryOptions({
       queryKey: taskQueryKeys.list(state, referenceInstant, fallback),
       queryFn: () => fetchTaskList(state, referenceInstant, fallback),
       staleTime: 0,
       placeholderData: keepPreviousData,
+      structuralSharing: shareTaskList,
     }),
 }
 

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest"
+import type { Task } from "@/bindings"
 import {
   fallbackRenderedRows,
   fallbackRowCount,
@@ -9,7 +10,9 @@ import {
   spacerHeights,
   taskColumnVisibilityKey,
   buildTaskRows,
+  createTaskRowCache,
   type TaskColumnId,
+  type TaskRowLabels,
   type TaskSorting,
 } from "@/tasks/task-table-model"
 import { resolveTaskCollectionPreset, taskCollectionPresetIdentity } from "@/tasks/task-collection-presets"
@@ -103,6 +106,26 @@ describe("the row records", () => {
     const rows = buildTaskRows([makeTask(1), makeTask(2, { dueAt: localSeconds(2026, 1, 14, 9) })], (task) => task.id !== 1, now, labels)
     expect(rows.map((row) => [row.id, row.dueAtLabel, row.priorityLabel, row.isOverdue])).toStrictEqual([[2, "9:00 AM", "P3", true]])
     expect(buildTaskRows([makeTask(1)], () => true, now, labels)[0].dueAtLabel).toBe("No due date")
+  })
+
+  describe("across builds with one row cache", () => {
+    // Due today at 13:00: overdue from 13:00 on, and labelled by its time all day.
+    const task = makeTask(1, { dueAt: localSeconds(2026, 1, 14, 13) })
+
+    it.each<[string, Date, TaskRowLabels, Task, boolean]>([
+      ["a later instant of the same day, overdue alike", new Date(2026, 0, 14, 12, 30), labels, task, true],
+      ["an instant past the due time", new Date(2026, 0, 14, 13, 0, 1), labels, task, false],
+      ["the next day", new Date(2026, 0, 15, 8), labels, task, false],
+      ["other labels", now, { ...labels, missingDueDate: "None" }, task, false],
+      ["another object of the same task", now, labels, { ...task }, false],
+    ])("a row is kept for %s: %s", (_name, at, rowLabels, again, kept) => {
+      const cache = createTaskRowCache()
+      const first = buildTaskRows([task], () => true, now, labels, cache)[0]
+      expect(first.dueAtLabel).toBe("1:00 PM")
+      const second = buildTaskRows([again], () => true, at, rowLabels, cache)[0]
+      expect(second === first).toBe(kept)
+      expect(second.isOverdue).toBe(isOverdue(task, at))
+    })
   })
 
   it("compares column visibility maps by content", () => {

@@ -2,7 +2,7 @@
 // the stable multi-key sort, the header-click rule and the rows to render when the
 // virtualiser has not measured yet.
 import type { Task } from "@/bindings"
-import { formatDueLabel, formatInstant, type DueDateLabels } from "@/lib/dates"
+import { formatDay, formatDueLabel, formatInstant, type DueDateLabels } from "@/lib/dates"
 
 export const taskColumnIds = ["title", "dueAt", "priority", "createdAt", "updatedAt"] as const
 export type TaskColumnId = (typeof taskColumnIds)[number]
@@ -54,7 +54,8 @@ export function isOverdue(task: Task, now: Date): boolean {
 }
 
 // One row of the table. Its texts are formatted when first read, against the instant the rows
-// were built at: of ten thousand rows only those shown ever format a date.
+// were built at: of ten thousand rows only those shown ever format a date. Its texts depend on
+// that instant only through its local day and the row's overdue state.
 class TaskRow {
   readonly id: number
   readonly title: string
@@ -65,6 +66,7 @@ class TaskRow {
   readonly isOverdue: boolean
   readonly sourceTask: Task
   readonly #now: Date
+  readonly #day: string
   readonly #labels: TaskRowLabels
   #dueAtLabel?: string
   #dueAtFullLabel?: string
@@ -72,7 +74,7 @@ class TaskRow {
   #createdAtLabel?: string
   #updatedAtLabel?: string
 
-  constructor(task: Task, now: Date, labels: TaskRowLabels) {
+  constructor(task: Task, now: Date, day: string, labels: TaskRowLabels) {
     this.id = task.id
     this.title = task.title
     this.description = task.description
@@ -82,7 +84,13 @@ class TaskRow {
     this.isOverdue = isOverdue(task, now)
     this.sourceTask = task
     this.#now = now
+    this.#day = day
     this.#labels = labels
+  }
+
+  // Whether a build at `now` (local day `day`) would make a row that shows the same.
+  showsAsBuiltAt(now: Date, day: string, labels: TaskRowLabels): boolean {
+    return this.#labels === labels && this.#day === day && this.isOverdue === isOverdue(this.sourceTask, now)
   }
 
   get dueAtLabel(): string {
@@ -115,13 +123,30 @@ class TaskRow {
 
 export type TaskRowView = TaskRow
 
+// The rows of earlier builds, by the task object each was made from. A refetched list keeps
+// the objects of its unchanged tasks (the query cache shares them), so a build reuses their
+// rows: one edit in a long list then makes one new row, not one for every task.
+export type TaskRowCache = WeakMap<Task, TaskRow>
+
+export function createTaskRowCache(): TaskRowCache {
+  return new WeakMap()
+}
+
 export function buildTaskRows(
   tasks: readonly Task[],
   isVisible: (task: Task) => boolean,
   now: Date,
   labels: TaskRowLabels,
+  cache?: TaskRowCache,
 ): TaskRow[] {
-  return tasks.filter(isVisible).map((task) => new TaskRow(task, now, labels))
+  const day = formatDay(now)
+  return tasks.filter(isVisible).map((task) => {
+    const earlier = cache?.get(task)
+    if (earlier?.showsAsBuiltAt(now, day, labels)) return earlier
+    const row = new TaskRow(task, now, day, labels)
+    cache?.set(task, row)
+    return row
+  })
 }
 
 // 2^53 - 1: a missing due instant sorts after every date ascending, before them descending.

@@ -56,6 +56,8 @@ export function TaskTable({
     },
     [noteCompletionChange, changeCompletion],
   )
+  // A new key function makes the virtualiser lay out every row again: one per list, not per render.
+  const getItemKey = useCallback((index: number) => rows[index]?.id ?? index, [rows])
   // The virtualiser's functions change under it; this component is not memoised for it.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
@@ -64,7 +66,7 @@ export function TaskTable({
     estimateSize: () => rowHeight,
     overscan: virtualizerOverscan,
     initialRect: virtualizerInitialRect,
-    getItemKey: (index) => rows[index]?.id ?? index,
+    getItemKey,
   })
 
   if (rows.length === 0 && isLoading) return <LoadingState hasFrame={hasFrame} label={t("collection.loadingLabel")} />

@@ -1,11 +1,13 @@
 // The task table's model: row records rebuilt only when the tasks, the language or the
-// visibility filter change; the sorting and the column visibility, held while mounted.
+// visibility filter change, each task's earlier row kept while it shows the same; the sorting
+// and the column visibility, held while mounted.
 import { useMemo, useState } from "react"
 import { useTranslation } from "react-i18next"
 import type { Task } from "@/bindings"
 import { taskPriorityName, usePriorityLabels } from "@/tasks/task-priority"
 import {
   buildTaskRows,
+  createTaskRowCache,
   hideableTaskColumnIds,
   initialTaskSorting,
   isTaskColumnVisible,
@@ -16,6 +18,7 @@ import {
   taskColumnWidth,
   type TaskColumnId,
   type TaskColumnVisibility,
+  type TaskRowLabels,
   type TaskRowView,
   type TaskSorting,
 } from "@/tasks/task-table-model"
@@ -62,20 +65,25 @@ export function useTaskTable({
     setVisibilityState({ key: givenKey, visibility })
   }
 
-  const rows = useMemo(
-    () =>
-      buildTaskRows(tasks, isVisible, new Date(), {
-        missingDueDate: t("collection.display.missingDueDateLabel"),
-        due: {
-          today: t("collection.display.dueDateLabels.today"),
-          lastWeekday: (weekday) => t("collection.display.dueDateLabels.lastWeekday", { weekday }),
-          nextWeekday: (weekday) => t("collection.display.dueDateLabels.nextWeekday", { weekday }),
-        },
-        priority: (level) => priorityLabels[taskPriorityName(level) ?? "Normal"],
-      }),
+  // One label record per language: rows built with it can be kept across builds.
+  const rowLabels = useMemo<TaskRowLabels>(
+    () => ({
+      missingDueDate: t("collection.display.missingDueDateLabel"),
+      due: {
+        today: t("collection.display.dueDateLabels.today"),
+        lastWeekday: (weekday) => t("collection.display.dueDateLabels.lastWeekday", { weekday }),
+        nextWeekday: (weekday) => t("collection.display.dueDateLabels.nextWeekday", { weekday }),
+      },
+      priority: (level) => priorityLabels[taskPriorityName(level) ?? "Normal"],
+    }),
     // The labels follow the language; t and the label record are new objects each render.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [tasks, isVisible, language],
+    [language],
+  )
+  const [rowCache] = useState(createTaskRowCache)
+  const rows = useMemo(
+    () => buildTaskRows(tasks, isVisible, new Date(), rowLabels, rowCache),
+    [tasks, isVisible, rowLabels, rowCache],
   )
   const collator = useMemo(() => new Intl.Collator(language, { numeric: true }), [language])
   const sortedRows = useMemo(() => sortTaskRows(rows, sorting, collator), [rows, sorting, collator])
