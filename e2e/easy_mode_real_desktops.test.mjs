@@ -222,6 +222,9 @@ for (const manager of ["xfwm4", "openbox"]) {
       ["bottom", { x: area.x + 300, y: area.y + area.height - card.height - 10 }, { width: 72, height: 8 }],
     ];
     for (const [edge, release, tab] of edges) {
+      // The manager raises the card over the main window on its own time: a press before that
+      // would land on the main window.
+      await waitFor(() => stackedBelow(screen, main, id), "the card above the main window");
       const from = await where();
       const grip = { x: from.x + 44, y: from.y + 44 };
       const to = { x: grip.x + release.x - from.x, y: grip.y + release.y - from.y };

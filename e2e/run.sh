@@ -24,23 +24,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first display number that no X server holds.
-display=""
-for number in $(seq 90 200); do
-    if [[ ! -e "/tmp/.X${number}-lock" && ! -e "/tmp/.X11-unix/X${number}" ]]; then
-        display=":${number}"
-        break
-    fi
-done
-[[ -n "$display" ]] || { echo "e2e: no free X display number" >&2; exit 2; }
-
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it once it listens: a number chosen
+# here by looking for lock files could be taken meanwhile by a server another run starts.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
+for _ in $(seq 300); do
+    [[ -s "$work/display" ]] && break
     kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 2; }
     sleep 0.1
 done
+[[ -s "$work/display" ]] || { echo "e2e: Xvfb did not start" >&2; exit 2; }
+display=":$(tr -d '[:space:]' <"$work/display")"
 export DISPLAY="$display"
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

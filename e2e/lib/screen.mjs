@@ -3,7 +3,7 @@
 // test can give it margins. Mode switches go through xrandr as a display settings
 // dialog would; the margins through openbox's configuration and --reconfigure.
 import { execFile, spawn } from "node:child_process";
-import { access, mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
+import { mkdtemp, readFile, rm, writeFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -20,15 +20,22 @@ async function openboxConfig({ top = 0, bottom = 0, left = 0, right = 0 } = {}) 
   return config;
 }
 
-async function freeDisplay() {
-  for (let number = 120; number < 400; ++number) {
-    const taken = await Promise.any([
-      access(`/tmp/.X${number}-lock`).then(() => true),
-      access(`/tmp/.X11-unix/X${number}`).then(() => true),
-    ]).catch(() => false);
-    if (!taken) return `:${number}`;
-  }
-  throw new Error("no free X display number");
+// Xvfb on a display number it picks itself and writes to the pipe once it listens: a number
+// chosen beforehand by looking for lock files can be taken by a server another run starts
+// meanwhile, and the test would then drive that server.
+async function startXvfb(args) {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", ...args], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  let written = "";
+  const display = await new Promise((resolve, reject) => {
+    xvfb.stdio[3].on("data", (chunk) => {
+      written += chunk;
+      if (written.includes("\n")) resolve(`:${written.trim()}`);
+    });
+    xvfb.once("exit", (code) => reject(new Error(`Xvfb ended with ${code} before it listened`)));
+    xvfb.once("error", reject);
+  });
+  xvfb.stdio[3].destroy();
+  return { xvfb, display };
 }
 
 export class PrivateScreen {
@@ -44,18 +51,10 @@ export class PrivateScreen {
   // Xvfb at the size given, openbox on it; stop() ends both.
   static async start({ width = 1280, height = 800 } = {}) {
     const folder = await mkdtemp(join(tmpdir(), "palvo-screen-"));
-    const display = await freeDisplay();
-    const screen = new PrivateScreen(display, folder);
     // -noreset: the modes added by one xrandr call outlive it.
-    const xvfb = spawn("Xvfb", [display, "-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp", "-noreset"], {
-      stdio: "ignore",
-    });
+    const { xvfb, display } = await startXvfb(["-screen", "0", `${width}x${height}x24`, "-nolisten", "tcp", "-noreset"]);
+    const screen = new PrivateScreen(display, folder);
     screen.#processes.push(xvfb);
-    for (let attempt = 0; ; ++attempt) {
-      if (await access(`/tmp/.X11-unix/X${display.slice(1)}`).then(() => true, () => false)) break;
-      if (attempt > 100 || xvfb.exitCode !== null) throw new Error(`Xvfb on ${display} did not start`);
-      await sleep(100);
-    }
     await writeFile(screen.#configFile, await openboxConfig());
     const openbox = spawn("openbox", ["--sm-disable", "--config-file", screen.#configFile], {
       env: screen.env(process.env),
