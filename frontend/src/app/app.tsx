@@ -9,6 +9,7 @@ import { useLoadSettings } from "@/settings/use-load-settings"
 import { isInShell } from "@/shell/page-api"
 import { useAppStore } from "@/store/app-store"
 import { AppView } from "@/store/navigation-slice"
+import { warmTaskCollection } from "@/tasks/task-collection-warm-up"
 
 // The main window stays hidden until its page asks for it: once, after the first render, and
 // only inside the shell. A failure only reaches the console (and with it the log).
@@ -26,10 +27,17 @@ function useShowMainWindowOnce(): void {
   }, [])
 }
 
+// The Tasks page's code runs once, out of sight, just after the first render while the window
+// is still hidden, so the first visit is not slower than a later one.
+function useWarmTasksPageOnce(): void {
+  useEffect(() => warmTaskCollection().cancel, [])
+}
+
 export default function App() {
   useLoadSettings()
   useAppSyncEvents()
   useShowMainWindowOnce()
+  useWarmTasksPageOnce()
   useBackendEvent(NAVIGATE_TO_MY_DAY_EVENT, () => useAppStore.getState().navigateToView(AppView.MyDay))
   return <MainShell />
 }
