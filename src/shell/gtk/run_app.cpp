@@ -4,6 +4,7 @@
 #include "base/fatal.h"
 #include "shell/gtk/gl_renderer.h"
 #include "shell/gtk/gtk_app.h"
+#include "shell/gtk/script_heap.h"
 
 #include <gtk/gtk.h>
 
@@ -27,6 +28,8 @@ int run_app(AppConfig config)
     // fast; compositing stays on the GPU. The web process inherits the setting; a value the
     // user set is kept. Set here, before GTK or any plugin starts a thread.
     g_setenv("WEBKIT_SKIA_GPU_PAINTING_THREADS", "0", FALSE);
+    // The web process's script heap collects the dead copies of a refetched big list sooner.
+    cap_script_heap_ram();
     // Software GL (llvmpipe, softpipe, swrast) compiles the compositor's shaders on the CPU:
     // seconds in which the main window's first page does not answer. Without a GPU that view
     // paints and composites on the CPU instead; the easy-mode view keeps WebKit's default,
