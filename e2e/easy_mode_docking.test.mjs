@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
 import { screenPicture, visibleWindow, windowWith, workArea } from "./lib/desktop.mjs";
+import { cardShown } from "./lib/easy_mode_window.mjs";
 import {
   artifactsFolder,
   easyModePage,
@@ -30,10 +31,6 @@ async function toPage(driver, page) {
   await driver.switchToWindowWhere((url) => url === page, `showing ${page}`);
   await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the page");
 }
-
-// The card is on screen with its header (the page has mounted and is not folded).
-const cardShown = (driver) =>
-  waitFor(() => driver.executeScript("return document.querySelector('[data-easy-mode-drag-region]') !== null"), "the card");
 
 // Drags the easy-mode window by the point `from` through `via` to `to`.
 const dragThrough = (from, via, to) => dragWindowThrough(() => visibleWindow(title), from, via, to);

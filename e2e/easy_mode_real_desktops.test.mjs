@@ -13,6 +13,7 @@ import assert from "node:assert/strict";
 import { join } from "node:path";
 
 import {
+  cardShown,
   easyWindowId,
   mainWindowId,
   onDesktop,
@@ -225,6 +226,7 @@ for (const manager of ["xfwm4", "openbox"]) {
       // The manager raises the card over the main window on its own time: a press before that
       // would land on the main window.
       await waitFor(() => stackedBelow(screen, main, id), "the card above the main window");
+      await cardShown(driver);
       const from = await where();
       const grip = { x: from.x + 44, y: from.y + 44 };
       const to = { x: grip.x + release.x - from.x, y: grip.y + release.y - from.y };

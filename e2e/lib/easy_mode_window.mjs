@@ -112,3 +112,11 @@ export async function toEasyModePage(driver) {
   await waitFor(async () => (await driver.executeScript("return document.readyState")) === "complete", "the page");
 }
 
+
+// The page shows the card with its header under the grip, 44 px into the window, where the
+// tests press to drag it: the page has mounted and drawn the card, not the tab.
+export const cardShown = (driver) =>
+  waitFor(
+    () => driver.executeScript("return document.elementFromPoint(44, 44)?.closest('[data-easy-mode-drag-region]') != null"),
+    "the card's header under the grip",
+  );

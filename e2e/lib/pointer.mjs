@@ -34,34 +34,52 @@ export function pointerOn(screen) {
     await xdotool("mouseup", 1);
   }
 
-  // Drags a window from `from` through `via` to `to` and releases there; `where` resolves with
-  // the window's place ({ x, y }). The page takes the pointer's offset into the window when the
-  // drag begins, which under load can come well after the press; so the pointer first creeps
-  // toward `via`, 2 px at a time, until the window moves: from then on the window keeps that
-  // offset, follows the pointer to `via` (at least two thirds of the way on each axis: an edge
-  // it reaches past pins it), and lands where the pointer is released.
+  // Drags a window from `from` through `via` to `to` and releases there, so that it lands
+  // where it would had the drag kept the pointer's offset into it at `from`; `where` resolves
+  // with the window's place ({ x, y }). The page takes the offset when the drag begins, which
+  // under load can come well after the press, and a window within snapping distance of an edge
+  // stays there until the pointer has gone further: so the pointer first creeps toward `via`,
+  // 2 px at a time, until the window moves. The window then follows it to `via`, keeping an
+  // offset taken somewhere on the creep (at least two thirds of the way left on each axis: an
+  // edge it reaches past pins it), and comes to rest; on an axis where it is not pinned, its
+  // place there tells the offset, and the release point makes up the difference. The button is
+  // let go whatever happens, so that a failed drag leaves no press behind.
   async function dragThrough(where, from, via, to) {
+    const axes = ["x", "y"];
     const start = await where();
     await xdotool("mousemove", from.x, from.y);
     await sleep(100);
     await xdotool("mousedown", 1);
-    const at = { ...from };
-    await waitFor(async () => {
-      at.x += 2 * Math.sign(via.x - from.x);
-      at.y += 2 * Math.sign(via.y - from.y);
-      await xdotool("mousemove", at.x, at.y);
-      const window = await where();
-      return window.x !== start.x || window.y !== start.y;
-    }, "the window starting to follow the pointer");
-    await glide(at, via);
-    const most = (shift, wanted) => Math.abs(shift) >= (Math.abs(wanted) * 2) / 3;
-    await waitFor(async () => {
-      const window = await where();
-      return most(window.x - start.x, via.x - from.x) && most(window.y - start.y, via.y - from.y);
-    }, "the window following the pointer");
-    await glide(via, to, { steps: 10 });
-    await sleep(100);
-    await xdotool("mouseup", 1);
+    try {
+      const at = { ...from };
+      await waitFor(async () => {
+        for (const axis of axes) if (at[axis] !== via[axis]) at[axis] += 2 * Math.sign(via[axis] - at[axis]);
+        await xdotool("mousemove", at.x, at.y);
+        const window = await where();
+        return window.x !== start.x || window.y !== start.y;
+      }, "the window starting to follow the pointer");
+      await glide(at, via);
+      const followed = (window, axis) => Math.abs(window[axis] - start[axis]) >= (Math.abs(via[axis] - at[axis]) * 2) / 3;
+      let seen;
+      const rest = await waitFor(async () => {
+        const [before, window] = [seen, await where()];
+        seen = window;
+        const still = before !== undefined && before.x === window.x && before.y === window.y;
+        return still && axes.every((axis) => followed(window, axis)) && window;
+      }, "the window following the pointer").catch((error) => {
+        throw new Error(`${error.message}: ${JSON.stringify({ start, from, at, via, seen })}`);
+      });
+      const within = (value, a, b) => value >= Math.min(a, b) - 1 && value <= Math.max(a, b) + 1;
+      const release = { ...to };
+      for (const axis of axes) {
+        const [meant, taken] = [from[axis] - start[axis], via[axis] - rest[axis]];
+        if (within(taken, meant, at[axis] - start[axis])) release[axis] += taken - meant;
+      }
+      await glide(via, release, { steps: 10 });
+      await sleep(100);
+    } finally {
+      await xdotool("mouseup", 1);
+    }
   }
 
   return { xdotool, drag, dragThrough };
