@@ -53,7 +53,10 @@ export function pointerOn(screen) {
     try {
       const at = { ...from };
       await waitFor(async () => {
-        for (const axis of axes) if (at[axis] !== via[axis]) at[axis] += 2 * Math.sign(via[axis] - at[axis]);
+        for (const axis of axes) {
+          const left = via[axis] - at[axis];
+          at[axis] += Math.sign(left) * Math.min(2, Math.abs(left));
+        }
         await xdotool("mousemove", at.x, at.y);
         const window = await where();
         return window.x !== start.x || window.y !== start.y;
