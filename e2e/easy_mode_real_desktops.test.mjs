@@ -7,10 +7,13 @@
 // the keys when clicked. Under either window manager the card and the tabs of the folded
 // window, stuck to top or attached, sit where the controller puts them and settings.yaml
 // keeps, at the right and bottom edges: stuck to top as the user's own pointer drags the
-// card there and a click on another window folds it. GTK has nothing to complain about
-// in any of it.
+// card there and a click on another window folds it. Under MATE's marco, which raises caja's
+// desktop when it is clicked, the attached card comes back over it.
+// GTK has nothing to complain about in any of it.
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { join } from "node:path";
+import { promisify } from "node:util";
 
 import {
   cardShown,
@@ -25,46 +28,12 @@ import {
   typeInto,
   windowInfo,
 } from "./lib/easy_mode_window.mjs";
-import { invokeOk, mainPage, palvoTest, readText, startPalvo, waitFor } from "./lib/palvo.mjs";
+import { invokeOk, mainPage, readText, waitFor } from "./lib/palvo.mjs";
 import { onScreen } from "./lib/stand_in_desktop.mjs";
-import { RealSession } from "./lib/real_desktop.mjs";
+import { realDesktopTest } from "./lib/real_desktop.mjs";
 import { pointerOn } from "./lib/pointer.mjs";
-import { PrivateScreen } from "./lib/screen.mjs";
 
-// A test with its own display (openbox, or xfwm4 in its place), the desktop program on
-// it and palvo under the driver. Once the body has passed and palvo has ended, nothing in
-// its output is a complaint of GTK's.
-function realDesktopTest(name, { manager, program }, body) {
-  palvoTest(name, { launch: false }, async ({ sandbox, setDriver }) => {
-    const screen = await PrivateScreen.start();
-    let session;
-    let driver;
-    try {
-      session = await RealSession.start(screen, sandbox);
-      if (manager === "xfwm4") await session.startXfwm4();
-      const desktopId = program ? await session.startDesktop(program) : undefined;
-      sandbox.env.DISPLAY = screen.display;
-      driver = await startPalvo(sandbox);
-      setDriver(driver);
-      await body({ sandbox, screen, session, driver, desktopId });
-    } finally {
-      if (driver) {
-        await driver.stop();
-        setDriver(undefined);
-      }
-      await session?.stop();
-      await screen.stop();
-    }
-    assert.deepEqual(await gtkComplaints(sandbox), []);
-  });
-}
-
-// Lines GLib printed for palvo itself (GTK, GDK, WebKit) as criticals or warnings:
-// "(palvo:12): Gdk-CRITICAL **: ..." or, without a domain, "** (palvo:12): CRITICAL **: ...".
-async function gtkComplaints(sandbox) {
-  const output = (await readText(sandbox.driverLog)) ?? "";
-  return output.split("\n").filter((line) => /\(palvo:\d+\): (?:[\w-]+-)?(?:CRITICAL|WARNING) \*\*/.test(line));
-}
+const run = promisify(execFile);
 
 // Whether the manager shows the desktop ("show desktop", _NET_SHOWING_DESKTOP).
 async function showingDesktop(screen) {
@@ -291,3 +260,78 @@ for (const [manager, program] of [["xfwm4", "xfdesktop"], ["openbox", "pcmanfm"]
     }
   });
 }
+
+// The colours of an area of the screen as the X server shows it: the share of each ("#rrggbb").
+async function screenColours(screen, { x, y, width, height }) {
+  const area = ["-window", "root", "-crop", `${width}x${height}+${x}+${y}`, "+repage", "-depth", "8", "txt:-"];
+  const { stdout } = await run("import", area, { env: screen.env(process.env), maxBuffer: 64 << 20 });
+  const colours = [...stdout.matchAll(/^\d+,\d+: \([^)]*\)\s+#([0-9A-F]{6})/gm)].map(([, colour]) => `#${colour.toLowerCase()}`);
+  const shares = {};
+  for (const colour of colours) shares[colour] = (shares[colour] ?? 0) + 1 / colours.length;
+  return shares;
+}
+
+// The window the manager has active, as a number.
+async function activeWindow(screen) {
+  return Number((await onScreen(screen, "xprop", ["-root", "_NET_ACTIVE_WINDOW"])).match(/# (0x[0-9a-f]+)/)?.[1]);
+}
+
+// marco takes no _NET_RESTACK_WINDOW and raises caja's desktop over the card when the desktop is
+// clicked; the card comes back over it, where the user sees it, each time: once attached at the
+// start, once the pin attached it again and once caja started again after ending.
+realDesktopTest(`under marco a click on caja's desktop leaves the attached card above it, also after the pin and after caja restarted`, { manager: "marco", program: "caja" }, async ({ screen, session, driver, desktopId }) => {
+  const id = await easyWindowId(screen);
+  const place = await onDesktop(screen, desktopId, id);
+  const area = await screen.workArea();
+  // The main window out of the way of the desktop.
+  const main = await mainWindowId(screen);
+  await onScreen(screen, "xdotool", ["windowminimize", String(main)]);
+  await waitFor(async () => !(await windowInfo(screen, `0x${main.toString(16)}`)).viewable, "the main window minimized");
+  await toEasyModePage(driver);
+  const field = "#quick-add-input";
+  await waitFor(() => driver.executeScript("return document.querySelector(arguments[0]) !== null", [field]), "quick add");
+  const quickAdd = await onScreenMiddle(driver, place, field);
+  // An empty spot of the desktop on the side away from the card, below caja's icons.
+  const away = { x: place.x > area.x + area.width / 2 ? area.x + 40 : area.x + area.width - 40, y: area.y + area.height - 40 };
+  // The card's inside, clear of its rounded corners.
+  const inside = { x: place.x + 40, y: place.y + 120, width: 280, height: 400 };
+  const { xdotool } = pointerOn(screen);
+
+  async function clickTheDesktop(desktop) {
+    await waitFor(async () => stackedBelow(screen, desktop, id), "the card above the desktop");
+    // The card active first (a click on quick add): a click on the desktop that is active
+    // already raises nothing.
+    await xdotool("mousemove", quickAdd.x, quickAdd.y, "click", 1);
+    await waitFor(async () => (await activeWindow(screen)) === Number(id), "the card active");
+    await xdotool("mousemove", away.x, away.y, "click", 1);
+    // marco raised the desktop as it made it the active window.
+    await waitFor(async () => (await activeWindow(screen)) === Number(desktop), "the desktop active");
+    const [colour] = Object.keys(await screenColours(screen, { ...away, width: 1, height: 1 }));
+    await waitFor(async () => stackedBelow(screen, desktop, id), "the card above the clicked desktop");
+    let shares;
+    await waitFor(async () => {
+      shares = await screenColours(screen, inside);
+      return (shares[colour] ?? 0) < 0.5;
+    }, "the card's pixels on the screen").catch((error) => {
+      throw new Error(`${error.message}: ${colour} covers ${shares?.[colour]} of the card`);
+    });
+    await onDesktop(screen, desktop, id, place);
+  }
+
+  await clickTheDesktop(desktopId);
+
+  const attached = ["desktop-attached", false];
+  const inForce = (snapshot) => [snapshot.effectiveVisibilityMode, snapshot.isDesktopAttachmentFallback];
+  await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
+  await stuckToTop(screen, desktopId, id, place);
+  assert.deepEqual(inForce(await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "desktop-attached" })), attached);
+  await onDesktop(screen, desktopId, id, place);
+  await clickTheDesktop(desktopId);
+
+  await session.quitDesktop("caja");
+  await stuckToTop(screen, desktopId, id, place);
+  const next = await session.startDesktop("caja");
+  assert.deepEqual(inForce(await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "desktop-attached" })), attached);
+  await onDesktop(screen, next, id, place);
+  await clickTheDesktop(next);
+});

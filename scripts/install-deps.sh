@@ -19,6 +19,8 @@ packages=(
     xvfb xauth openbox webkit2gtk-driver x11-utils x11-apps x11-xserver-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
     python3-gi python3-xlib
     xfwm4 xfdesktop4 xfce4-panel xfconf pcmanfm lxpanel
+    # MATE's window manager and desktop for the end-to-end tests (marco reads its settings' schemas from mate-settings-daemon-common)
+    marco caja mate-settings-daemon-common
 )
 
 missing=()

@@ -1,13 +1,15 @@
 // The real desktop programs on a test's own screen (lib/screen.mjs), as a user's session
 // runs them: a session bus of their own whose services (xfconfd) start with the test's
-// folders, so nothing reads or writes the user's configuration; xfwm4 in openbox's place;
-// xfdesktop or pcmanfm drawing the desktop window. Everything ends with stop().
+// folders, so nothing reads or writes the user's configuration; xfwm4 or marco in openbox's
+// place; xfdesktop, pcmanfm or caja drawing the desktop window. Everything ends with stop().
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdir } from "node:fs/promises";
+import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { waitFor } from "./palvo.mjs";
+import { palvoTest, readText, startPalvo, waitFor } from "./palvo.mjs";
+import { PrivateScreen } from "./screen.mjs";
 import { onScreen } from "./stand_in_desktop.mjs";
 
 // Ends the child: SIGTERM, then SIGKILL after a while.
@@ -21,6 +23,29 @@ async function end(child) {
     await ended;
   }
 }
+
+// One panel at the top, the whole width, with a separator in it; its size as xfce4-panel's own
+// default configuration has it.
+const xfcePanelChannel = `<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="separator"/>
+  </property>
+</channel>
+`;
 
 export class RealSession {
   #processes = [];
@@ -56,12 +81,21 @@ export class RealSession {
 
   // xfwm4 replaces openbox, without its compositor unless asked; ready once it announces itself.
   async startXfwm4({ compositor = false } = {}) {
+    await this.#replaceManager("xfwm4", ["--replace", `--compositor=${compositor ? "on" : "off"}`], "Xfwm4");
+  }
+
+  // MATE's marco replaces openbox (it runs without a compositor on a bare X server).
+  async startMarco() {
+    await this.#replaceManager("marco", ["--replace"], "Metacity (Marco)");
+  }
+
+  async #replaceManager(command, args, name) {
     const before = await this.#supportingWm();
-    this.#spawn("xfwm4", ["--replace", `--compositor=${compositor ? "on" : "off"}`]);
+    this.#spawn(command, args);
     await waitFor(async () => {
       const now = await this.#supportingWm();
-      return now && now !== before && (await this.#wmName(now)) === "Xfwm4";
-    }, "xfwm4 managing the screen");
+      return now && now !== before && (await this.#wmName(now)) === name;
+    }, `${command} managing the screen`);
   }
 
   async #supportingWm() {
@@ -74,9 +108,29 @@ export class RealSession {
     return text.match(/= "([^"]*)"/)?.[1];
   }
 
-  // The desktop program: "xfdesktop" or "pcmanfm"; resolves with its desktop window's id once listed.
+  // xfce4-panel as a strip at the top of the screen, the height its own default gives it
+  // (27 px, an odd number), unscaled; resolves with the work area once the manager leaves the
+  // panel out of it.
+  async startXfcePanel() {
+    const folder = join(this.env.XDG_CONFIG_HOME, "xfce4", "xfconf", "xfce-perchannel-xml");
+    await mkdir(folder, { recursive: true });
+    await writeFile(join(folder, "xfce4-panel.xml"), xfcePanelChannel);
+    const panel = this.#spawn("xfce4-panel", []);
+    return waitFor(async () => {
+      if (panel.exitCode !== null) throw new Error(`xfce4-panel ended with status ${panel.exitCode}`);
+      const area = await this.screen.workArea();
+      return area.y > 0 && area;
+    }, "the work area without xfce4-panel's strip");
+  }
+
+  // The desktop program: "xfdesktop", "pcmanfm" or "caja"; resolves with its desktop window's id once listed.
   async startDesktop(program) {
-    const [command, args] = program === "pcmanfm" ? ["pcmanfm", ["--desktop", "--profile", "palvo-e2e"]] : ["xfdesktop", []];
+    const commands = {
+      xfdesktop: ["xfdesktop", []],
+      pcmanfm: ["pcmanfm", ["--desktop", "--profile", "palvo-e2e"]],
+      caja: ["caja", ["-n", "--force-desktop"]],
+    };
+    const [command, args] = commands[program];
     const child = this.#spawn(command, args);
     this.desktopProcess = child;
     return waitFor(async () => {
@@ -96,7 +150,7 @@ export class RealSession {
   }
 
   // Ends the desktop program as a restart or a crash of it does: "xfdesktop --quit", or
-  // SIGTERM to pcmanfm; resolves once its desktop window is gone.
+  // SIGTERM to pcmanfm or caja; resolves once its desktop window is gone.
   async quitDesktop(program) {
     const child = this.desktopProcess;
     if (program === "xfdesktop") {
@@ -113,4 +167,43 @@ export class RealSession {
     for (const child of this.#processes.reverse()) await end(child);
     if (this.#bus) await end(this.#bus);
   }
+}
+
+// A test with its own display (openbox, or xfwm4 or marco in its place, at the screen size
+// given), the desktop program on it, what `before` starts there (a panel), and palvo under the
+// driver, with `env` added to its environment only. Once the body has passed and palvo has
+// ended, nothing in its output is a complaint of GTK's.
+export function realDesktopTest(name, { manager, program, screenSize, before, env = {} }, body) {
+  palvoTest(name, { launch: false }, async ({ sandbox, setDriver }) => {
+    const screen = await PrivateScreen.start(screenSize);
+    let session;
+    let driver;
+    try {
+      session = await RealSession.start(screen, sandbox);
+      if (manager === "xfwm4") await session.startXfwm4();
+      if (manager === "marco") await session.startMarco();
+      const desktopId = program ? await session.startDesktop(program) : undefined;
+      await before?.({ sandbox, screen, session });
+      sandbox.env.DISPLAY = screen.display;
+      Object.assign(sandbox.env, env);
+      driver = await startPalvo(sandbox);
+      setDriver(driver);
+      await body({ sandbox, screen, session, driver, desktopId });
+    } finally {
+      if (driver) {
+        await driver.stop();
+        setDriver(undefined);
+      }
+      await session?.stop();
+      await screen.stop();
+    }
+    assert.deepEqual(await gtkComplaints(sandbox), []);
+  });
+}
+
+// Lines GLib printed for palvo itself (GTK, GDK, WebKit) as criticals or warnings:
+// "(palvo:12): Gdk-CRITICAL **: ..." or, without a domain, "** (palvo:12): CRITICAL **: ...".
+async function gtkComplaints(sandbox) {
+  const output = (await readText(sandbox.driverLog)) ?? "";
+  return output.split("\n").filter((line) => /\(palvo:\d+\): (?:[\w-]+-)?(?:CRITICAL|WARNING) \*\*/.test(line));
 }

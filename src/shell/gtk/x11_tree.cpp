@@ -254,6 +254,14 @@ bool ask_manager(NativeHandle handle, char const* type, std::array<long, 5> cons
 // From a pager (2), whose requests a manager takes as the user's.
 constexpr long from_pager = 2;
 
+// Whether the window manager lists the hint in the root's _NET_SUPPORTED.
+bool manager_supports(char const* hint)
+{
+    auto* screen = gdk_screen_get_default();
+    return screen && GDK_IS_X11_SCREEN(screen)
+        && gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string(hint));
+}
+
 } // namespace
 
 bool x11_move_resize(NativeHandle handle, NativeRect bounds)
@@ -268,8 +276,25 @@ bool x11_move_resize(NativeHandle handle, NativeRect bounds)
 
 bool x11_restack_above(NativeHandle handle, NativeHandle sibling)
 {
-    return ask_manager(
-        handle, "_NET_RESTACK_WINDOW", { from_pager, static_cast<long>(sibling), Above, 0, 0 });
+    auto* display = x_display();
+    if (!display || handle == 0)
+        return false;
+    if (manager_supports("_NET_RESTACK_WINDOW"))
+        return ask_manager(
+            handle, "_NET_RESTACK_WINDOW", { from_pager, static_cast<long>(sibling), Above, 0, 0 });
+    // Without that request (marco) the window asks for its own stacking, the sibling named.
+    // A manager that reads no sibling raises the window among those of its layer, the
+    // sibling's too. It grants the request only to a client whose last user time is not older
+    // than the active window's (the desktop, just clicked): the time is brought up to now.
+    if (auto* window = gdk_x11_window_lookup_for_display(gdk_display_get_default(), handle))
+        gdk_x11_window_set_user_time(window, gdk_x11_get_server_time(window));
+    XWindowChanges changes {};
+    changes.sibling = sibling;
+    changes.stack_mode = Above;
+    // Xlib sends it to the root for the manager where the window is framed, the sibling not its own.
+    return with_trap([&](Display* d) {
+        XReconfigureWMWindow(d, handle, DefaultScreen(d), CWSibling | CWStackMode, &changes);
+    });
 }
 
 } // namespace palvo::shell::gtk

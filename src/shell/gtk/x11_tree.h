@@ -30,7 +30,9 @@ std::optional<NativeRect> x11_client_rect(NativeHandle);
 bool x11_move_resize(NativeHandle, NativeRect bounds);
 // Whether both are in the root's _NET_CLIENT_LIST_STACKING, lower beneath upper.
 bool x11_stacked_below(NativeHandle lower, NativeHandle upper);
-// Asks the window manager to stack the window just above the sibling (_NET_RESTACK_WINDOW).
+// Asks the window manager to stack the window just above the sibling: with
+// _NET_RESTACK_WINDOW where the manager supports it, else as the window's own configure
+// request. The window is one of GDK's.
 bool x11_restack_above(NativeHandle, NativeHandle sibling);
 // Selects the window's structure events (its destruction among them) on GDK's connection.
 bool x11_select_structure_events(NativeHandle);
