@@ -9,6 +9,7 @@
 // keeps, at the right and bottom edges: stuck to top as the user's own pointer drags the
 // card there and a click on another window folds it. Under MATE's marco, which raises caja's
 // desktop when it is clicked, the attached card comes back over it.
+// At scale 2 beside an odd-height panel the card and its tabs are flush at all four edges.
 // GTK has nothing to complain about in any of it.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -334,4 +335,67 @@ realDesktopTest(`under marco a click on caja's desktop leaves the attached card 
   assert.deepEqual(inForce(await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "desktop-attached" })), attached);
   await onDesktop(screen, next, id, place);
   await clickTheDesktop(next);
+});
+
+// xfce4-panel unscaled at the top leaves a work area of an odd height (27 px off the top of 1600);
+// palvo at scale 2 puts the card and its tabs against each of its four edges: flush at the top and
+// left, where a position is the work area's own, and within the one pixel that a logical size of
+// half the area's height leaves at the right and bottom.
+const scaled = { width: card.width * 2, height: card.height * 2 };
+realDesktopTest("at GDK_SCALE=2 under xfwm4 with a 27 px xfce4-panel the card and its tabs sit flush at all four edges of the work area", {
+  manager: "xfwm4",
+  screenSize: { width: 1280, height: 1600 },
+  before: ({ session }) => session.startXfcePanel(),
+  env: { GDK_SCALE: "2" },
+}, async ({ screen, driver }) => {
+  const id = await easyWindowId(screen);
+  const area = await screen.workArea();
+  assert.deepEqual([area.y % 2, area.height % 2], [1, 1], `an odd work area: ${JSON.stringify(area)}`);
+  await toEasyModePage(driver);
+  const pinned = await invokeOk(driver, "set_easy_mode_visibility_mode", { visibilityMode: "stuck-to-top" });
+  assert.deepEqual([pinned.effectiveVisibilityMode, pinned.isDesktopAttachmentFallback], ["stuck-to-top", false]);
+  // The page folds and unfolds the window itself; the commands go through the main window's page.
+  await driver.executeScript("location.replace('about:blank')");
+  await driver.switchToWindowWhere((url) => url === mainPage, "the main page");
+
+  // The window's place once it has this size and has stopped moving.
+  async function restingAt(size) {
+    let seen;
+    return waitFor(async () => {
+      const [before, at] = [seen, await geometry(screen, id)];
+      seen = at;
+      return at.width === size.width && at.height === size.height && before && before.x === at.x && before.y === at.y && at;
+    }, `the window ${size.width} x ${size.height} at rest`);
+  }
+  // Against the edge: exactly on it at the left and top, within a pixel at the right and bottom.
+  function against(edge, at) {
+    const gap = {
+      left: at.x - area.x,
+      top: at.y - area.y,
+      right: area.x + area.width - (at.x + at.width),
+      bottom: area.y + area.height - (at.y + at.height),
+    }[edge];
+    assert.ok(edge === "left" || edge === "top" ? gap === 0 : Math.abs(gap) <= 1,
+      `${JSON.stringify(at)} ${gap} px from the ${edge} edge of ${JSON.stringify(area)}`);
+  }
+
+  const tabs = { left: { width: 16, height: 144 }, top: { width: 144, height: 16 }, right: { width: 16, height: 144 }, bottom: { width: 144, height: 16 } };
+  // Physical positions a little inside each edge, within the snapping distance.
+  const nearEdges = {
+    left: { x: area.x + 20, y: area.y + 100 },
+    top: { x: area.x + 200, y: area.y + 20 },
+    right: { x: area.x + area.width - scaled.width - 20, y: area.y + 100 },
+    bottom: { x: area.x + 200, y: area.y + area.height - scaled.height - 20 },
+  };
+  for (const [edge, position] of Object.entries(nearEdges)) {
+    const settled = await invokeOk(driver, "settle_easy_mode_window", { windowPosition: position });
+    assert.equal(settled.clippedEdge, edge);
+    const docked = await restingAt(scaled);
+    against(edge, docked);
+    const collapsed = await invokeOk(driver, "collapse_easy_mode_window");
+    assert.deepEqual([collapsed.sizeState, collapsed.clippedEdge], ["collapsed", edge]);
+    against(edge, await restingAt(tabs[edge]));
+    await invokeOk(driver, "restore_easy_mode_window");
+    assert.deepEqual(await restingAt(scaled), docked);
+  }
 });
