@@ -476,9 +476,21 @@ Expected<void> WebViewWindow::hide_impl()
 Expected<void> WebViewWindow::set_focus_impl()
 {
     // A real server time stamp lets the window manager grant the focus.
-    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
-    guint32 time = gdk_window && GDK_IS_X11_WINDOW(gdk_window) ? gdk_x11_get_server_time(gdk_window)
-                                                               : GDK_CURRENT_TIME;
+    auto* widget = GTK_WIDGET(m_window.get());
+    auto* gdk_window = gtk_widget_get_window(widget);
+    if (!gdk_window || !GDK_IS_X11_WINDOW(gdk_window)) {
+        gtk_window_present_with_time(m_window.get(), GDK_CURRENT_TIME);
+        return {};
+    }
+    guint32 time = gdk_x11_get_server_time(gdk_window);
+    // Asked by an application to activate a window on another workspace, openbox and marco
+    // only mark it as wanting attention: it comes to the workspace the user is on (unless it
+    // is on all of them), then is activated as a pager asks, which managers take as the user's.
+    if (gtk_widget_get_visible(widget)) {
+        gdk_x11_window_move_to_current_desktop(gdk_window);
+        if (x11_activate(gdk_x11_window_get_xid(gdk_window), time))
+            return {};
+    }
     gtk_window_present_with_time(m_window.get(), time);
     return {};
 }

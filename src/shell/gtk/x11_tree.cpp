@@ -297,4 +297,11 @@ bool x11_restack_above(NativeHandle handle, NativeHandle sibling)
     });
 }
 
+bool x11_activate(NativeHandle handle, std::uint32_t time)
+{
+    if (!manager_supports("_NET_ACTIVE_WINDOW"))
+        return false;
+    return ask_manager(handle, "_NET_ACTIVE_WINDOW", { from_pager, static_cast<long>(time), 0, 0, 0 });
+}
+
 } // namespace palvo::shell::gtk

@@ -34,6 +34,9 @@ bool x11_stacked_below(NativeHandle lower, NativeHandle upper);
 // _NET_RESTACK_WINDOW where the manager supports it, else as the window's own configure
 // request. The window is one of GDK's.
 bool x11_restack_above(NativeHandle, NativeHandle sibling);
+// Asks the window manager to activate the window as a pager does, the user's own request,
+// with the X server time given; false when the manager takes no _NET_ACTIVE_WINDOW.
+bool x11_activate(NativeHandle, std::uint32_t time);
 // Selects the window's structure events (its destruction among them) on GDK's connection.
 bool x11_select_structure_events(NativeHandle);
 
