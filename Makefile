@@ -8,18 +8,26 @@ JOBS ?= $(shell nproc)
 
 all: build
 
+# The Node.js that scripts/install-node.sh brings when the machine's own is too old comes
+# first for every npm and page step (until one is brought, the folder does not exist).
+NODE_BIN := $(CURDIR)/build-node/node/bin
+ifeq ($(findstring $(NODE_BIN):,$(PATH)),)
+export PATH := $(NODE_BIN):$(PATH)
+endif
+
 # The page dependencies are installed again only when the lock file changed
 # since the last install.
 PAGE_DEPS_STAMP := frontend/node_modules/.installed-from-lock-file
 
 deps:
 	scripts/install-deps.sh
+	scripts/install-node.sh
 	@$(MAKE) --no-print-directory page-deps
 
 page-deps: $(PAGE_DEPS_STAMP)
 
 $(PAGE_DEPS_STAMP): frontend/package-lock.json
-	cd frontend && npm ci --no-audit --no-fund
+	cd frontend && npm ci --no-audit --no-fund --no-update-notifier
 	touch $@
 
 $(BUILD_DIR)/build.ninja:
@@ -37,7 +45,7 @@ run: deps build-app
 	$(BUILD_DIR)/palvo
 
 test: deps build
-	$(MAKE) check-format test-cpp test-pages test-sanitize test-fuzz test-e2e
+	$(MAKE) check-format test-cpp test-pages test-setup test-sanitize test-fuzz test-e2e
 
 test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -62,6 +70,10 @@ test-fuzz:
 test-e2e:
 	PALVO_BINARY=$(abspath $(BUILD_DIR))/palvo e2e/run.sh
 
+# The set-up itself: the Node.js it brings or leaves, the quiet page build, make install.
+test-setup:
+	tests/setup/run.sh $(BUILD_DIR)
+
 bench: build
 	bench/run.sh $(BUILD_DIR)
 
@@ -71,6 +83,8 @@ format:
 # Fails on any C++ file that `make format` would change.
 check-format:
 	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
+.PHONY: test-setup
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -5,6 +5,7 @@ root=$(cd -P "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 downloads="$root/build-node/downloads"
 work=$(mktemp -d -t palvo-setup-test-XXXXXX)
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 failures=0
 
 # test_case NAME FUNCTION: runs FUNCTION under `set -e` in a subshell and reports it.
