@@ -84,7 +84,33 @@ format:
 check-format:
 	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 
-.PHONY: test-setup
+# Puts Palvo in the desktop's menu: the executable, its desktop entry (starting the installed
+# executable) and the application icon in the icon theme's sizes. DESTDIR stages the files.
+.PHONY: install uninstall test-setup
+PREFIX ?= /usr/local
+ICON_SOURCE := frontend/public/app-icon.svg
+ICON_SIZES := 32 128 256
+INSTALLED_BINARY = $(DESTDIR)$(PREFIX)/bin/palvo
+INSTALLED_ENTRY = $(DESTDIR)$(PREFIX)/share/applications/palvo.desktop
+installed_icon = $(DESTDIR)$(PREFIX)/share/icons/hicolor/$(1)/apps/palvo.$(2)
+INSTALLED_ICONS = $(foreach size,$(ICON_SIZES),$(call installed_icon,$(size)x$(size),png)) \
+	$(call installed_icon,scalable,svg)
+
+$(BUILD_DIR)/icons/%.png: $(ICON_SOURCE)
+	@mkdir -p $(@D)
+	rsvg-convert --width $* --height $* --output $@ $<
+
+install: build-app $(foreach size,$(ICON_SIZES),$(BUILD_DIR)/icons/$(size).png)
+	install -D -m 755 $(BUILD_DIR)/palvo $(INSTALLED_BINARY)
+	sed 's|^Exec=palvo$$|Exec=$(PREFIX)/bin/palvo|' data/palvo.desktop >$(BUILD_DIR)/palvo.desktop
+	install -D -m 644 $(BUILD_DIR)/palvo.desktop $(INSTALLED_ENTRY)
+	for size in $(ICON_SIZES); do \
+		install -D -m 644 $(BUILD_DIR)/icons/$$size.png $(call installed_icon,$${size}x$$size,png) || exit 1; \
+	done
+	install -D -m 644 $(ICON_SOURCE) $(call installed_icon,scalable,svg)
+
+uninstall:
+	rm -f $(INSTALLED_BINARY) $(INSTALLED_ENTRY) $(INSTALLED_ICONS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
