@@ -18,9 +18,10 @@ fail() {
 
 # meets VERSION MINIMUM: both dotted numbers, missing parts counting as 0.
 meets() {
-    local IFS=.
-    local -a have=($1) need=($2)
+    local -a have need
     local i
+    IFS=. read -ra have <<<"$1"
+    IFS=. read -ra need <<<"$2"
     for i in 0 1 2; do
         ((${have[i]:-0} > ${need[i]:-0})) && return 0
         ((${have[i]:-0} < ${need[i]:-0})) && return 1
@@ -35,7 +36,9 @@ for entry in "${entries[@]}"; do
     [[ "$entry" == "$node_home/bin" ]] || kept+=("$entry")
 done
 PATH=$(IFS=:; echo "${kept[*]}")
-command -v node >/dev/null && command -v npm >/dev/null || fail "Node.js and npm are missing: run scripts/install-deps.sh"
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    fail "Node.js and npm are missing: run scripts/install-deps.sh"
+fi
 
 # Read without starting node, which takes seconds on a busy machine.
 engines='"engines"[[:space:]]*:[[:space:]]*\{[^}]*"node"[[:space:]]*:[[:space:]]*"([^"]*)"'

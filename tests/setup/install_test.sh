@@ -21,8 +21,9 @@ installs_and_uninstalls() {
 
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects $entry"
     [[ "$(entry_value Exec "$entry")" == "$prefix/bin/palvo" ]] || fail "Exec=$(entry_value Exec "$entry")"
-    [[ -x "$stage$prefix/bin/palvo" ]] && cmp -s "$stage$prefix/bin/palvo" "$build/palvo" ||
+    if [[ ! -x "$stage$prefix/bin/palvo" ]] || ! cmp -s "$stage$prefix/bin/palvo" "$build/palvo"; then
         fail "$stage$prefix/bin/palvo is not the built executable"
+    fi
     [[ "$(entry_value Icon "$entry")" == palvo ]] || fail "Icon=$(entry_value Icon "$entry")"
     [[ "$(entry_value X-Palvo-Version "$entry")" == "$(<"$root/VERSION")" ]] || fail "the entry's version"
 

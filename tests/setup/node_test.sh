@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Node.js the pages are built with. With Debian 12's Node.js 18 and npm 9 first on PATH,
-# `make deps` brings a newer Node.js from npm's registry, says so once, and the page build
-# passes with it, run by CMake directly as well as through make; a Node.js new enough is
-# left alone, and then the deps and the page build print no npm or vite warning.
+# `make deps` brings a newer Node.js from npm's registry, says so once, and the page build,
+# run as CMake runs it, passes with it; a Node.js new enough is left alone, and then the deps
+# and the page build print no npm or vite warning. Engines it cannot read stop it clearly.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -63,6 +63,19 @@ new_node_is_left_alone() {
     done
 }
 
+unreadable_engines_stop() {
+    local tree="$work/odd-tree"
+    copy_tree "$tree"
+    sed -i 's/"node": ">=20.19"/"node": "^20.19 || >=22.12"/' "$tree/frontend/package.json"
+    local said status=0
+    said=$(PATH="$old/bin:$PATH" "$tree/scripts/install-node.sh" 2>&1) || status=$?
+    ((status != 0)) || fail "the set-up went on with engines it cannot read"
+    [[ "$said" == *"asks for Node.js '^20.19 || >=22.12'; only the form '>=X.Y.Z' is understood here"* ]] ||
+        fail "said: $said"
+    [[ ! -e "$tree/build-node/node" ]] || fail "a Node.js was brought all the same"
+}
+
+test_case "engines the set-up cannot read stop it with a clear error" unreadable_engines_stop
 test_case "with Node.js 18 first on PATH the set-up brings a newer one and the pages build" old_node_is_replaced
 test_case "a Node.js new enough is left alone and the deps and page build print no warning" new_node_is_left_alone
 finish
