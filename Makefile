@@ -8,18 +8,26 @@ JOBS ?= $(shell nproc)
 
 all: build
 
+# The Node.js that scripts/install-node.sh brings when the machine's own is too old comes
+# first for every npm and page step (until one is brought, the folder does not exist).
+NODE_BIN := $(CURDIR)/build-node/node/bin
+ifeq ($(findstring $(NODE_BIN):,$(PATH)),)
+export PATH := $(NODE_BIN):$(PATH)
+endif
+
 # The page dependencies are installed again only when the lock file changed
 # since the last install.
 PAGE_DEPS_STAMP := frontend/node_modules/.installed-from-lock-file
 
 deps:
 	scripts/install-deps.sh
+	scripts/install-node.sh
 	@$(MAKE) --no-print-directory page-deps
 
 page-deps: $(PAGE_DEPS_STAMP)
 
 $(PAGE_DEPS_STAMP): frontend/package-lock.json
-	cd frontend && npm ci --no-audit --no-fund
+	cd frontend && npm ci --no-audit --no-fund --no-update-notifier
 	touch $@
 
 $(BUILD_DIR)/build.ninja:
@@ -37,7 +45,7 @@ run: deps build-app
 	$(BUILD_DIR)/palvo
 
 test: deps build
-	$(MAKE) check-format test-cpp test-pages test-sanitize test-fuzz test-e2e
+	$(MAKE) check-format test-cpp test-pages test-setup test-sanitize test-fuzz test-e2e
 
 test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -62,6 +70,10 @@ test-fuzz:
 test-e2e:
 	PALVO_BINARY=$(abspath $(BUILD_DIR))/palvo e2e/run.sh
 
+# The set-up itself: the Node.js it brings or leaves, the quiet page build, make install.
+test-setup:
+	tests/setup/run.sh $(BUILD_DIR)
+
 bench: build
 	bench/run.sh $(BUILD_DIR)
 
@@ -71,6 +83,34 @@ format:
 # Fails on any C++ file that `make format` would change.
 check-format:
 	find src tests tools bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
+
+# Puts Palvo in the desktop's menu: the executable, its desktop entry (starting the installed
+# executable) and the application icon in the icon theme's sizes. DESTDIR stages the files.
+.PHONY: install uninstall test-setup
+PREFIX ?= /usr/local
+ICON_SOURCE := frontend/public/app-icon.svg
+ICON_SIZES := 32 128 256
+INSTALLED_BINARY = $(DESTDIR)$(PREFIX)/bin/palvo
+INSTALLED_ENTRY = $(DESTDIR)$(PREFIX)/share/applications/palvo.desktop
+installed_icon = $(DESTDIR)$(PREFIX)/share/icons/hicolor/$(1)/apps/palvo.$(2)
+INSTALLED_ICONS = $(foreach size,$(ICON_SIZES),$(call installed_icon,$(size)x$(size),png)) \
+	$(call installed_icon,scalable,svg)
+
+$(BUILD_DIR)/icons/%.png: $(ICON_SOURCE)
+	@mkdir -p $(@D)
+	rsvg-convert --width $* --height $* --output $@ $<
+
+install: build-app $(foreach size,$(ICON_SIZES),$(BUILD_DIR)/icons/$(size).png)
+	install -D -m 755 $(BUILD_DIR)/palvo $(INSTALLED_BINARY)
+	sed 's|^Exec=palvo$$|Exec=$(PREFIX)/bin/palvo|' data/palvo.desktop >$(BUILD_DIR)/palvo.desktop
+	install -D -m 644 $(BUILD_DIR)/palvo.desktop $(INSTALLED_ENTRY)
+	for size in $(ICON_SIZES); do \
+		install -D -m 644 $(BUILD_DIR)/icons/$$size.png $(call installed_icon,$${size}x$$size,png) || exit 1; \
+	done
+	install -D -m 644 $(ICON_SOURCE) $(call installed_icon,scalable,svg)
+
+uninstall:
+	rm -f $(INSTALLED_BINARY) $(INSTALLED_ENTRY) $(INSTALLED_ICONS)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -4,7 +4,8 @@
 # process tree, command round trip), palvo's two windows against a bare window
 # pair (memory), the easy-mode drag against its pointer path without a button, the
 # task pages and the project sidebar against a plain script in the same page, then
-# every Google Benchmark program of the build with its own ratio lines; and big lists
+# every Google Benchmark program of the build with its own ratio lines; the set-up's package
+# check with nothing missing against one dpkg-query over its list; and big lists
 # (10,000 and 100,000 tasks: first rows, a completion, memory after 30 edits) with the first
 # click after the window shows against the same click 15 s later. No figure is checked
 # against a limit, but a benchmark that measured nothing says so and fails the run.
@@ -88,6 +89,10 @@ if ! command -v xdotool >/dev/null; then
 else
     page_bench easy_mode_drag bench/easy_mode/drag_frames_bench.mjs "$(realpath "$palvo")"
 fi
+
+echo
+echo "== package check: scripts/install-deps.sh with nothing missing against one dpkg-query"
+bench/setup/package_check_bench.sh || status=1
 
 # Every benchmark program of the build but the baseline window, in name order.
 mapfile -t programs < <(find "$build/bench" -type f -executable -not -path '*/CMakeFiles/*' \

@@ -51,6 +51,20 @@ palvoTest("the main window shows once its page calls show_main_window", async ({
   await shown();
 });
 
+// The desktop ties the running window to its menu entry by the window's class.
+palvoTest("the main window's class is the one its desktop entry names", async ({ driver }) => {
+  await driver.executeAsyncScript(
+    `const done = arguments[arguments.length - 1];
+     window.__PALVO_SHELL__.invoke("show_main_window").then(done, done);`,
+  );
+  const window = await shown();
+  const { stdout } = await promisify(execFile)("xprop", ["-id", window.id, "WM_CLASS"]);
+  const windowClass = stdout.match(/^WM_CLASS\(STRING\) = "([^"]*)", "([^"]*)"$/m);
+  assert.ok(windowClass, `WM_CLASS of the main window: ${stdout}`);
+  const entry = await readFile(new URL("../data/palvo.desktop", import.meta.url), "utf8");
+  assert.equal(windowClass[2], entry.match(/^StartupWMClass=(.*)$/m)?.[1]);
+});
+
 palvoTest("the tray menu offers Show / Hide, My Day and Quit", { launch: false }, ({ sandbox }) =>
   withPalvo(sandbox, async (palvo, menu) => {
     const entries = (await menu.entries()).map((entry) => (entry.separator ? "-" : entry.label));

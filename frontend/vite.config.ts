@@ -19,6 +19,8 @@ export default defineConfig({
   build: {
     outDir: "dist",
     emptyOutDir: true,
+    // The pages load from the executable, not over a network: a big shared chunk costs no download.
+    chunkSizeWarningLimit: 1024,
     rollupOptions: {
       output: {
         // The module both pages share is named after its sync-events hook.

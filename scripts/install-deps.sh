@@ -5,7 +5,8 @@
 # stand-in tray host; python3-xlib: their stand-in desktop; x11-apps (xwd): their
 # pictures of a window as it maps; libxext-dev: the X shape queries of the desktop
 # smoke test. xfwm4, xfdesktop4, xfce4-panel, pcmanfm and lxpanel: the real desktops the
-# end-to-end tests run easy mode and the tray on.
+# end-to-end tests run easy mode and the tray on. librsvg2-bin: the icon's pictures that
+# `make install` puts in the icon theme; desktop-file-utils: the check of the installed entry.
 set -euo pipefail
 
 packages=(
@@ -19,18 +20,25 @@ packages=(
     xvfb xauth openbox webkit2gtk-driver x11-utils x11-apps x11-xserver-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
     python3-gi python3-xlib
     xfwm4 xfdesktop4 xfce4-panel xfconf pcmanfm lxpanel
+    librsvg2-bin desktop-file-utils
     # MATE's window manager and desktop for the end-to-end tests (marco reads its settings' schemas from mate-settings-daemon-common)
     marco caja mate-settings-daemon-common
 )
 
+# One query for the whole list: dpkg reads its database once, not once a package.
+declare -A installed=()
+while read -r package status; do
+    if [[ "$status" == installed ]]; then
+        installed[$package]=1
+    fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$package")
-    fi
+    [[ -n "${installed[$package]:-}" ]] || missing+=("$package")
 done
 
-# The machine's own Node.js (newer than Debian's) counts as installed.
+# The machine's own Node.js counts as installed; scripts/install-node.sh brings a newer
+# one when the pages need it.
 if command -v node >/dev/null && command -v npm >/dev/null; then
     filtered=()
     for package in "${missing[@]}"; do
