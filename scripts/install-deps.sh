@@ -11,7 +11,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config clang clang-16 libclang-rt-16-dev clang-format python3
     libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxrandr-dev libxext-dev libegl-dev
-    libayatana-appindicator3-dev
+    libdbusmenu-glib-dev
     libsqlite3-dev sqlite3 nlohmann-json3-dev libyaml-dev libbrotli-dev libfmt-dev libasio-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm
@@ -19,6 +19,8 @@ packages=(
     xvfb xauth openbox webkit2gtk-driver x11-utils x11-apps x11-xserver-utils xdotool wmctrl dbus-x11 libglib2.0-bin imagemagick
     python3-gi python3-xlib
     xfwm4 xfdesktop4 xfce4-panel xfconf pcmanfm lxpanel
+    # The panels whose trays the end-to-end tests draw the tray icon on and open its menu from.
+    mate-panel lxqt-panel
 )
 
 missing=()
