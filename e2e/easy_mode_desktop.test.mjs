@@ -155,10 +155,25 @@ desktopTest("stick to top lifts the window off the desktop and the pin puts it b
   assert.deepEqual(await shapeHolds(screen, id, corners), [false, false, false, false]);
 });
 
-// The colour of one pixel of the screen as a user sees it, "#rrggbb".
-async function pixel(screen, x, y) {
-  const text = await onScreen(screen, "import", ["-window", "root", "-crop", `1x1+${x}+${y}`, "+repage", "-depth", "8", "txt:-"]);
-  return `#${text.match(/#([0-9A-Fa-f]{6})/)[1].toLowerCase()}`;
+// The colours of the window's pixels that lie wholly outside its rounded corners of this
+// radius (their middles more than a third of a pixel beyond the corner's arc), each colour
+// with the first such pixel that shows it, or under "outside" the one colour they all show.
+async function pixelsOutsideCorners(screen, place, width, height, radius) {
+  const size = Math.ceil(radius);
+  const colours = new Map();
+  for (const [cornerX, cornerY] of [[0, 0], [width - size, 0], [0, height - size], [width - size, height - size]]) {
+    const text = await onScreen(screen, "import", ["-window", "root", "-crop",
+      `${size}x${size}+${place.x + cornerX}+${place.y + cornerY}`, "+repage", "-depth", "8", "txt:-"]);
+    for (const [, x, y, hex] of text.matchAll(/^(\d+),(\d+): \([^)]*\)\s+#([0-9A-Fa-f]{6})/gm)) {
+      const [windowX, windowY] = [cornerX + Number(x) + 0.5, cornerY + Number(y) + 0.5];
+      const centreX = Math.min(Math.max(windowX, radius), width - radius);
+      const centreY = Math.min(Math.max(windowY, radius), height - radius);
+      if (Math.hypot(windowX - centreX, windowY - centreY) <= radius + 0.35) continue;
+      const colour = `#${hex.toLowerCase()}`;
+      if (!colours.has(colour)) colours.set(colour, `${Math.floor(windowX)},${Math.floor(windowY)}`);
+    }
+  }
+  return colours.size === 1 ? { outside: [...colours.keys()][0] } : Object.fromEntries(colours);
 }
 
 desktopTest("without a compositor the stuck-to-top card's corners show the desktop; a compositor takes the shape away", async ({ screen, desktop, start }) => {
@@ -175,11 +190,16 @@ desktopTest("without a compositor the stuck-to-top card's corners show the deskt
   const main = await mainWindowId(screen);
   await onScreen(screen, "xdotool", ["windowminimize", String(main)]);
   await waitFor(async () => !(await windowInfo(screen, `0x${main.toString(16)}`)).viewable, "the main window minimized");
-  // The stand-in desktop's own colour, where the card's clear corners would show black.
-  for (const [x, y] of [[0, 0], [359, 0], [0, 639], [359, 639], [2, 2]])
-    assert.equal(await pixel(screen, place.x + x, place.y + y), "#2e5e8c", `pixel ${x},${y}`);
   await waitFor(() => driver.executeScript("return document.querySelector('#root')?.childElementCount > 0"), "the page mounted");
   await nextFrame(driver);
+  // Every pixel of each corner that lies outside the card the page draws shows the
+  // stand-in desktop's own colour, where a window cut squarer than the card shows black
+  // or a dark blend of the card with it.
+  const radius = await driver.executeScript(
+    "return parseFloat(getComputedStyle(document.querySelector('[data-slot=\"easy-mode-frame\"]')).borderTopLeftRadius)",
+  );
+  assert.ok(radius >= 8, `the card's corner radius: ${radius}`);
+  assert.deepEqual(await pixelsOutsideCorners(screen, place, 360, 640, radius), { outside: "#2e5e8c" });
   await sleep(1000);
   await picture(screen, "stuck-to-top-without-a-compositor");
 

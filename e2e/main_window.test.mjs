@@ -4,11 +4,9 @@
 // and Quit in the tray menu, logging out or a SIGTERM end palvo with status 0, its
 // window's place kept for the next start.
 import assert from "node:assert/strict";
-import { execFile, spawn } from "node:child_process";
 import { access, mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { promisify } from "node:util";
 
 import {
   closeWindow,
@@ -20,6 +18,7 @@ import {
   within,
 } from "./lib/desktop.mjs";
 import { identifier, invokeOk, palvoTest, runPalvo, showMainWindow, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
+import { startPanel } from "./lib/real_panel.mjs";
 
 const title = "Palvo";
 
@@ -261,47 +260,9 @@ palvoTest("without a tray host, closing the main window quits as Quit does", { l
   },
 );
 
-// The owner of the display's XEmbed system tray selection, as a number; 0 for none.
-async function systemTrayOwner() {
-  const query = `import ctypes, os
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-display = x.XOpenDisplay(None)
-print(x.XGetSelectionOwner(display, x.XInternAtom(display, b"_NET_SYSTEM_TRAY_S0", 0)))`;
-  const { stdout } = await promisify(execFile)("/usr/bin/python3", ["-c", query]);
-  return Number(stdout.trim());
-}
-
-// lxpanel with a system tray (XEmbed, no StatusNotifier watcher), configured in the sandbox's
-// home, until the returned stop() ends it.
-async function startXembedTray(sandbox) {
-  const home = sandbox.root;
-  const panels = join(sandbox.env.XDG_CONFIG_HOME, "lxpanel", "default", "panels");
-  await mkdir(panels, { recursive: true });
-  await writeFile(join(panels, "panel"),
-    "Global {\n  edge=bottom\n  widthtype=percent\n  width=100\n  height=26\n}\n\nPlugin {\n  type=tray\n}\n");
-  const panel = spawn("lxpanel", ["--profile", "default"], { env: { ...sandbox.env, HOME: home }, stdio: "ignore" });
-  const ended = new Promise((resolve) => panel.once("exit", resolve));
-  const stop = async () => {
-    if (panel.exitCode === null && panel.signalCode === null) panel.kill("SIGTERM");
-    await Promise.race([ended, sleep(3_000)]);
-    if (panel.exitCode === null && panel.signalCode === null) panel.kill("SIGKILL");
-  };
-  try {
-    await waitFor(async () => {
-      if (panel.exitCode !== null) throw new Error(`lxpanel ended with status ${panel.exitCode}`);
-      return (await systemTrayOwner()) !== 0;
-    }, "lxpanel's system tray to take the display's tray selection");
-  } catch (error) {
-    await stop();
-    throw error;
-  }
-  return stop;
-}
+// lxpanel with a system tray (XEmbed, no StatusNotifier watcher) on the tests' display,
+// configured in the sandbox's home, until the returned stop() ends it.
+const startXembedTray = (sandbox) => startPanel({ ...sandbox.env, HOME: sandbox.root }, "lxpanel");
 
 palvoTest("under an XEmbed system tray, closing the main window hides it and palvo keeps running",
   { launch: false },

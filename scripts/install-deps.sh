@@ -12,7 +12,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config clang clang-16 libclang-rt-16-dev clang-format python3
     libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxrandr-dev libxext-dev libegl-dev
-    libayatana-appindicator3-dev
+    libdbusmenu-glib-dev
     libsqlite3-dev sqlite3 nlohmann-json3-dev libyaml-dev libbrotli-dev libfmt-dev libasio-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nodejs npm
@@ -23,6 +23,8 @@ packages=(
     librsvg2-bin desktop-file-utils
     # MATE's window manager and desktop for the end-to-end tests (marco reads its settings' schemas from mate-settings-daemon-common)
     marco caja mate-settings-daemon-common
+    # The panels whose trays the end-to-end tests draw the tray icon on and open its menu from.
+    mate-panel lxqt-panel
 )
 
 # One query for the whole list: dpkg reads its database once, not once a package.

@@ -12,7 +12,7 @@ import { palvoBinary, waitFor } from "./palvo.mjs";
 
 const run = promisify(execFile);
 
-export const trayMenuPath = "/org/ayatana/NotificationItem/main/Menu";
+export const trayMenuPath = "/StatusNotifierItem/main/Menu";
 
 // palvo as a background process with the sandbox's environment; `exited` settles
 // with { code, signal } when it ends. With `ownBus`, palvo gets a session bus of

@@ -46,7 +46,7 @@ export function EasyModeFrame({ onOpenTaskEditor, onHeaderPointerDown, isCovered
     <section
       aria-label={t("name")}
       data-slot="easy-mode-frame"
-      className="flex size-full flex-col overflow-hidden rounded-3xl border border-foreground/20 bg-background text-foreground"
+      className="flex size-full flex-col overflow-hidden rounded-card border border-foreground/20 bg-background text-foreground"
     >
       <header
         data-easy-mode-drag-region=""

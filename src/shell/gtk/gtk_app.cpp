@@ -186,8 +186,7 @@ Expected<void> GtkApp::create_tray(TrayDefinition definition)
         return std::unexpected(
             Error { fmt::format("a tray icon with id `{}` already exists", definition.id) });
     auto runtime = TRY(runtime_folder());
-    auto tray
-        = TRY(AppIndicatorTray::create(std::move(definition), runtime / (identity().identifier + "-tray")));
+    auto tray = TRY(GtkTray::create(std::move(definition), runtime / (identity().identifier + "-tray")));
     m_trays.push_back(std::move(tray));
     if (!m_tray_host)
         m_tray_host = std::make_unique<StatusNotifierHostWatch>();
@@ -197,7 +196,7 @@ Expected<void> GtkApp::create_tray(TrayDefinition definition)
 bool GtkApp::has_tray_host() const
 {
     // A StatusNotifier host shows the icon; so does an XEmbed system tray (the owner of
-    // the screen's tray selection), which the indicator falls back to without a watcher.
+    // the screen's tray selection), where the tray shows its XEmbed icon while no watcher runs.
     return m_tray_host
         && (m_tray_host->host_present() || x11_screen_selection_owned(xembed_tray_selection_prefix));
 }

@@ -3,11 +3,11 @@
 #include "base/c_ptr.h"
 #include "shell/app.h"
 #include "shell/app_config.h"
-#include "shell/gtk/app_indicator_tray.h"
 #include "shell/gtk/command_channel.h"
 #include "shell/gtk/display_cache.h"
 #include "shell/gtk/display_change_watch.h"
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/gtk_tray.h"
 #include "shell/gtk/status_notifier_host_watch.h"
 #include "shell/gtk/web_view_window.h"
 #include "shell/gtk/x11_desktop.h"
@@ -96,7 +96,7 @@ private:
     CommandChannel m_channel;
     DisplayCache m_display_cache; // before the windows and the desktop that read it
     std::vector<std::unique_ptr<WebViewWindow>> m_windows; // creation order, living windows only
-    std::vector<std::unique_ptr<AppIndicatorTray>> m_trays;
+    std::vector<std::unique_ptr<GtkTray>> m_trays;
     X11Desktop m_desktop;
     std::unique_ptr<StatusNotifierHostWatch> m_tray_host; // with the first tray icon
     WindowSubclasses m_subclasses;

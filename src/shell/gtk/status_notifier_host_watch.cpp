@@ -6,7 +6,7 @@
 
 #include "base/log.h"
 #include "base/run_guarded.h"
-#include "shell/gtk/g_error_out.h"
+#include "shell/gtk/dbus_call.h"
 #include "shell/gtk/glib_ptr.h"
 #include "shell/gtk/log_target.h"
 
@@ -72,24 +72,13 @@ void StatusNotifierHostWatch::ask_for_host()
 {
     if (!m_connection)
         return;
-    g_dbus_connection_call(
-        m_connection.get(), watcher_name, watcher_path, "org.freedesktop.DBus.Properties", "Get",
+    call_dbus_method<&StatusNotifierHostWatch::on_host_answer>(m_connection.get(),
+        { watcher_name, watcher_path, "org.freedesktop.DBus.Properties", "Get" },
         g_variant_new("(ss)", watcher_interface, "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, m_cancellable.get(),
-        [](GObject* connection, GAsyncResult* result, gpointer self) {
-            GErrorOut error;
-            GVariantPtr reply { g_dbus_connection_call_finish(
-                G_DBUS_CONNECTION(connection), result, error.out()) };
-            // A cancelled call comes back after the watch is gone: self is no more.
-            if (!reply && error.matches(G_IO_ERROR, G_IO_ERROR_CANCELLED))
-                return;
-            run_guarded(log_target,
-                [&] { static_cast<StatusNotifierHostWatch*>(self)->on_host_answer(reply.get()); });
-        },
-        this);
+        m_cancellable.get(), this);
 }
 
-void StatusNotifierHostWatch::on_host_answer(GVariant* reply)
+void StatusNotifierHostWatch::on_host_answer(GVariant* reply, GErrorOut const&)
 {
     bool present = false;
     if (reply) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/gtk/g_error_out.h"
 #include "shell/gtk/gobject_ptr.h"
 
 #include <gio/gio.h>
@@ -24,7 +25,7 @@ private:
     void on_watcher_appeared(GDBusConnection*);
     void on_watcher_vanished();
     void ask_for_host();
-    void on_host_answer(GVariant* reply); // null when the call failed
+    void on_host_answer(GVariant* reply, GErrorOut const&); // null when the call failed
 
     guint m_name_watch { 0 };
     guint m_signal_subscription { 0 };

@@ -16,6 +16,7 @@
 #include "base/try.h"
 #include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
+#include "shell/gtk/card_corner_radius.h"
 #include "shell/gtk/display_cache.h"
 #include "shell/gtk/guarded_signal.h"
 #include "shell/gtk/log_target.h"
@@ -40,9 +41,6 @@ namespace {
 constexpr guint configure_report_delay_ms = 100;
 // A window thinner than this (logical pixels) is a strip at a screen edge, not a card.
 constexpr int strip_limit = 32;
-// The radius of the easy-mode card's corners as the page draws them and the desktop
-// attachment shapes them, in logical pixels.
-constexpr int card_corner_radius = 22;
 
 std::int32_t saturate_add(std::int32_t value, std::uint32_t amount)
 {

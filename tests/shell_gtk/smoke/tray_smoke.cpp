@@ -27,7 +27,7 @@ namespace {
 using palvo::Expected;
 using namespace palvo::shell;
 
-constexpr char const menu_path[] = "/org/ayatana/NotificationItem/main/Menu";
+constexpr char const menu_path[] = "/StatusNotifierItem/main/Menu";
 constexpr char const menu_interface[] = "com.canonical.dbusmenu";
 
 struct MenuItem {
