@@ -103,19 +103,46 @@ palvoTest("a focused task row shows the focus outline, and completing in Active 
   );
   await waitFor(() => focusedMatches(driver, "[data-slot=task-table-empty]"), "the empty list to take the focus");
 
-  // Clear filters goes away; the focus goes to the bar's first control.
+  // Clear filters goes away; the focus goes to the bar's first control, the status toggle now
+  // pressed, not the toggle that was the group's tab stop.
   await focusElement(driver, "[data-slot=task-filter-bar] button");
   assert.equal(await focusedName(driver), "Clear filters");
   await press(driver, Keys.enter);
-  await waitFor(
-    () =>
-      driver.executeScript(
-        `const bar = document.querySelector("[data-slot=task-filter-bar]")
-         const first = [...bar.querySelectorAll("button, input, [tabindex]")].find((e) => e.tabIndex >= 0 && !e.matches(":disabled"))
-         return document.activeElement === first && !bar.textContent.includes("Clear filters")`,
-      ),
-    "the filter bar's first control to take the focus",
-  );
+  await waitForFocus(driver, "All", "the pressed All toggle");
+  assert.equal(await focusedMatches(driver, "[data-slot=task-filter-bar] [aria-pressed=true]"), true);
+  assert.equal(await driver.executeScript("return document.querySelector('[data-slot=task-filter-bar]').textContent.includes('Clear filters')"), false);
+});
+
+palvoTest("a save that takes the edited task out of the list hands the focus to the next row", async ({ driver }) => {
+  await openApp(driver);
+  for (const title of ["Buy bread", "Call mum", "Fix the tap"])
+    await invokeOk(driver, "create_task", { input: { title, dueAt: localSeconds(0, 23, 59) } });
+  const rowOf = (title) => `tr[data-task-id]:has([role=checkbox][aria-label="${title}"])`;
+  const openEditorOn = async (title) => {
+    await focusElement(driver, rowOf(title));
+    await press(driver, Keys.enter);
+    await waitFor(() => focusedMatches(driver, "[role=dialog] input"), "the editor's title field");
+  };
+
+  // Tasks › Active: the task is marked done in its editor and saved.
+  await openTasksPage(driver);
+  await clickNamed(driver, "[data-slot=task-filter-bar] button", "Active");
+  await waitForRowTitles(driver, ["Buy bread", "Call mum", "Fix the tap"]);
+  await openEditorOn("Call mum");
+  await clickNamed(driver, "[role=dialog] [role=checkbox]", "Completed");
+  await clickNamed(driver, "[role=dialog] button", "Save changes");
+  await waitForRowTitles(driver, ["Buy bread", "Fix the tap"]);
+  await waitForFocus(driver, "Fix the tap", "the next row's checkbox after the save");
+
+  // My Day: the due date moves to tomorrow, out of the day's list.
+  await openSidebarView(driver, "My Day");
+  await waitForRowTitles(driver, ["Buy bread", "Fix the tap"]);
+  await openEditorOn("Buy bread");
+  await focusElement(driver, "[role=dialog] [data-slot=date-field] [role=spinbutton][data-part=day]");
+  await press(driver, Keys.arrowUp);
+  await clickNamed(driver, "[role=dialog] button", "Save changes");
+  await waitForRowTitles(driver, ["Fix the tap"]);
+  await waitForFocus(driver, "Fix the tap", "the row now in its place after the save");
 });
 
 palvoTest("completing an older overdue task in My Day hands the focus to the next row's checkbox", async ({ driver }) => {
