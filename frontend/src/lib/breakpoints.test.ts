@@ -16,7 +16,7 @@ describe("the sidebar's breakpoint", () => {
     expect(narrowWindowQuery).toBe(`(width < ${breakpoints.md})`)
   })
 
-  // A rem in a media query grows with the desktop's text scaling; a pixel does not.
+  // Under text scaling a rem in a media query counts zoomed; a pixel does not.
   it("has every breakpoint of the style sheet in pixels", () => {
     expect(Object.keys(breakpoints)).toEqual(["sm", "md", "lg", "xl", "2xl"])
     for (const value of Object.values(breakpoints)) expect(value).toMatch(/^\d+px$/)
