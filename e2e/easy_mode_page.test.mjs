@@ -273,12 +273,21 @@ palvoTest("the card rests at the stored opacity again once its editor is closed 
     await run("xdotool", ["click", "1"]);
   };
   await clickOn(await elementNamed(driver, "[data-slot=task-title]", "Look it over"));
-  await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]') !== null"), "the editor");
+  // In place once it has slid in.
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('[role=dialog]:not([data-starting-style])') !== null"),
+    "the editor",
+  );
+  await nextFrame(driver);
   await clickOn(await elementNamed(driver, "[role=dialog] button", "Cancel"));
   await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]') === null"), "the editor to close");
   assert.equal(await opacity(), "1");
 
+  // The pointer goes away and the user works in the main window: the card no longer holds the
+  // focus (it keeps the row it gave the editor's focus back to) and rests again.
   await run("xdotool", ["mousemove", "1200", "780"]);
+  const main = await visibleWindow("Palvo");
+  await run("xdotool", ["windowactivate", main.id]);
   await waitFor(async () => (await opacity()) === "0.4", "the card at rest again after Cancel");
 });
 
