@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 
 import { openMainPage, pressWithControl } from "./lib/page.mjs";
 import { palvoTest, startPalvo, waitFor } from "./lib/palvo.mjs";
+import { Keys } from "./lib/webdriver.mjs";
 
 // The wide sidebar as the page lays it out: "expanded", "collapsed", "hidden" when the style
 // sheet hides it, or null when the page offers the sheet instead.
@@ -31,8 +32,11 @@ async function sizeInCssPixels(driver, width, scale) {
 
 const sheetOpen = (driver) => driver.executeScript("return document.querySelector('[data-mobile=true]') !== null");
 
-const toggleButton = async (driver) =>
-  Object.values(await driver.executeScript("return document.querySelector('[data-sidebar=trigger]')"))[0];
+// The header's toggle button, pressed from the keyboard: the driver's clicks miss on a zoomed page.
+async function pressToggle(driver) {
+  await driver.executeScript("document.querySelector('[data-sidebar=trigger]').focus()");
+  await driver.pressKeys(Keys.enter);
+}
 
 for (const scale of [1, 1.25, 1.5, 2]) {
   palvoTest(`at text scaling ${scale} the sidebar or its sheet is always there to toggle`, { launch: false }, async ({ sandbox, setDriver }) => {
@@ -46,7 +50,7 @@ for (const scale of [1, 1.25, 1.5, 2]) {
     const remQuery = await driver.executeScript("return matchMedia('(width >= 48rem)').matches");
     assert.equal(remQuery, scale === 1, "the scaling reaches the page's rem");
     await waitFor(async () => (await sidebar(driver)) === "expanded", "the sidebar shown");
-    await driver.elementClick(await toggleButton(driver));
+    await pressToggle(driver);
     await waitFor(async () => (await sidebar(driver)) === "collapsed", "the toggle to collapse the sidebar");
     await pressWithControl(driver, "b");
     await waitFor(async () => (await sidebar(driver)) === "expanded", "Ctrl+B to expand the sidebar");
@@ -55,7 +59,7 @@ for (const scale of [1, 1.25, 1.5, 2]) {
     await sizeInCssPixels(driver, 600, scale);
     await waitFor(async () => (await sidebar(driver)) === null, "the sidebar to give way to the sheet");
     assert.equal(await sheetOpen(driver), false);
-    await driver.elementClick(await toggleButton(driver));
+    await pressToggle(driver);
     await waitFor(() => sheetOpen(driver), "the toggle to open the sheet");
   });
 }
