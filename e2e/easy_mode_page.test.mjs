@@ -233,22 +233,76 @@ palvoTest("the pin sticks the window to the top and back, with the main header f
   assert.deepEqual(await shownToasts(driver), [fallbackText]);
 });
 
+const cardOpacity = (driver) =>
+  driver.executeScript("return getComputedStyle(document.querySelector('[data-easy-mode-visual-root]')).opacity");
+
+// The pointer well away from the easy-mode window (which rests at the work area's top left)
+// and the card at rest at the stored opacity 40. Gives the window.
+async function restCardAt40(driver) {
+  const window = await visibleWindow(easyModeTitle);
+  await run("xdotool", ["mousemove", "1200", "780"]);
+  await invokeOk(driver, "set_easy_mode_opacity", { opacity: 40 });
+  await waitFor(async () => (await cardOpacity(driver)) === "0.4", "the card at rest at 0.4");
+  return window;
+}
+
 palvoTest("the card rests at the stored opacity and turns opaque under the pointer", async ({ driver }) => {
   await openEasyModePage(driver);
-  const opacity = () =>
-    driver.executeScript("return getComputedStyle(document.querySelector('[data-easy-mode-visual-root]')).opacity");
-  const window = await visibleWindow(easyModeTitle);
-  // Well away from the easy-mode window, which rests at the work area's top left.
-  await run("xdotool", ["mousemove", "1200", "780"]);
-
-  await invokeOk(driver, "set_easy_mode_opacity", { opacity: 40 });
-  await waitFor(async () => (await opacity()) === "0.4", "the card at rest at 0.4");
+  const opacity = () => cardOpacity(driver);
+  const window = await restCardAt40(driver);
 
   await run("xdotool", ["mousemove", String(window.x + 180), String(window.y + 60)]);
   await waitFor(async () => (await opacity()) === "1", "the card opaque under the pointer");
   await run("xdotool", ["mousemove", "1200", "780"]);
   await waitFor(async () => (await opacity()) === "0.4", "the card at rest again");
 });
+
+palvoTest(
+  "the card rests at the stored opacity again once its editor is closed with Cancel",
+  { todo: "the real click on Cancel still misses now and then under load" },
+  async ({ driver }) => {
+  await openEasyModePage(driver);
+  await invokeOk(driver, "create_task", { input: { title: "Look it over", dueAt: localSeconds(0, 23, 59) } });
+  const opacity = () => cardOpacity(driver);
+  const window = await restCardAt40(driver);
+
+  // Clicks the middle of the element with the real pointer, once it has come to rest (a panel
+  // slides in).
+  const clickOn = async (element) => {
+    let last;
+    const box = await waitFor(async () => {
+      const [before, now] = [last, await driver.executeScript("return arguments[0].getBoundingClientRect().toJSON()", [
+        { "element-6066-11e4-a52e-4f735466cecf": element },
+      ])];
+      last = now;
+      return JSON.stringify(before) === JSON.stringify(now) && now;
+    }, "the element at rest");
+    const [x, y] = [window.x + Math.round(box.x + box.width / 2), window.y + Math.round(box.y + box.height / 2)];
+    await run("xdotool", ["mousemove", String(x), String(y)]);
+    await run("xdotool", ["click", "1"]);
+  };
+  await clickOn(await elementNamed(driver, "[data-slot=task-title]", "Look it over"));
+  // In place once it has slid in.
+  await waitFor(
+    () => driver.executeScript("return document.querySelector('[role=dialog]:not([data-starting-style])') !== null"),
+    "the editor",
+  );
+  await nextFrame(driver);
+  await clickOn(await elementNamed(driver, "[role=dialog] button", "Cancel"));
+  await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]') === null"), "the editor to close");
+  assert.equal(await opacity(), "1");
+
+  // The pointer goes away. The card keeps the focus on the row it gave the editor's focus back
+  // to, which holds it opaque while its window has the focus; the resting opacity it returns to
+  // once that goes is the stored one again.
+  await run("xdotool", ["mousemove", "1200", "780"]);
+  const restingOpacity = () =>
+    driver.executeScript(
+      "return document.querySelector('[data-easy-mode-visual-root]').style.getPropertyValue('--palvo-easy-mode-opacity')",
+    );
+  await waitFor(async () => (await restingOpacity()) === "0.4", "the card's resting opacity back at 0.4 after Cancel");
+  },
+);
 
 palvoTest("Plan My Day brings the main window back on My Day", async ({ driver }) => {
   await openApp(driver);

@@ -103,19 +103,47 @@ palvoTest("a focused task row shows the focus outline, and completing in Active 
   );
   await waitFor(() => focusedMatches(driver, "[data-slot=task-table-empty]"), "the empty list to take the focus");
 
-  // Clear filters goes away; the focus goes to the bar's first control.
+  // Clear filters goes away; the focus goes to the bar's first control, the status toggle now
+  // pressed, not the toggle that was the group's tab stop.
   await focusElement(driver, "[data-slot=task-filter-bar] button");
   assert.equal(await focusedName(driver), "Clear filters");
   await press(driver, Keys.enter);
-  await waitFor(
-    () =>
-      driver.executeScript(
-        `const bar = document.querySelector("[data-slot=task-filter-bar]")
-         const first = [...bar.querySelectorAll("button, input, [tabindex]")].find((e) => e.tabIndex >= 0 && !e.matches(":disabled"))
-         return document.activeElement === first && !bar.textContent.includes("Clear filters")`,
-      ),
-    "the filter bar's first control to take the focus",
-  );
+  await waitForFocus(driver, "All", "the pressed All toggle");
+  assert.equal(await focusedMatches(driver, "[data-slot=task-filter-bar] [aria-pressed=true]"), true);
+  assert.equal(await driver.executeScript("return document.querySelector('[data-slot=task-filter-bar]').textContent.includes('Clear filters')"), false);
+});
+
+palvoTest("a save that takes the edited task out of the list hands the focus to the next row", async ({ driver }) => {
+  await openApp(driver);
+  for (const title of ["Buy bread", "Call mum", "Fix the tap"])
+    await invokeOk(driver, "create_task", { input: { title, dueAt: localSeconds(0, 23, 59) } });
+  const rowOf = (title) => `tr[data-task-id]:has([role=checkbox][aria-label="${title}"])`;
+  const openEditorOn = async (title) => {
+    await focusElement(driver, rowOf(title));
+    await press(driver, Keys.enter);
+    await waitFor(() => focusedMatches(driver, "[role=dialog] input"), "the editor's title field");
+  };
+
+  // Tasks › Active: the task is marked done in its editor and saved.
+  await openTasksPage(driver);
+  await clickNamed(driver, "[data-slot=task-filter-bar] button", "Active");
+  await waitForRowTitles(driver, ["Buy bread", "Call mum", "Fix the tap"]);
+  await openEditorOn("Call mum");
+  await clickNamed(driver, "[role=dialog] [role=checkbox]", "Completed");
+  await clickNamed(driver, "[role=dialog] button", "Save changes");
+  await waitForRowTitles(driver, ["Buy bread", "Fix the tap"]);
+  await waitForFocus(driver, "Fix the tap", "the next row's checkbox after the save");
+
+  // My Day, which lists the day's done tasks too: the due date moves to tomorrow, out of the
+  // day's list.
+  await openSidebarView(driver, "My Day");
+  await waitForRowTitles(driver, ["Buy bread", "Call mum", "Fix the tap"]);
+  await openEditorOn("Buy bread");
+  await focusElement(driver, "[role=dialog] [data-slot=date-field] [role=spinbutton][data-part=day]");
+  await press(driver, Keys.arrowUp);
+  await clickNamed(driver, "[role=dialog] button", "Save changes");
+  await waitForRowTitles(driver, ["Call mum", "Fix the tap"]);
+  await waitForFocus(driver, "Call mum", "the row now in its place after the save");
 });
 
 palvoTest("completing an older overdue task in My Day hands the focus to the next row's checkbox", async ({ driver }) => {
@@ -241,6 +269,38 @@ const boxOf = (driver, selector) =>
     "const box = document.querySelector(arguments[0]).getBoundingClientRect(); return { left: box.left, top: box.top, right: box.right, bottom: box.bottom }",
     [selector],
   );
+
+palvoTest("Move up and Move down leave the focus on the moved project's action button", async ({ driver }) => {
+  await openApp(driver);
+  for (const name of ["Garden", "Taxes", "Errands"]) await invokeOk(driver, "create_project", { input: { name } });
+  await waitForRows(driver, ["Garden", "Taxes", "Errands"]);
+  for (const [item, rows] of [
+    ["Move up", ["Garden", "Errands", "Taxes"]],
+    ["Move up", ["Errands", "Garden", "Taxes"]],
+    ["Move down", ["Garden", "Errands", "Taxes"]],
+    ["Move down", ["Garden", "Taxes", "Errands"]],
+    ["Move up", ["Garden", "Errands", "Taxes"]],
+  ]) {
+    await idle(driver);
+    await chooseByKeyboard(driver, "Errands", item);
+    await waitForRows(driver, rows);
+    await idle(driver);
+    await waitForFocus(driver, "Project actions for Errands", `the action button after ${item} to ${rows}`);
+  }
+});
+
+palvoTest("a focused project deleted elsewhere hands the focus to the row now in its place", async ({ driver }) => {
+  await openApp(driver);
+  const projects = [];
+  for (const name of ["Garden", "Taxes", "Errands"]) projects.push(await invokeOk(driver, "create_project", { input: { name } }));
+  await waitForRows(driver, ["Garden", "Taxes", "Errands"]);
+  await focusElement(driver, `[data-project-row="${projects[1].id}"] [data-sidebar=menu-button]`);
+  await waitForFocus(driver, "Taxes");
+  // Not through this page's own delete: the list changes under the focused row.
+  await invokeOk(driver, "delete_project", { id: projects[1].id });
+  await waitForRows(driver, ["Garden", "Errands"]);
+  await waitForFocus(driver, "Errands", "the next row's button");
+});
 
 palvoTest("Edit name and color from a real right-click types into the name field", async ({ driver }) => {
   await openApp(driver);

@@ -1,6 +1,7 @@
 // My Day in the real app beyond quick add: Details with its due default, the past-due range
 // of the counter and of the Today list and their reset after leaving the view, the icon's
-// celebration once the day's tasks are done from their rows, and pictures in dark and French
+// celebration once the day's tasks are done from their rows, the new day after the clock
+// jumps, tasks due beyond any date, and pictures in dark and French
 // (e2e/artifacts/task-pages/).
 import assert from "node:assert/strict";
 import { writeFile } from "node:fs/promises";
@@ -20,7 +21,9 @@ import {
   retypeFocused,
   waitForRowTitles,
 } from "./lib/page.mjs";
+import { runSql } from "./lib/database.mjs";
 import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
+import { Keys } from "./lib/webdriver.mjs";
 
 const counters = (driver) =>
   driver.executeScript(
@@ -110,6 +113,93 @@ palvoTest("My Day's past-due ranges count and list, and reset after leaving the 
   assert.deepEqual(await rangeLabels(driver), ["Yesterday", "Yesterday"]);
   assert.equal(await driver.elementProperty(listAfter, "disabled"), true);
   assert.equal(await driver.elementAttribute(await overdueToggle(driver), "aria-checked"), "false");
+});
+
+// The page's clock moved on by some days while its timers keep waiting, as after a suspend or
+// a clock set by hand: every new Date of the page's scripts reads the moved clock.
+const moveClock = (driver, days) =>
+  driver.executeScript(
+    `const RealDate = window.__realDate ??= Date
+     const offset = arguments[0] * 86_400_000
+     class MovedDate extends RealDate {
+       constructor(...args) {
+         if (args.length === 0) super(RealDate.now() + offset)
+         else super(...args)
+       }
+       static now() { return RealDate.now() + offset }
+       static [Symbol.hasInstance](value) { return value instanceof RealDate }
+     }
+     window.Date = MovedDate`,
+    [days],
+  );
+
+palvoTest("My Day follows the clock moved forward a day and files a quick add on the new day", async ({ driver }) => {
+  await openApp(driver);
+  await invokeOk(driver, "create_task", { input: { title: "Due yesterday by then", dueAt: localSeconds(0, 23, 59) } });
+  await openSidebarView(driver, "My Day");
+  await waitForRowTitles(driver, ["Due yesterday by then"]);
+  await waitForCounters(driver, [1, 0, 0]);
+
+  // The midnight timer is hours away and keeps waiting: the page's day check notices.
+  await moveClock(driver, 1);
+  await waitFor(
+    async () => JSON.stringify(await counters(driver)) === "[0,0,1]",
+    "the counters of the new day",
+    90_000,
+  );
+  await waitForRowTitles(driver, []);
+
+  const field = await driver.findElement("#quick-add-input");
+  await driver.elementClick(field);
+  await driver.elementSendKeys(field, "Filed on the new day" + Keys.enter);
+  await waitForRowTitles(driver, ["Filed on the new day"]);
+  await waitForCounters(driver, [1, 0, 1]);
+});
+
+// The rows as [title, the text of their due cell].
+const dueCells = (driver) =>
+  driver.executeScript(
+    `return [...document.querySelectorAll("tr[data-task-id]")].map((row) =>
+       [row.querySelector("[data-slot=task-title]").textContent, row.querySelector("td:nth-child(2)").textContent])`,
+  );
+
+palvoTest("tasks due beyond any date are listed as out of range and sort by their stored instant", async ({ driver, sandbox }) => {
+  await openApp(driver);
+  const today = localSeconds(0, 23, 59);
+  for (const title of ["Far future", "Far past"]) await invokeOk(driver, "create_task", { input: { title, dueAt: today } });
+  // The back end stores any 64-bit instant; these two lie beyond what a date holds.
+  await runSql(
+    sandbox,
+    `UPDATE tasks SET due_at = 9223372036854775807 WHERE title = 'Far future';
+     UPDATE tasks SET due_at = -9223372036854775808 WHERE title = 'Far past';\n`,
+  );
+  // A change from the page itself makes the lists load again, with the stored instants.
+  await invokeOk(driver, "create_task", { input: { title: "Today", dueAt: today } });
+
+  await openTasksPage(driver);
+  // Latest due first within one priority.
+  await waitForRowTitles(driver, ["Far future", "Today", "Far past"]);
+  assert.deepEqual(await dueCells(driver), [
+    ["Far future", "Date out of range"],
+    ["Today", "Today"],
+    ["Far past", "Date out of range"],
+  ]);
+  await clickNamed(driver, "th button", "Sort by Due");
+  await waitForRowTitles(driver, ["Far past", "Today", "Far future"]);
+
+  // My Day counts and lists the one due before today among the older overdue tasks.
+  await openSidebarView(driver, "My Day");
+  await waitForRowTitles(driver, ["Today"]);
+  const [counterRange, listRange] = await rangeTriggers(driver);
+  await chooseRange(driver, counterRange, "All");
+  await waitForCounters(driver, [1, 0, 1]);
+  await driver.elementClick(await overdueToggle(driver));
+  await chooseRange(driver, listRange, "All");
+  await waitForRowTitles(driver, ["Today", "Far past"]);
+  assert.deepEqual(await dueCells(driver), [
+    ["Today", "Today"],
+    ["Far past", "Date out of range"],
+  ]);
 });
 
 palvoTest("Details opens a new task due today at 23:59", async ({ driver }) => {

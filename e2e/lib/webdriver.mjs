@@ -17,6 +17,7 @@ export const Keys = Object.freeze({
   space: "\uE00D",
   end: "\uE010",
   home: "\uE011",
+  arrowUp: "\uE013",
   arrowRight: "\uE014",
   arrowDown: "\uE015",
   shift: "\uE008",

@@ -147,7 +147,7 @@ describe("the sidebar", () => {
   })
 
   it("is a sheet below 768 px that starts closed and opens with Ctrl+B without a cookie", async () => {
-    setMatchingMediaQueries(["(max-width: 767px)"])
+    setMatchingMediaQueries(["(width < 768px)"])
     listIn(loaded)
     renderPage(<MainShell />)
     expect(screen.queryByRole("dialog")).toBeNull()

@@ -8,6 +8,7 @@ import { useShellHeader } from "@/app/main-shell-header"
 import type { Project, ProjectId } from "@/bindings"
 import { AppToaster } from "@/components/app-toaster"
 import { showErrorToast } from "@/components/error-toast"
+import { ViewErrorBoundary } from "@/components/view-error-boundary"
 import { Separator } from "@/components/ui/separator"
 import { SidebarInset, SidebarProvider, SidebarTrigger } from "@/components/ui/sidebar"
 import { TooltipProvider } from "@/components/ui/tooltip"
@@ -55,7 +56,9 @@ export function MainShell() {
             <StickToTopToggle />
           </header>
           <div className="flex min-h-0 flex-1 flex-col gap-6 overflow-y-auto p-4 md:p-6">
-            <ShellContent view={activeView} projectId={activeProject ? activeProject.id : null} />
+            <ViewErrorBoundary resetKey={`${activeView}:${activeProject?.id ?? ""}`}>
+              <ShellContent view={activeView} projectId={activeProject ? activeProject.id : null} />
+            </ViewErrorBoundary>
           </div>
         </SidebarInset>
       </SidebarProvider>

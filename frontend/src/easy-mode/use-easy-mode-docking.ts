@@ -154,6 +154,7 @@ export function useEasyModeDocking(dockingEnabled: boolean): EasyModeDocking {
 
   useWindowFocus(dockingEnabled)
   usePointerRelease(isPointerActive)
+  usePointerLeaveCheck(isPointerInside)
 
   const rootHandlers: EasyModeRootHandlers = {
     onPointerDownCapture: (event) => pressed(event.button),
@@ -231,6 +232,27 @@ function useWindowFocus(dockingEnabled: boolean) {
       unlisten?.()
     }
   }, [dockingEnabled, store])
+}
+
+// How often the page checks that the pointer it counts as inside is still over it.
+export const pointerLeaveCheckMs = 500
+
+// The page hears no mouseleave when the element under the pointer was removed before the
+// pointer left (the editor's Cancel button), though the style sheet's hover state follows the
+// pointer. So while the pointer counts as inside, at rest and unpressed, a page no longer
+// hovered counts it as gone.
+function usePointerLeaveCheck(isPointerInside: boolean) {
+  const store = useEasyModeUiStoreApi()
+  useEffect(() => {
+    if (!isPointerInside) return
+    const check = () => {
+      const state = store.getState()
+      if (state.transitionPhase !== "idle" || state.isPointerActive) return
+      if (!document.documentElement.matches(":hover")) state.setPointerInside(false)
+    }
+    const timer = setInterval(check, pointerLeaveCheckMs)
+    return () => clearInterval(timer)
+  }, [isPointerInside, store])
 }
 
 // While the primary button is held, any release anywhere (or a move with no button) ends it.

@@ -1,7 +1,7 @@
 // Runs in America/New_York: the night of 2026-03-08 comes an hour early.
 import { act, renderHook } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest"
-import { useCurrentDay, useCurrentMinute } from "@/hooks/use-current-time"
+import { isSameLocalDay, useCurrentDay, useCurrentMinute } from "@/hooks/use-current-time"
 
 afterEach(() => vi.useRealTimers())
 
@@ -35,9 +35,54 @@ describe("useCurrentDay", () => {
     const { result, unmount } = renderHook(() => useCurrentDay())
     act(() => vi.advanceTimersByTime(1_000))
     expect(result.current.getDate()).toBe(15)
-    expect(vi.getTimerCount()).toBe(1)
+    // The midnight timer and the day check.
+    expect(vi.getTimerCount()).toBe(2)
     unmount()
     expect(vi.getTimerCount()).toBe(0)
+  })
+})
+
+describe("the day check", () => {
+  it.each([
+    ["the same day, a minute before midnight", [2026, 1, 14, 0, 0], [2026, 1, 14, 23, 59], true],
+    ["the next day, a minute after midnight", [2026, 1, 14, 23, 59], [2026, 1, 15, 0, 1], false],
+    ["the day before", [2026, 1, 15, 0, 15], [2026, 1, 14, 23, 45], false],
+    ["the same date a month on", [2026, 1, 14, 12, 0], [2026, 2, 14, 12, 0], false],
+    ["the same date a year on", [2026, 1, 14, 12, 0], [2027, 1, 14, 12, 0], false],
+    ["the fall-back day, 25 hours long", [2026, 11, 1, 0, 0], [2026, 11, 1, 23, 59], true],
+  ] as const)("takes %s for the same local day: %s", (_name, [y1, m1, d1, h1, n1], [y2, m2, d2, h2, n2], same) => {
+    expect(isSameLocalDay(new Date(y1, m1 - 1, d1, h1, n1), new Date(y2, m2 - 1, d2, h2, n2))).toBe(same)
+  })
+
+  // The clock jumps while the timers wait: a suspend, or the clock set by hand.
+  it.each([
+    ["a day forward", [2026, 1, 15, 10, 0], 15],
+    ["a day back", [2026, 1, 13, 10, 0], 13],
+    ["three days forward", [2026, 1, 17, 10, 0], 17],
+  ] as const)("notices the clock moved %s within a minute", (_name, [year, month, day, hour, minute], shown) => {
+    startAt(2026, 1, 14, 10, 0)
+    const { result } = renderHook(() => useCurrentDay())
+    act(() => vi.setSystemTime(new Date(year, month - 1, day, hour, minute)))
+    act(() => vi.advanceTimersByTime(59_999))
+    expect(result.current.getDate()).toBe(14)
+    act(() => vi.advanceTimersByTime(1))
+    expect(result.current.getDate()).toBe(shown)
+  })
+
+  it.each([
+    ["the window gaining the focus", () => window.dispatchEvent(new Event("focus"))],
+    ["the window showing", () => document.dispatchEvent(new Event("visibilitychange"))],
+  ])("notices a new day at once on %s, and keeps its value on the same day", (_name, notify) => {
+    startAt(2026, 1, 14, 23, 45)
+    const { result } = renderHook(() => useCurrentDay())
+    const first = result.current
+    act(() => vi.setSystemTime(new Date(2026, 0, 14, 23, 50)))
+    act(notify)
+    expect(result.current).toBe(first)
+    // 23:45 to 00:15 while asleep: the midnight timer has not fired yet.
+    act(() => vi.setSystemTime(new Date(2026, 0, 15, 0, 15)))
+    act(notify)
+    expect([result.current.getDate(), result.current.getHours(), result.current.getMinutes()]).toEqual([15, 0, 15])
   })
 })
 

@@ -1,7 +1,6 @@
 // Whether the window is narrower than 768 px, where the sidebar becomes a sheet.
 import { useSyncExternalStore } from "react"
-
-const narrowQuery = "(max-width: 767px)"
+import { narrowWindowQuery as narrowQuery } from "@/lib/breakpoints"
 
 // Resizes are watched too: a web view that was never shown may first report its size
 // without a change event of the query.

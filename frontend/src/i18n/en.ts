@@ -63,6 +63,7 @@ export const en = {
         dueDateLabels: {
           lastWeekday: "Last {{weekday}}",
           nextWeekday: "Next {{weekday}}",
+          outOfRange: "Date out of range",
           today: "Today",
         },
         missingDueDateLabel: "No due date",
@@ -148,6 +149,7 @@ export const en = {
     notConfigured: "Not configured",
     settingsSubtitle: "Language, theme, and app details",
     tasksSubtitle: "All tasks, including unscheduled and unassigned items",
+    viewError: "Unable to show this view",
     stats: {
       dueToday: "Due today",
     },

@@ -64,6 +64,7 @@ export const fr: Translation = {
         dueDateLabels: {
           lastWeekday: "{{weekday}} dernier",
           nextWeekday: "{{weekday}} prochain",
+          outOfRange: "Date hors limites",
           today: "Aujourd'hui",
         },
         missingDueDateLabel: "Aucune échéance",
@@ -149,6 +150,7 @@ export const fr: Translation = {
     notConfigured: "Non configuré",
     settingsSubtitle: "Langue, thème et informations sur l'application",
     tasksSubtitle: "Toutes les tâches, y compris celles sans échéance ni projet",
+    viewError: "Impossible d'afficher cette vue",
     stats: {
       dueToday: "À faire aujourd'hui",
     },

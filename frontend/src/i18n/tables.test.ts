@@ -26,14 +26,14 @@ describe("the English table", () => {
     expect(counts).toEqual([
       ["app", 5],
       ["navigation", 5],
-      ["tasks", 70],
+      ["tasks", 71],
       ["myDay", 10],
       ["projects", 18],
-      ["shell", 7],
+      ["shell", 8],
       ["settings", 21],
       ["easyMode", 7],
     ])
-    expect(english.size).toBe(143)
+    expect(english.size).toBe(145)
   })
 
   it("uses only the five placeholder names", () => {

@@ -64,6 +64,7 @@ export const zhHans: Translation = {
         dueDateLabels: {
           lastWeekday: "上{{weekday}}",
           nextWeekday: "下{{weekday}}",
+          outOfRange: "日期超出范围",
           today: "今天",
         },
         missingDueDateLabel: "无截止时间",
@@ -149,6 +150,7 @@ export const zhHans: Translation = {
     notConfigured: "未配置",
     settingsSubtitle: "语言、主题和应用详情",
     tasksSubtitle: "所有任务，包括未安排和未分配的事项",
+    viewError: "无法显示此视图",
     stats: {
       dueToday: "今天到期",
     },

@@ -64,6 +64,7 @@ export const zhHant: Translation = {
         dueDateLabels: {
           lastWeekday: "上{{weekday}}",
           nextWeekday: "下{{weekday}}",
+          outOfRange: "日期超出範圍",
           today: "今天",
         },
         missingDueDateLabel: "無截止時間",
@@ -149,6 +150,7 @@ export const zhHant: Translation = {
     notConfigured: "未設定",
     settingsSubtitle: "語言、主題和應用詳情",
     tasksSubtitle: "所有任務，包括未排程和未分配的項目",
+    viewError: "無法顯示此檢視",
     stats: {
       dueToday: "今天到期",
     },

@@ -32,6 +32,7 @@ function labelsFor(locale: Locale): DueDateLabels {
   const t = translatorFor(locale, "tasks")
   return {
     today: t("collection.display.dueDateLabels.today"),
+    outOfRange: t("collection.display.dueDateLabels.outOfRange"),
     lastWeekday: (weekday) => t("collection.display.dueDateLabels.lastWeekday", { weekday }),
     nextWeekday: (weekday) => t("collection.display.dueDateLabels.nextWeekday", { weekday }),
   }
@@ -66,6 +67,22 @@ describe("formatDueLabel", () => {
   ] as const)("%s: %s gives %j", (locale, due, label) => {
     setDateLocale(locale)
     expect(formatDueLabel(toUnixSeconds(due), now, labelsFor(locale))).toBe(label)
+  })
+
+  // The back end stores any 64-bit count of seconds; a Date holds 8.64e12 s either side of 1970.
+  it.each([
+    ["en", 2 ** 63 - 1, "Date out of range"],
+    ["fr", -(2 ** 63), "Date hors limites"],
+    ["zh-Hans", 8.64e12 + 1, "日期超出范围"],
+    ["zh-Hant", -8.64e12 - 1, "日期超出範圍"],
+  ] as const)("%s: the instant %d beyond any date gives %j", (locale, dueAt, label) => {
+    setDateLocale(locale)
+    expect(formatDueLabel(dueAt, now, labelsFor(locale))).toBe(label)
+  })
+
+  it("labels the last instants a date holds as dates", () => {
+    expect(formatDueLabel(8.64e12, now, labelsFor("en"))).toMatch(/^09\/1[23]\/275760/)
+    expect(formatDueLabel(-8.64e12, now, labelsFor("en"))).not.toBe("Date out of range")
   })
 })
 
@@ -102,6 +119,11 @@ describe("due instants and input values", () => {
   ])("reads %s as local time", (text, seconds) => {
     expect(parseDueInputValue(text)).toBe(seconds)
     expect(instantFromDueInput(text)).toBe(seconds)
+  })
+
+  it("gives an instant beyond any date no field value", () => {
+    expect(toDueInputValue(2 ** 63 - 1)).toBe("")
+    expect(toDueInputValue(-(2 ** 63))).toBe("")
   })
 
   it("reads the empty field as no due instant", () => {

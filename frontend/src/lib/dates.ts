@@ -38,6 +38,7 @@ export type DayBounds = { start: number; end: number }
 // The texts a due label needs, in the current language.
 export type DueDateLabels = {
   today: string
+  outOfRange: string
   lastWeekday: (weekday: string) => string
   nextWeekday: (weekday: string) => string
 }
@@ -45,6 +46,13 @@ export type DueDateLabels = {
 const dateInputFormat = "YYYY-MM-DD"
 const dueInputFormat = "YYYY-MM-DD[T]HH:mm"
 const dateTimeFormat = "L LT"
+
+// A Date holds 8.64e15 ms either side of 1970; the back end stores any 64-bit count of seconds.
+const dateLimitSeconds = 8.64e12
+
+export function isInDateRange(seconds: number): boolean {
+  return Math.abs(seconds) <= dateLimitSeconds
+}
 
 export function toUnixSeconds(date: Date): number {
   return Math.floor(date.getTime() / 1000)
@@ -88,7 +96,10 @@ export function defaultDueInputValue(date: Date = new Date()): string {
   return dayjs(atEndOfDay(date)).format(dueInputFormat)
 }
 
+// An instant no Date holds has no field value: the field shows empty and, left so, the
+// editor keeps the stored instant.
 export function toDueInputValue(seconds: number): string {
+  if (!isInDateRange(seconds)) return ""
   return dayjs.unix(seconds).format(dueInputFormat)
 }
 
@@ -140,6 +151,7 @@ function within(day: Dayjs, start: Dayjs, end: Dayjs): boolean {
 }
 
 export function formatDueLabel(dueAt: number, now: Date, labels: DueDateLabels): string {
+  if (!isInDateRange(dueAt)) return labels.outOfRange
   const due = dayjs.unix(dueAt)
   const timed = hasDueTime(due.toDate())
   const time = due.format("LT")

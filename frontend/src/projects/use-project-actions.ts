@@ -112,7 +112,10 @@ export function useProjectActions(
     onMutate: takeChangeMark,
     mutationFn: (ids: ProjectId[]) => reorderProjects(ids, reorderError),
     onSuccess: (_projects, _ids, mark) => invalidateProjectQueries(queryClient, mark),
-    onError: (error) => showErrorToast(error, reorderError),
+    onError: (error) => {
+      requestFocus(null)
+      showErrorToast(error, reorderError)
+    },
   })
 
   const remove = useMutation({
@@ -148,9 +151,11 @@ export function useProjectActions(
     (id: ProjectId, direction: MoveDirection) => {
       if (!canChange()) return
       const ids = displayed.current.projects.map((project) => project.id)
+      // The row's node may move in the list, which takes the focus off its action button.
+      requestFocus({ kind: "actions", id })
       reorderMutate(movedProjectIds(ids, id, direction))
     },
-    [canChange, reorderMutate],
+    [canChange, reorderMutate, requestFocus],
   )
 
   const deleteOne = useCallback(

@@ -24,13 +24,14 @@ import {
   type TaskCollectionConfig,
   type TaskCollectionPreset,
 } from "@/tasks/task-collection-presets"
-import { TaskEditorSheet } from "@/tasks/task-editor-sheet"
+import { TaskEditorSheet, type TaskEditorFinalFocus } from "@/tasks/task-editor-sheet"
 import { createTaskEditorStore, type TaskEditorRequest } from "@/tasks/task-editor-store"
 import { TaskFilterBar } from "@/tasks/task-filter-bar"
 import { withoutMissingProjects, type TaskFilterState } from "@/tasks/task-filters"
 import { TaskTable } from "@/tasks/task-table"
 import type { TaskRowView } from "@/tasks/task-table-model"
 import { useTaskCollectionContent } from "@/tasks/use-task-collection"
+import { focusAfterRowRemoval } from "@/tasks/use-completion-focus"
 import { useTaskTable, type TaskTableModel } from "@/tasks/use-task-table"
 
 export type OpenTaskEditor = (request: TaskEditorRequest) => void
@@ -131,8 +132,30 @@ export function TaskCollectionContent({
   // One editor for every row, outside the virtualised rows: a row that unmounts (re-sorted,
   // filtered out, a new day) leaves the panel and its typing in place.
   const [rowEditorStore] = useState(createTaskEditorStore)
-  const openRowEditor = useCallback<OpenTaskEditor>((request) => rowEditorStore.getState().openEditor(request), [rowEditorStore])
+  const collectionRef = useRef<HTMLDivElement>(null)
+  const shownRows = useRef(table.rows)
+  useLayoutEffect(() => {
+    shownRows.current = table.rows
+  })
+  // The edited row and its place, for the focus once its editor closes.
+  const editedRow = useRef<{ id: number; index: number } | null>(null)
+  const openRowEditor = useCallback<OpenTaskEditor>(
+    (request) => {
+      const id = request.task?.id
+      editedRow.current = id === undefined ? null : { id, index: shownRows.current.findIndex((row) => row.id === id) }
+      rowEditorStore.getState().openEditor(request)
+    },
+    [rowEditorStore],
+  )
   const openEditor = onOpenTaskEditor ?? openRowEditor
+  // Back to the row, or, when the save took it out of the list, to the row now in its place.
+  const rowEditorFinalFocus = useCallback<TaskEditorFinalFocus>(() => {
+    const edited = editedRow.current
+    editedRow.current = null
+    const frame = collectionRef.current?.querySelector<HTMLElement>("[data-slot=task-table-frame], [data-slot=task-table-empty]")
+    if (!edited || !frame || shownRows.current.some((row) => row.id === edited.id)) return true
+    return focusAfterRowRemoval(frame, shownRows.current, edited.index)
+  }, [])
 
   if (config.enableToolbar && !onFiltersChange)
     throw new Error("TaskCollectionView requires onFiltersChange when toolbar is enabled.")
@@ -147,7 +170,7 @@ export function TaskCollectionContent({
     )
 
   return (
-    <div data-slot="task-collection" className="flex min-h-0 flex-1 flex-col gap-4">
+    <div ref={collectionRef} data-slot="task-collection" className="flex min-h-0 flex-1 flex-col gap-4">
       {completionError !== null && (
         <CollectionAlert
           title={t("collection.errorTitle")}
@@ -196,7 +219,9 @@ export function TaskCollectionContent({
         isLoading={isLoading}
         onOpenTaskEditor={openEditor}
       />
-      {!onOpenTaskEditor && <TaskEditorSheet editorStore={rowEditorStore} trigger={null} />}
+      {!onOpenTaskEditor && (
+        <TaskEditorSheet editorStore={rowEditorStore} trigger={null} finalFocus={rowEditorFinalFocus} />
+      )}
     </div>
   )
 }

@@ -43,6 +43,10 @@ import { useSaveTaskMutation } from "@/tasks/use-task-mutations"
 
 export type TaskEditorPresentation = "default" | "fullWindow"
 
+// Where the focus goes when the panel closes: as the panel's Popup takes it. By default the
+// control focused before it opened.
+export type TaskEditorFinalFocus = () => HTMLElement | true
+
 type TaskEditorSheetProps = {
   task?: Task | null
   defaults?: TaskEditorDefaults
@@ -52,6 +56,7 @@ type TaskEditorSheetProps = {
   isTriggerNativeButton?: boolean
   portalContainer?: HTMLElement | null
   presentation?: TaskEditorPresentation
+  finalFocus?: TaskEditorFinalFocus
 }
 
 const noProjects: Project[] = []
@@ -64,6 +69,7 @@ export function TaskEditorSheet({
   isTriggerNativeButton = true,
   portalContainer,
   presentation = "default",
+  finalFocus,
 }: TaskEditorSheetProps) {
   const { t } = useTranslation("tasks")
   const [ownStore] = useState(createTaskEditorStore)
@@ -97,7 +103,13 @@ export function TaskEditorSheet({
       disablePointerDismissal={fullWindow || saving}
     >
       {triggerElement !== null && <SheetTrigger render={triggerElement} nativeButton={isTriggerNativeButton} />}
-      <TaskEditorPanel store={store} save={save} fullWindow={fullWindow} portalContainer={portalContainer} />
+      <TaskEditorPanel
+        store={store}
+        save={save}
+        fullWindow={fullWindow}
+        portalContainer={portalContainer}
+        finalFocus={finalFocus}
+      />
     </Sheet>
   )
 }
@@ -107,9 +119,10 @@ type TaskEditorPanelProps = {
   save: ReturnType<typeof useSaveTaskMutation>
   fullWindow: boolean
   portalContainer?: HTMLElement | null
+  finalFocus?: TaskEditorFinalFocus
 }
 
-function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEditorPanelProps) {
+function TaskEditorPanel({ store, save, fullWindow, portalContainer, finalFocus }: TaskEditorPanelProps) {
   const { t, i18n } = useTranslation("tasks")
   const { t: tProjects } = useTranslation("projects")
   const state = useStore(store)
@@ -157,6 +170,7 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer }: TaskEdito
       showOverlay={!fullWindow}
       portalContainer={portalContainer}
       initialFocus={titleRef}
+      finalFocus={finalFocus ?? true}
       data-presentation={fullWindow ? "fullWindow" : "default"}
       // React events bubble through portals: a click here must not reach a table row.
       onClick={(event) => event.stopPropagation()}

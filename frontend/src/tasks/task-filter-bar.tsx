@@ -76,13 +76,15 @@ export function TaskFilterBar({
   const change = (partial: Partial<TaskFilterState>) => onChange(applyTaskFilterChange(filterState, partial))
 
   const shownState = isProjectFilterVisible ? filterState : { ...filterState, projectIds: [] }
-  // "Clear filters" goes away with the filters; the focus it held goes to the bar's first control.
+  // "Clear filters" goes away with the filters; the focus it held goes to the bar's first
+  // control, the status toggle now pressed ("All"), whichever toggle was the group's tab stop.
   const barRef = useRef<HTMLDivElement>(null)
   const refocusAfterClear = useRef(false)
   useEffect(() => {
     if (!refocusAfterClear.current) return
     refocusAfterClear.current = false
-    if (barRef.current) firstTabbable(barRef.current)?.focus()
+    const bar = barRef.current
+    if (bar) (bar.querySelector<HTMLElement>("[data-slot=toggle-group-item][aria-pressed=true]") ?? firstTabbable(bar))?.focus()
   })
   const clear = () => {
     refocusAfterClear.current = barRef.current?.contains(document.activeElement) ?? false

@@ -20,7 +20,7 @@ import { localSeconds, makeTask } from "@/test/task-fixtures"
 
 const labels = {
   missingDueDate: "No due date",
-  due: { today: "Today", lastWeekday: (w: string) => `Last ${w}`, nextWeekday: (w: string) => `Next ${w}` },
+  due: { today: "Today", outOfRange: "Date out of range", lastWeekday: (w: string) => `Last ${w}`, nextWeekday: (w: string) => `Next ${w}` },
   priority: (level: number) => `P${level}`,
 }
 const collator = new Intl.Collator("en", { numeric: true })

@@ -9,6 +9,7 @@ import { Button } from "@/components/ui/button"
 import { Checkbox } from "@/components/ui/checkbox"
 import { Skeleton } from "@/components/ui/skeleton"
 import { cn } from "@/lib/cn"
+import { isInDateRange } from "@/lib/dates"
 import { prefersReducedMotion } from "@/lib/reduced-motion"
 import { dueLabelSlot, useDueLabelTooltip } from "@/tasks/due-label-tooltip"
 import { PriorityBadgeView } from "@/tasks/priority-badge"
@@ -48,7 +49,7 @@ export function TaskTable({
   const dueTooltip = useDueLabelTooltip()
   const { rows, columns, onCompletionChange: changeCompletion } = table
   const frameRef = useRef<HTMLDivElement>(null)
-  const { noteCompletionChange, forgetCompletion } = useCompletionFocus(rows, frameRef)
+  const { noteCompletionChange, forgetCompletion, noteFocusedRow } = useCompletionFocus(rows, frameRef)
   const onCompletionChange = useCallback<TaskCompletionAction>(
     (row, completed) => {
       noteCompletionChange(row)
@@ -93,6 +94,7 @@ export function TaskTable({
     <div
       ref={frameRef}
       data-slot="task-table-frame"
+      onFocus={noteFocusedRow}
       className={cn("flex min-h-80 flex-1 flex-col overflow-hidden", hasFrame && "rounded-xl border")}
     >
       <div
@@ -336,7 +338,8 @@ function TitleCell({
 // tooltip.
 function DueLabel({ row }: { row: TaskRowView }) {
   const tone = row.isOverdue ? "text-destructive" : "text-muted-foreground"
-  if (row.dueAt === null) return <span className={tone}>{row.dueAtLabel}</span>
+  // No instant to give a machine form or a full text to: the label alone says so.
+  if (row.dueAt === null || !isInDateRange(row.dueAt)) return <span className={tone}>{row.dueAtLabel}</span>
   return (
     <time
       data-slot={dueLabelSlot}

@@ -1,8 +1,9 @@
-// Where the keyboard focus goes when a completion from a row's checkbox takes the row out of
-// the list (the "Active" status, My Day's open tasks): to the checkbox of the row now in its
-// place, the one before at the end, or the list itself when it is empty, instead of the page.
-// Only a lost focus (on the page itself) is moved: one the user took elsewhere stays there.
-import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from "react"
+// Where the keyboard focus goes when a change takes the row that held it out of the list (a
+// completion from its checkbox or a save from its editor, under the "Active" status or in My
+// Day): to the checkbox of the row now in its place, the one before at the end, or the list
+// itself when it is empty, instead of the page. Only a lost focus (on the page itself) is
+// moved: one the user took elsewhere stays there.
+import { useCallback, useEffect, useLayoutEffect, useRef, type FocusEvent, type RefObject } from "react"
 import type { TaskRowView } from "@/tasks/task-table-model"
 
 type Pending = { id: number; index: number }
@@ -12,25 +13,41 @@ function rowAfterRemoval<Row>(rows: readonly Row[], index: number): Row | undefi
   return rows[Math.min(index, rows.length - 1)]
 }
 
-// `frame` holds the table, or the empty list's box (focusable) once no row is left.
+// What takes the focus in `root` (the table, or the empty list's box) once the row at `index`
+// has left `rows`.
+export function focusAfterRowRemoval(root: HTMLElement, rows: readonly TaskRowView[], index: number): HTMLElement {
+  const next = rowAfterRemoval(rows, index)
+  return (next ? root.querySelector<HTMLElement>(`[data-task-id="${next.id}"] [role=checkbox]`) : null) ?? root
+}
+
+// `frame` holds the table, or the empty list's box (focusable) once no row is left. The frame
+// reports with `noteFocusedRow` which row took the focus last.
 export function useCompletionFocus(rows: readonly TaskRowView[], frame: RefObject<HTMLElement | null>) {
   const pending = useRef<Pending | null>(null)
+  const focusedRow = useRef<Pending | null>(null)
   const shown = useRef(rows)
   useLayoutEffect(() => {
     shown.current = rows
   })
 
   useEffect(() => {
-    const target = pending.current
+    const target = pending.current ?? focusedRow.current
     if (!target || rows.some((row) => row.id === target.id)) return
     pending.current = null
+    focusedRow.current = null
     const root = frame.current
     const active = document.activeElement
     if (!root || (active !== null && active !== document.body)) return
-    const next = rowAfterRemoval(rows, target.index)
-    const checkbox = next ? root.querySelector<HTMLElement>(`[data-task-id="${next.id}"] [role=checkbox]`) : null
-    ;(checkbox ?? root).focus()
+    focusAfterRowRemoval(root, rows, target.index).focus()
   }, [rows, frame])
+
+  // A row's editor gives the focus back to the row when it closes: if the save then takes the
+  // row away, its place is known.
+  const noteFocusedRow = useCallback((event: FocusEvent) => {
+    const id = Number(event.target.closest("[data-task-id]")?.getAttribute("data-task-id"))
+    const index = shown.current.findIndex((row) => row.id === id)
+    focusedRow.current = index < 0 ? null : { id, index }
+  }, [])
 
   // Called as a row's checkbox changes its task: a change made from the focused checkbox hands
   // the focus on if the row leaves; any other change, or a focus moved on, forgets it.
@@ -51,5 +68,5 @@ export function useCompletionFocus(rows: readonly TaskRowView[], frame: RefObjec
     pending.current = null
   }, [])
 
-  return { noteCompletionChange, forgetCompletion }
+  return { noteCompletionChange, forgetCompletion, noteFocusedRow }
 }

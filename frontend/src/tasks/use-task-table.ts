@@ -71,6 +71,7 @@ export function useTaskTable({
       missingDueDate: t("collection.display.missingDueDateLabel"),
       due: {
         today: t("collection.display.dueDateLabels.today"),
+        outOfRange: t("collection.display.dueDateLabels.outOfRange"),
         lastWeekday: (weekday) => t("collection.display.dueDateLabels.lastWeekday", { weekday }),
         nextWeekday: (weekday) => t("collection.display.dueDateLabels.nextWeekday", { weekday }),
       },
