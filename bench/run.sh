@@ -7,13 +7,17 @@
 # every Google Benchmark program of the build with its own ratio lines; the set-up's package
 # check with nothing missing against one dpkg-query over its list; and big lists
 # (10,000 and 100,000 tasks: first rows, a completion, memory after 30 edits) with the first
-# click after the window shows against the same click 15 s later. No figure is checked
+# click after the window shows against the same click 15 s later. The task store's own
+# figures (tasks_bench: the lists, quick add and completion at up to 1,000,000 tasks) are
+# printed as palvo/floor, the floor being the same statements on the bare SQLite C API
+# written as the same JSON text (bench/baseline/floor_store). No figure is checked
 # against a limit, but a benchmark that measured nothing says so and fails the run.
 # Usage: bench/run.sh [build dir]
 #   PALVO_BENCH_RUNS      runs of each program for the page figures (5)
 #   PALVO_BENCH_UI_RUNS   runs of each user action on the task and project pages (30)
 #   PALVO_BENCH_BIG_LIST_LAUNCHES  launches for the big-list and first-click figures (3)
 #   PALVO_BENCH_MIN_TIME  --benchmark_min_time in seconds (0.05)
+#   PALVO_BENCH_MAX_TASKS the largest task count of the store's figures (all: 1000000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}

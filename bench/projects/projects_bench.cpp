@@ -1,5 +1,5 @@
 // list_projects of the active projects and create_project through the dispatcher, as
-// a page sends them, on files holding 50 and 1,000 projects over 20,000 tasks with
+// a page sends them, on files holding 50, 1,000 and 10,000 projects over 20,000 tasks with
 // memberships and a stored order naming every project. Each is timed beside its
 // baseline, alternated within each iteration and printed as the "ratio" counter
 // (palvo's time over the baseline's):
@@ -283,8 +283,18 @@ void CreateProjectDispatched(benchmark::State& state)
         });
 }
 
-BENCHMARK(ListProjectsDispatched)->Arg(50)->Arg(1'000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(CreateProjectDispatched)->Arg(50)->Arg(1'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ListProjectsDispatched)
+    ->Arg(50)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(CreateProjectDispatched)
+    ->Arg(50)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -73,8 +73,8 @@ void Connection::observe(std::string_view sql) const
         m_observer(sql);
 }
 
-Result<std::vector<Row>> Connection::run(
-    std::string const& sql, std::span<Value const> values, Collect collect)
+Result<void> Connection::step_rows(
+    std::string const& sql, std::span<Value const> values, RowVisitor const& visit, bool first_only)
 {
     auto prepared = m_statements.get(m_handle.get(), sql);
     if (!prepared)
@@ -83,22 +83,45 @@ Result<std::vector<Row>> Connection::run(
     if (auto bound = statement.bind(values); !bound)
         return std::unexpected(std::move(bound).error());
 
-    std::vector<Row> rows;
     Row::Columns columns;
+    std::optional<Row> row;
     while (true) {
         auto has_row = statement.step();
         if (!has_row)
             return std::unexpected(std::move(has_row).error());
         if (!*has_row)
-            return rows;
-        if (collect == Collect::Nothing)
+            return {};
+        if (!visit)
             continue;
-        if (!columns)
+        if (!row) {
             columns = statement.column_names();
-        rows.push_back(statement.row(columns));
-        if (collect == Collect::FirstRow)
-            return rows;
+            row.emplace(columns, std::vector<Value> {});
+        }
+        statement.read_into(*row, columns);
+        if (auto visited = visit(*row); !visited || first_only)
+            return visited;
     }
+}
+
+Result<std::vector<Row>> Connection::run(
+    std::string const& sql, std::span<Value const> values, Collect collect)
+{
+    std::vector<Row> rows;
+    RowVisitor keep;
+    if (collect != Collect::Nothing)
+        keep = [&](Row& row) -> Result<void> {
+            rows.push_back(std::move(row));
+            return {};
+        };
+    if (auto stepped = step_rows(sql, values, keep, collect == Collect::FirstRow); !stepped)
+        return std::unexpected(std::move(stepped).error());
+    return rows;
+}
+
+Result<void> Connection::for_each_row(Query const& query, RowVisitor const& visit)
+{
+    observe(query.sql());
+    return step_rows(query.sql(), query.values(), visit, false);
 }
 
 Result<ExecuteResult> Connection::execute(Query const& query)

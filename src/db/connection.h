@@ -9,6 +9,7 @@
 #include "db/statement_cache.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,6 +27,11 @@ public:
 
     Result<ExecuteResult> execute(Query const& query);
     Result<std::vector<Row>> fetch_all(Query const& query);
+    // Each row in turn, read into one row object that the next row overwrites, so a long
+    // result is never held whole; `visit` may take the row. The first failure of `visit`
+    // ends the fetch as its result.
+    using RowVisitor = std::function<Result<void>(Row&)>;
+    Result<void> for_each_row(Query const& query, RowVisitor const& visit);
     // The first row, if any; the statement is not stepped further.
     Result<std::optional<Row>> fetch_optional(Query const& query);
     // The first row; "the query returned no row" when there is none.
@@ -46,6 +52,9 @@ private:
     Connection(ConnectionHandle handle, ConnectionOptions const& options);
     enum class Collect { Rows, FirstRow, Nothing };
     Result<std::vector<Row>> run(std::string const& sql, std::span<Value const> values, Collect collect);
+    // Visits the rows until the statement is done, or only the first row when `first_only`.
+    Result<void> step_rows(
+        std::string const& sql, std::span<Value const> values, RowVisitor const& visit, bool first_only);
     Result<void> run_script(std::string_view script);
     DatabaseError error() const;
     void observe(std::string_view sql) const;

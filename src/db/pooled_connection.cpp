@@ -34,6 +34,11 @@ Result<std::vector<Row>> PooledConnection::fetch_all(Query const& query)
     return m_connection->run([&](Connection& connection) { return connection.fetch_all(query); });
 }
 
+Result<void> PooledConnection::for_each_row(Query const& query, Connection::RowVisitor const& visit)
+{
+    return m_connection->run([&](Connection& connection) { return connection.for_each_row(query, visit); });
+}
+
 Result<std::optional<Row>> PooledConnection::fetch_optional(Query const& query)
 {
     return m_connection->run([&](Connection& connection) { return connection.fetch_optional(query); });

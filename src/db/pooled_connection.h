@@ -28,6 +28,8 @@ public:
 
     Result<ExecuteResult> execute(Query const& query);
     Result<std::vector<Row>> fetch_all(Query const& query);
+    // Connection::for_each_row; `visit` runs on the connection's thread.
+    Result<void> for_each_row(Query const& query, Connection::RowVisitor const& visit);
     Result<std::optional<Row>> fetch_optional(Query const& query);
     Result<Row> fetch_one(Query const& query);
     // A script of program-owned statements (the migrations), run in order.

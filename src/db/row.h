@@ -29,6 +29,7 @@ public:
     template<typename T> Result<T> get(std::size_t index) const;
 
 private:
+    friend class Statement; // refills one row in place while it streams a result
     Result<std::size_t> index_of(std::string_view column) const;
 
     Columns m_columns;

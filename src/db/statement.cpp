@@ -82,10 +82,13 @@ Row::Columns Statement::column_names() const
     return std::make_shared<std::vector<std::string> const>(std::move(names));
 }
 
-Row Statement::row(Row::Columns const& columns) const
+void Statement::read_into(Row& row, Row::Columns const& columns) const
 {
+    if (row.m_columns != columns)
+        row.m_columns = columns;
     int count = sqlite3_column_count(m_statement);
-    std::vector<Value> values;
+    auto& values = row.m_values;
+    values.clear();
     values.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         switch (sqlite3_column_type(m_statement, i)) {
@@ -111,7 +114,6 @@ Row Statement::row(Row::Columns const& columns) const
             values.emplace_back(Null {});
         }
     }
-    return Row { columns, std::move(values) };
 }
 
 } // namespace palvo::db

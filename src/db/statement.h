@@ -24,7 +24,8 @@ public:
     // True when a row is ready, false when the statement is done.
     Result<bool> step();
     Row::Columns column_names() const;
-    Row row(Row::Columns const& columns) const;
+    // The current row into `row`, in place of what it held (its storage reused).
+    void read_into(Row& row, Row::Columns const& columns) const;
 
 private:
     DatabaseError error() const;

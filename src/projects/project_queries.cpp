@@ -16,7 +16,10 @@ namespace palvo::projects {
 namespace {
 
 // The three statements share their head; each is joined into one constant text when
-// the program is compiled.
+// the program is compiled. A project's count is its membership rows, counted on the
+// membership index without reading a task, less the rows of its deleted tasks, which
+// the index of deleted tasks finds (CROSS JOIN keeps that index the outer loop). Every
+// membership names an existing task: foreign keys hold and no task row is ever removed.
 constexpr char select_head[]
     = "\n            SELECT\n"
       "                p.id,\n"
@@ -26,11 +29,15 @@ constexpr char select_head[]
       "                p.deleted_at,\n"
       "                p.created_at,\n"
       "                p.updated_at,\n"
-      "                COALESCE(SUM(CASE WHEN t.id IS NULL THEN 0 ELSE 1 END), 0) AS "
-      "task_count\n"
+      "                (SELECT COUNT(*) FROM task_projects tp WHERE tp.project_id = p.id)\n"
+      "                    - COALESCE(gone.count, 0) AS task_count\n"
       "            FROM projects p\n"
-      "            LEFT JOIN task_projects tp ON tp.project_id = p.id\n"
-      "            LEFT JOIN tasks t ON t.id = tp.task_id AND t.deleted_at IS NULL\n"
+      "            LEFT JOIN (\n"
+      "                SELECT tp.project_id, COUNT(*) AS count\n"
+      "                FROM tasks t CROSS JOIN task_projects tp ON tp.task_id = t.id\n"
+      "                WHERE t.deleted_at IS NOT NULL\n"
+      "                GROUP BY tp.project_id\n"
+      "            ) gone ON gone.project_id = p.id\n"
       "            WHERE p.";
 
 template<std::size_t Tail> consteval auto with_head(char const (&tail)[Tail])
@@ -45,14 +52,10 @@ template<std::size_t Tail> consteval auto with_head(char const (&tail)[Tail])
 }
 
 constexpr auto active_list_text = with_head("deleted_at IS NULL\n"
-                                            "            GROUP BY p.id\n"
                                             "            ORDER BY p.created_at, p.id");
 constexpr auto deleted_list_text = with_head("deleted_at IS NOT NULL\n"
-                                             "            GROUP BY p.id\n"
                                              "            ORDER BY p.created_at, p.id");
-constexpr auto one_project_text = with_head("id = ?\n"
-                                            "            GROUP BY p.id\n"
-                                            "            ");
+constexpr auto one_project_text = with_head("id = ?");
 
 constexpr db::SqlText active_list_statement = active_list_text.data();
 constexpr db::SqlText deleted_list_statement = deleted_list_text.data();

@@ -7,6 +7,7 @@
 #include "tasks/task_query_text.h"
 #include "tasks/task_row.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace palvo::tasks {
@@ -48,15 +49,46 @@ db::QueryBuilder memberships_of_listed(TaskFilters const& filters)
     return query;
 }
 
-db::Result<TaskProjectIds> load_memberships(db::PooledConnection& connection, db::QueryBuilder query)
+db::QueryBuilder ordered(db::QueryBuilder query)
 {
     query.push(" ORDER BY task_id, project_id");
+    return query;
+}
+
+db::Result<TaskProjectIds> load_memberships(db::PooledConnection& connection, db::QueryBuilder query)
+{
     TaskProjectIds memberships;
-    for (db::Row const& row : TRY(connection.fetch_all(std::move(query).build()))) {
+    for (db::Row const& row : TRY(connection.fetch_all(ordered(std::move(query)).build()))) {
         auto task_id = TRY(row.get<TaskId>("task_id"));
         memberships[task_id].push_back(TRY(row.get<ProjectId>("project_id")));
     }
     return memberships;
+}
+
+// The memberships of a whole list, handed to its tasks as the rows stream in: the rows come
+// by task id, so one walk along the listed tasks sorted by id (each with its place in the
+// list) meets every task's rows in turn, project ids ascending. No map of the whole result
+// is built. Rows of a task that came to match the filter between the two statements find
+// no listed task and are passed over.
+db::Result<void> attach_memberships(
+    db::PooledConnection& connection, TaskFilters const& listed_by, std::vector<Task>& tasks)
+{
+    std::vector<std::pair<TaskId, std::size_t>> by_id;
+    by_id.reserve(tasks.size());
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        by_id.emplace_back(tasks[i].id, i);
+    std::ranges::sort(by_id);
+    auto next = by_id.begin();
+    return connection.for_each_row(
+        ordered(memberships_of_listed(listed_by)).build(), [&](db::Row& row) -> db::Result<void> {
+            auto task_id = TRY(row.get<TaskId>(std::size_t { 0 }));
+            auto project_id = TRY(row.get<ProjectId>(std::size_t { 1 }));
+            while (next != by_id.end() && next->first < task_id)
+                ++next;
+            if (next != by_id.end() && next->first == task_id)
+                tasks[next->second].project_ids.push_back(project_id);
+            return {};
+        });
 }
 
 } // namespace
@@ -71,12 +103,6 @@ db::Result<TaskProjectIds> load_task_project_ids(
     db::PooledConnection& connection, std::span<TaskId const> task_ids)
 {
     return load_memberships(connection, memberships_of(task_ids));
-}
-
-db::Result<TaskProjectIds> load_task_project_ids(
-    db::PooledConnection& connection, TaskFilters const& listed_by)
-{
-    return load_memberships(connection, memberships_of_listed(listed_by));
 }
 
 // The two reads below send both their statements on one lent connection, outside any
@@ -108,16 +134,14 @@ db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& fil
 
     auto connection = TRY(pool.acquire());
     std::vector<Task> tasks;
-    for (auto const& row : TRY(connection.fetch_all(std::move(query).build())))
+    TRY(connection.for_each_row(std::move(query).build(), [&](db::Row& row) -> db::Result<void> {
         tasks.push_back(TRY(task_from_row(row)));
+        return {};
+    }));
     if (tasks.empty())
         return tasks;
-
-    // Tasks that come to match the filter between the two statements add entries that no
-    // listed task takes; a listed task that stops matching shows no projects.
-    auto memberships = TRY(load_task_project_ids(connection, filters));
-    for (auto& task : tasks)
-        task.project_ids = take_project_ids(memberships, task.id);
+    // A listed task that stops matching between the two statements shows no projects.
+    TRY(attach_memberships(connection, filters, tasks));
     return tasks;
 }
 

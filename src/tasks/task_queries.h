@@ -29,10 +29,6 @@ TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id);
 db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids);
 db::Result<TaskProjectIds> load_task_project_ids(
     db::PooledConnection& connection, std::span<TaskId const> task_ids);
-// The memberships of every task the filter lists, in one statement that names them by a
-// sub-select of the same filter: a list of any length reads with the filter's few values.
-db::Result<TaskProjectIds> load_task_project_ids(
-    db::PooledConnection& connection, TaskFilters const& listed_by);
 
 // The filtered list, due tasks first by due instant, then the undated ones, each by
 // creation instant and id; one more statement reads all their memberships, naming the

@@ -19,7 +19,8 @@ template<typename T, typename Writer> Expected<std::string> write_one(T const& i
     return out;
 }
 
-// A list: "[", each element by the writer with "," between, "]"; "[]" when empty.
+// A list: "[", each element by the writer with "," between, "]"; "[]" when empty. The text
+// is sized once from the first element, so a long list is not copied as it grows.
 template<typename T, typename Writer>
 Expected<std::string> write_list(std::vector<T> const& items, Writer&& write)
 {
@@ -29,6 +30,8 @@ Expected<std::string> write_list(std::vector<T> const& items, Writer&& write)
             out += ',';
         if (auto written = write(items[i], out); !written)
             return std::unexpected(std::move(written).error());
+        if (i == 0 && items.size() > 1)
+            out.reserve(out.size() * items.size() / 8 * 9 + 2);
     }
     out += ']';
     return out;

@@ -24,7 +24,7 @@ TEST(InitDatabase, OpensTheFileInTheLocalDataFolderAndRegistersThePool)
     ASSERT_NE(app.state<db::Pool>(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(folder / "data" / "ca.brenic.palvo" / "palvo.sqlite3"));
     auto count = app.state<db::Pool>()->fetch_one(db::Query { "SELECT COUNT(*) FROM _migrations" });
-    EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 2);
+    EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 3);
 }
 
 TEST(InitDatabase, CreatesTheDatabaseAndItsJournalFilesForTheUserAlone)

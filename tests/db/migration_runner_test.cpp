@@ -36,6 +36,7 @@ std::string const update_time = "UPDATE _migrations SET execution_time = ?1 WHER
 
 std::string const migration_1(db::embedded_migrations()[0].sql);
 std::string const migration_2(db::embedded_migrations()[1].sql);
+std::string const migration_3(db::embedded_migrations()[2].sql);
 
 class MigrationRunnerTest : public ::testing::Test {
 protected:
@@ -94,7 +95,9 @@ TEST_F(MigrationRunnerTest, FirstStartCreatesTheFolderTheFileAndOneRowPerMigrati
         seen.push_back(fmt::format("{} {} {} {} {}", *row.get<std::int64_t>("version"),
             *row.get<std::string>("description"), *row.get<std::int64_t>("success"),
             *row.get<std::int64_t>(std::size_t { 3 }), *row.get<std::int64_t>(std::size_t { 4 })));
-    EXPECT_THAT(seen, ElementsAre("1 initialize database 1 48 1", "2 remove task status 1 48 1"));
+    EXPECT_THAT(seen,
+        ElementsAre(
+            "1 initialize database 1 48 1", "2 remove task status 1 48 1", "3 index deleted tasks 1 48 1"));
     auto mode = (*pool)->fetch_one(db::Query { "PRAGMA journal_mode" });
     EXPECT_EQ(mode->get<std::string>(std::size_t { 0 }).value(), "wal");
 }
@@ -111,7 +114,7 @@ TEST_F(MigrationRunnerTest, AnUpToDateFileRunsOnlyTheChecks)
     EXPECT_THAT(journal.statements(), ElementsAre(ensure_table, find_unfinished, read_applied));
 }
 
-TEST_F(MigrationRunnerTest, AFileWithOnlyTheFirstMigrationGetsTheSecondAndNothingElse)
+TEST_F(MigrationRunnerTest, AFileWithOnlyTheFirstMigrationGetsTheLaterOnesInOrder)
 {
     auto pool = connect();
     ASSERT_TRUE(db::run_migrations(*pool, db::embedded_migrations().first(1)).has_value());
@@ -123,10 +126,10 @@ TEST_F(MigrationRunnerTest, AFileWithOnlyTheFirstMigrationGetsTheSecondAndNothin
     ASSERT_TRUE(result.has_value()) << result.error().message;
     EXPECT_THAT(journal.statements(),
         ElementsAre(ensure_table, find_unfinished, read_applied, "BEGIN", migration_2, insert_row, "COMMIT",
-            update_time));
+            update_time, "BEGIN", migration_3, insert_row, "COMMIT", update_time));
     EXPECT_FALSE(has_status_column(*pool));
     auto rows = pool->fetch_all(db::Query { "SELECT version FROM _migrations" });
-    EXPECT_THAT(*rows, SizeIs(2));
+    EXPECT_THAT(*rows, SizeIs(3));
 }
 
 struct RefusalCase {
@@ -191,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Runner, MigrationRunnerRefuses,
                 apply_first_release(pool);
                 ASSERT_TRUE(
                     pool.execute(db::Query { "INSERT INTO _migrations (version, description, success, "
-                                             "checksum, execution_time) VALUES (3, 'x', 1, x'00', 5)" }));
+                                             "checksum, execution_time) VALUES (4, 'x', 1, x'00', 5)" }));
             },
-            "migration 3 was previously applied but is missing in the resolved migrations" },
+            "migration 4 was previously applied but is missing in the resolved migrations" },
         RefusalCase { "ChecksumDiffers",
             [](db::Pool& pool) {
                 apply_first_release(pool);
@@ -269,7 +272,7 @@ TEST_F(MigrationRunnerTest, AFolderThatCannotBeMadeGivesTheSystemsMessage)
 TEST(EmbeddedMigrations, CarryTheReleasedTextsAndTheirDigests)
 {
     auto migrations = db::embedded_migrations();
-    ASSERT_EQ(migrations.size(), 2u);
+    ASSERT_EQ(migrations.size(), 3u);
     struct Released {
         std::int64_t version;
         std::string description;
@@ -283,6 +286,9 @@ TEST(EmbeddedMigrations, CarryTheReleasedTextsAndTheirDigests)
         { 2, "remove task status", "0002_remove_task_status.sql",
             "72b1777eac62b633dd8197d7a3d88edf13b0d39ca6f07c4345a145c549eeec4f9125e1b25ed823f31fd122a3cd68020"
             "b" },
+        { 3, "index deleted tasks", "0003_index_deleted_tasks.sql",
+            "202b39e3e3dbcf9bc8c0694bde020a06bfa7e402d33cd38be9ea802eb403e34e0eec4c1f39e0a459efaa29393546fac"
+            "0" },
     };
     for (std::size_t i = 0; i < released.size(); ++i) {
         auto const& migration = migrations[i];

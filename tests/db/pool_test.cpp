@@ -10,6 +10,7 @@
 #include "support/stepped_clock.h"
 #include "support/temp_dir.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -367,6 +368,49 @@ TEST_F(PoolTest, PositionalAndNumberedPlaceholdersBindInOrder)
     EXPECT_EQ(row->get<std::string>("b").value(), "x");
     EXPECT_EQ(row->get<std::int64_t>("a").value(), 10);
     EXPECT_EQ(row->get<double>("c").value(), 2.5);
+}
+
+// A streamed result: each row in turn with its own values (also after the visitor took the
+// one before, and when a later row is NULL where an earlier one held text), the statement
+// shown once, and the first failure of the visitor ending the fetch as its result.
+TEST_F(PoolTest, ForEachRowHandsOverEachRowInTurnUntilTheVisitorFails)
+{
+    auto pool = connect();
+    auto connection = acquire(*pool);
+    db::Query const rows {
+        "SELECT 1 AS n, 'one' AS word UNION ALL SELECT 2, NULL UNION ALL SELECT 3, 'three'"
+    };
+    journal.clear();
+
+    std::vector<db::Row> taken;
+    std::vector<std::string> seen;
+    auto all = connection.for_each_row(rows, [&](db::Row& row) -> db::Result<void> {
+        auto n = TRY(row.get<std::int64_t>("n"));
+        auto word = TRY(row.get<std::optional<std::string>>("word"));
+        seen.push_back(fmt::format("{} {}", n, word.value_or("null")));
+        if (n == 1)
+            taken.push_back(std::move(row));
+        return {};
+    });
+    ASSERT_TRUE(all.has_value()) << all.error().message;
+    EXPECT_THAT(seen, ElementsAre("1 one", "2 null", "3 three"));
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken[0].get<std::string>("word").value(), "one");
+    EXPECT_THAT(journal.statements(), ElementsAre(rows.sql()));
+
+    int visits = 0;
+    auto stopped = connection.for_each_row(rows, [&](db::Row& row) -> db::Result<void> {
+        ++visits;
+        TRY(row.get<std::string>("word"));
+        return {};
+    });
+    ASSERT_FALSE(stopped.has_value());
+    EXPECT_EQ(stopped.error().message, "column word holds NULL, which does not decode as a text");
+    EXPECT_EQ(visits, 2);
+    // The statement was reset: the connection runs it again from the start.
+    auto again = connection.fetch_all(rows);
+    ASSERT_TRUE(again.has_value()) << again.error().message;
+    EXPECT_EQ(again->size(), 3u);
 }
 
 TEST_F(PoolTest, AStatementWithTooFewValuesIsRefused)

@@ -271,8 +271,7 @@ TEST_F(ProjectCommandsTest, CreateReadsBackOnItsTransactionsConnectionBeforeTheC
     ASSERT_EQ(statements.size(), 4u);
     EXPECT_EQ(statements[0], "BEGIN IMMEDIATE");
     EXPECT_EQ(statements[1], "INSERT INTO projects (name, color, icon)\n            VALUES (?, ?, ?)");
-    EXPECT_THAT(
-        statements[2], ::testing::EndsWith("WHERE p.id = ?\n            GROUP BY p.id\n            "));
+    EXPECT_THAT(statements[2], ::testing::EndsWith("WHERE p.id = ?"));
     EXPECT_EQ(statements[3], "COMMIT");
     EXPECT_EQ(created->created_at, created->updated_at);
     EXPECT_EQ(created->deleted_at, std::nullopt);

@@ -1,11 +1,13 @@
 #include "projects/project_queries.h"
 
 #include "db/pool.h"
+#include "db/sqlite_handles.h"
 #include "db/write_transaction.h"
 #include "project_store_test.h"
 #include "projects/project_error.h"
 #include "support/case_name.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +54,42 @@ TEST_F(ProjectStoreTest, TaskCountsHoldMemberTasksThatAreNotDeleted)
     EXPECT_EQ(deleted[0].deleted_at, 20);
 }
 
+// Against the count read the plain way, member by member: many projects, tasks in none,
+// one or several of them, some deleted, some completed, in both lists and one by one.
+TEST_F(ProjectStoreTest, TaskCountsMatchAMemberByMemberCountOverMixedRows)
+{
+    std::vector<ProjectId> projects;
+    for (int i = 0; i < 12; ++i)
+        projects.push_back(seed_project(
+            fmt::format("p{}", i), 10 + i, i % 4 == 3 ? std::optional<std::int64_t> { 50 } : std::nullopt));
+    for (int i = 0; i < 120; ++i) {
+        std::vector<ProjectId> members;
+        for (std::size_t j = 0; j < projects.size(); ++j)
+            if ((i * 7 + static_cast<int>(j) * 3) % 11 < i % 4)
+                members.push_back(projects[j]);
+        seed_task(members, /*completed=*/i % 3 == 0, /*deleted=*/i % 5 == 0);
+    }
+    auto plain_count = [&](ProjectId id) {
+        auto row = pool().fetch_one(db::Query { "SELECT COUNT(*) FROM task_projects tp JOIN tasks t "
+                                                "ON t.id = tp.task_id WHERE t.deleted_at IS NULL "
+                                                "AND tp.project_id = ?",
+            { id } });
+        return row->get<std::int64_t>(std::size_t { 0 }).value();
+    };
+
+    std::size_t listed_count = 0;
+    for (auto deleted : { Deleted::No, Deleted::Yes }) {
+        for (auto const& project : listed(pool(), deleted)) {
+            SCOPED_TRACE(project.name);
+            EXPECT_EQ(project.task_count, plain_count(project.id));
+            EXPECT_EQ(projects::get_project_by_id(pool(), project.id)->task_count, project.task_count);
+            ++listed_count;
+        }
+    }
+    EXPECT_EQ(listed_count, projects.size());
+    EXPECT_GT(plain_count(projects[0]), 0);
+}
+
 TEST_F(ProjectStoreTest, ProjectsOfTheSameSecondAreListedByIdInBothLists)
 {
     auto later = seed_project("later", 200);
@@ -78,18 +116,44 @@ TEST_F(ProjectStoreTest, TheStatementsAreSentAsKept)
         = "\n            SELECT\n                p.id,\n                p.name,\n"
           "                p.color,\n                p.icon,\n                p.deleted_at,\n"
           "                p.created_at,\n                p.updated_at,\n"
-          "                COALESCE(SUM(CASE WHEN t.id IS NULL THEN 0 ELSE 1 END), 0) AS "
-          "task_count\n            FROM projects p\n"
-          "            LEFT JOIN task_projects tp ON tp.project_id = p.id\n"
-          "            LEFT JOIN tasks t ON t.id = tp.task_id AND t.deleted_at IS NULL\n"
+          "                (SELECT COUNT(*) FROM task_projects tp WHERE tp.project_id = p.id)\n"
+          "                    - COALESCE(gone.count, 0) AS task_count\n"
+          "            FROM projects p\n"
+          "            LEFT JOIN (\n"
+          "                SELECT tp.project_id, COUNT(*) AS count\n"
+          "                FROM tasks t CROSS JOIN task_projects tp ON tp.task_id = t.id\n"
+          "                WHERE t.deleted_at IS NOT NULL\n"
+          "                GROUP BY tp.project_id\n"
+          "            ) gone ON gone.project_id = p.id\n"
           "            WHERE p.";
     EXPECT_THAT(journal().statements(),
-        ElementsAre(
-            head + "deleted_at IS NULL\n            GROUP BY p.id\n            ORDER BY p.created_at, p.id",
-            head
-                + "deleted_at IS NOT NULL\n            GROUP BY p.id\n            ORDER BY p.created_at, "
-                  "p.id",
-            head + "id = ?\n            GROUP BY p.id\n            "));
+        ElementsAre(head + "deleted_at IS NULL\n            ORDER BY p.created_at, p.id",
+            head + "deleted_at IS NOT NULL\n            ORDER BY p.created_at, p.id", head + "id = ?"));
+}
+
+// The counts read no task row: the members are counted on the membership index and the
+// deleted ones found on the index of deleted tasks, so a write's re-read of the list
+// costs no look-up per member task, whatever the number of tasks.
+TEST_F(ProjectStoreTest, TheCountsReadTasksOnlyThroughTheIndexOfDeletedTasks)
+{
+    for (auto deleted : { Deleted::No, Deleted::Yes }) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        db::ConnectionHandle connection { raw };
+        auto sql = "EXPLAIN QUERY PLAN " + std::string(projects::project_list_statement(deleted));
+        sqlite3_stmt* explained = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(raw, sql.c_str(), -1, &explained, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        db::StatementHandle plan { explained };
+        std::vector<std::string> reads_of_tasks;
+        while (sqlite3_step(explained) == SQLITE_ROW) {
+            std::string detail = reinterpret_cast<char const*>(sqlite3_column_text(explained, 3));
+            if (detail.starts_with("SCAN t ") || detail.starts_with("SEARCH t ") || detail == "SCAN t")
+                reads_of_tasks.push_back(detail);
+        }
+        EXPECT_THAT(
+            reads_of_tasks, ElementsAre("SEARCH t USING COVERING INDEX tasks_deleted_at_idx (deleted_at>?)"));
+    }
 }
 
 TEST_F(ProjectStoreTest, OneProjectIsFoundDeletedOrNotAndAnUnknownIdIsNotFound)
