@@ -24,16 +24,16 @@ describe("the English table", () => {
   it("holds the eight namespaces in order with their number of texts", () => {
     const counts = Object.entries(en).map(([namespace, tree]) => [namespace, leaves(tree).size])
     expect(counts).toEqual([
-      ["app", 5],
+      ["app", 6],
       ["navigation", 5],
-      ["tasks", 70],
+      ["tasks", 71],
       ["myDay", 10],
       ["projects", 18],
       ["shell", 7],
       ["settings", 21],
       ["easyMode", 7],
     ])
-    expect(english.size).toBe(143)
+    expect(english.size).toBe(145)
   })
 
   it("uses only the five placeholder names", () => {

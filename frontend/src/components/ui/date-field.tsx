@@ -92,6 +92,7 @@ export function DateField({
   const parts = partsOnClock(storedParts, lang)
   const typed = useRef("")
   const partRefs = useRef(new Map<DatePartName, HTMLSpanElement>())
+  const calendarButtonRef = useRef<HTMLButtonElement>(null)
   const [calendarOpen, setCalendarOpen] = useState(false)
 
   const order = datePartOrder(lang, kind)
@@ -146,9 +147,19 @@ export function DateField({
     focusPart(order[0])
   }
 
+  // One Escape closes one layer: an open calendar, never the panel or menu around the field
+  // too; the focus goes back to the calendar's button.
+  const closeCalendarOnEscape = (event: KeyboardEvent) => {
+    if (event.key !== "Escape" || !calendarOpen) return
+    event.stopPropagation()
+    event.preventDefault()
+    calendarButtonRef.current?.focus()
+    setCalendarOpen(false)
+  }
+
   const hidesParts = state === "empty" && emptyLabel !== undefined
   return (
-    <div className={cn("flex w-full min-w-0 flex-col gap-2", className)}>
+    <div className={cn("flex w-full min-w-0 flex-col gap-2", className)} onKeyDown={closeCalendarOnEscape}>
       <div
         ref={ref}
         role="group"
@@ -226,6 +237,7 @@ export function DateField({
           </span>
         )}
         <button
+          ref={calendarButtonRef}
           type="button"
           aria-label={label}
           aria-expanded={calendarOpen}
@@ -243,7 +255,6 @@ export function DateField({
           weekStartsOn={weekStartsOn}
           chosen={parts}
           onPick={pick}
-          onClose={() => setCalendarOpen(false)}
         />
       )}
     </div>
@@ -271,13 +282,11 @@ function CalendarPage({
   weekStartsOn,
   chosen,
   onPick,
-  onClose,
 }: {
   lang: string
   weekStartsOn: number
   chosen: DateParts
   onPick: (day: Day) => void
-  onClose: () => void
 }) {
   const now = today()
   const [shown, setShown] = useState({
@@ -308,12 +317,6 @@ function CalendarPage({
       data-slot="date-field-calendar"
       lang={lang}
       className="w-fit rounded-md border bg-popover p-2 text-sm text-popover-foreground shadow-md"
-      onKeyDown={(event) => {
-        if (event.key === "Escape") {
-          event.stopPropagation()
-          onClose()
-        }
-      }}
     >
       <div className="flex items-center justify-between gap-2 pb-1">
         <CalendarStep label={relative.format(-1, "month")} onClick={() => move(-1)}>
