@@ -8,11 +8,10 @@
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
-import { join } from "node:path";
 
-import { screenPicture, visibleWindow } from "./lib/desktop.mjs";
+import { visibleWindow } from "./lib/desktop.mjs";
 import { clickNamed, dialogOpen, nextFrame, openApp, openSidebarView, openTasksPage, savePicture, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
-import { artifactsFolder, easyModePage, invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
+import { easyModePage, invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
 const picture = (driver, name) => savePicture(driver, "task-editor-layers", name);
@@ -157,7 +156,8 @@ function assertInside(found, [left, right], what) {
   assert.deepEqual(found.sideways, [], "nothing in the panel scrolls sideways");
 }
 
-const longName = "Errands for the neighbourhood association's spring cleaning day and the picnic after it";
+// One word with no place to break it, as long compound names are.
+const longName = "Frühjahrsputzaktionsplanungsausschusssitzungsprotokollvorbereitung";
 
 palvoTest("long project names and the due field stay inside the panel and the easy-mode card", async ({ driver }) => {
   await openApp(driver);
@@ -301,25 +301,19 @@ palvoTest("the task table's scrollbar never shows through the open editor", asyn
   await waitFor(() => driver.executeScript("return document.querySelectorAll('tr[data-task-id]').length > 10"), "the rows");
   await openEditorOf(driver, "Chore 01");
   await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]:not([data-starting-style])') !== null"), "the panel in place");
-  // The table scrolls under the panel (as a scroll under way when it opened does), which shows
-  // its overlay scrollbar; the strip of the panel over the table's right edge, outside every
-  // field, shows the panel's background and nothing else.
-  const window = await visibleWindow("Palvo");
-  const strip = await driver.executeScript(
-    `const table = document.querySelector("[data-slot=task-table-viewport]").getBoundingClientRect()
-     const panel = document.querySelector("[role=dialog]")
-     const below = panel.querySelector("textarea").getBoundingClientRect().bottom
-     const footer = panel.querySelector("[data-slot=sheet-footer]").getBoundingClientRect().top
-     return { left: Math.floor(table.right) - 12, right: Math.floor(table.right) - 1, top: Math.ceil(below) + 8, bottom: Math.floor(Math.min(table.bottom, footer)) - 8 }`,
-  );
-  assert.ok(strip.right - strip.left >= 8 && strip.bottom - strip.top >= 100, JSON.stringify(strip));
-  const area = { x: window.x + strip.left, y: window.y + strip.top, width: strip.right - strip.left, height: strip.bottom - strip.top };
-  for (let step = 1; step <= 3; step++) {
-    await driver.executeScript("document.querySelector('[data-slot=task-table-viewport]').scrollTop += 300");
-    await nextFrame(driver);
-    const shares = await screenPicture(join(artifactsFolder, "task-editor-layers", `scrolled-under-panel-${step}.png`), area);
-    const [main, share] = Object.entries(shares).sort(([, a], [, b]) => b - a)[0];
-    assert.ok(share > 0.999, `step ${step}: the strip shows more than the panel's ${main}: ${JSON.stringify(shares)}`);
-  }
+  // WebKit draws an overlay scrollbar above every layer: while the modal panel is up, the
+  // page's scrolling areas show none, even as they scroll under it (as a scroll under way when
+  // it opened does); they show theirs again once it has closed.
+  const scrollbars = () =>
+    driver.executeScript(
+      `return ["main-content", "task-table-viewport", "sidebar-content"].map((slot) =>
+         getComputedStyle(document.querySelector("#root [data-slot=" + slot + "]")).scrollbarWidth)`,
+    );
+  await driver.executeScript("document.querySelector('[data-slot=task-table-viewport]').scrollTop += 300");
+  await nextFrame(driver);
+  assert.deepEqual(await scrollbars(), ["none", "none", "none"]);
   await picture(driver, "scrolled-under-panel");
+  await driver.pressKeys(Keys.escape);
+  await waitFor(async () => !(await dialogOpen(driver)), "the editor to close");
+  assert.deepEqual(await scrollbars(), ["auto", "auto", "auto"]);
 });

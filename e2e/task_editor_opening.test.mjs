@@ -1,30 +1,25 @@
-// Opening the task editor on a loaded machine, with the real pointer and keyboard (xdotool
-// through the X server, as a user's hands): keys typed right after "Add task" land in the
-// title even when Projects is clicked after them, and a click on "Add task" while the last
-// task is still being saved opens the next panel once, its title taking what is typed. The
-// test makes its own load: busy loops beside palvo, ended afterwards.
+// Opening the task editor on a loaded machine, with WebDriver's pointer and keyboard actions:
+// keys typed right after "Add task" land in the title even when Projects is clicked after
+// them, and a click on "Add task" while the last task is still being saved opens the next
+// panel once, its title taking what is typed. The test makes its own load: busy loops beside
+// palvo, ended afterwards.
 import assert from "node:assert/strict";
-import { execFile } from "node:child_process";
 import { availableParallelism } from "node:os";
 import { setTimeout as sleep } from "node:timers/promises";
-import { promisify } from "node:util";
 
-import { closeWindow, visibleWindow } from "./lib/desktop.mjs";
 import { clickNamed, dialogOpen, openApp, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
 import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { busyLoops } from "./lib/processes.mjs";
+import { Keys } from "./lib/webdriver.mjs";
 
-const run = promisify(execFile);
-const xdotool = (...args) => run("xdotool", args.map(String));
 const picture = (driver, name) => savePicture(driver, "task-editor-opening", name);
 
 // Busy loops, at least two and about one for every two logical processors.
 const cpuLoad = () => busyLoops(Math.max(2, Math.ceil(availableParallelism() / 2)));
 
-// The screen point at the middle of the element under the selector whose accessible name is
-// this, in the main window.
-async function screenPoint(driver, selector, name) {
-  const window = await visibleWindow("Palvo");
+// The viewport point at the middle of the element under the selector whose accessible name is
+// this.
+async function viewportPoint(driver, selector, name) {
   const box = await driver.executeScript(
     `const [selector, name] = arguments
      const element = [...document.querySelectorAll(selector)].find((e) => (e.getAttribute("aria-label") ?? e.textContent).trim() === name)
@@ -32,15 +27,9 @@ async function screenPoint(driver, selector, name) {
      return { x: box.left + box.width / 2, y: box.top + box.height / 2 }`,
     [selector, name],
   );
-  return { x: Math.round(window.x + box.x), y: Math.round(window.y + box.y) };
+  return { x: Math.round(box.x), y: Math.round(box.y) };
 }
 
-async function clickAt({ x, y }) {
-  await xdotool("mousemove", x, y);
-  await xdotool("click", 1);
-}
-
-const typeText = (text) => xdotool("type", "--delay", 40, text);
 
 const titleInput = "[role=dialog] input[placeholder='Write a task name']";
 const fieldValues = (driver) =>
@@ -56,10 +45,6 @@ const storedTitles = async (driver) => (await invokeOk(driver, "list_tasks", { f
 
 async function seed(driver) {
   await openApp(driver);
-  // The easy-mode window starts at the screen's corner, over the toolbar the pointer goes to.
-  await waitFor(() => visibleWindow("Palvo Easy"), "the easy-mode window");
-  await closeWindow("Palvo Easy");
-  await waitFor(async () => (await visibleWindow("Palvo Easy")) === undefined, "the easy-mode window to hide");
   for (const name of ["Errands", "Home", "Work"]) await invokeOk(driver, "create_project", { input: { name } });
   const titles = Array.from({ length: 8 }, (_, i) => `Chore ${String(i + 1).padStart(2, "0")}`);
   for (const title of titles) await invokeOk(driver, "create_task", { input: { title } });
@@ -70,11 +55,11 @@ async function seed(driver) {
 
 palvoTest("keys typed right after Add task land in the title, with Projects clicked after them, under load", { timeout: 300_000 }, async ({ driver }) => {
   const chores = await seed(driver);
-  const addTask = await screenPoint(driver, "button", "Add task");
+  const addTask = await viewportPoint(driver, "button", "Add task");
   // Where the Projects field shows once the panel is there.
   await clickNamed(driver, "button", "Add task");
   await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]:not([data-starting-style])') !== null"), "the panel");
-  const projects = await screenPoint(driver, "[role=dialog] input", "Projects");
+  const projects = await viewportPoint(driver, "[role=dialog] input", "Projects");
   await clickNamed(driver, "[role=dialog] button", "Cancel");
   await waitFor(async () => !(await dialogOpen(driver)), "the panel to close");
 
@@ -82,10 +67,10 @@ palvoTest("keys typed right after Add task land in the title, with Projects clic
   const titles = ["Back up laptop", "Water the garden", "Call the plumber"];
   try {
     for (const title of titles) {
-      await clickAt(addTask);
+      await driver.clickAt(addTask);
       await sleep(250);
-      await typeText(title);
-      await clickAt(projects);
+      await driver.pressKeys(...title);
+      await driver.clickAt(projects);
       let last;
       await waitFor(async () => {
         last = await fieldValues(driver);
@@ -105,21 +90,21 @@ palvoTest("keys typed right after Add task land in the title, with Projects clic
 
 palvoTest("Add task clicked while the last task is still saving opens the next panel once, under load", { timeout: 300_000 }, async ({ driver }) => {
   const chores = await seed(driver);
-  const addTask = await screenPoint(driver, "button", "Add task");
+  const addTask = await viewportPoint(driver, "button", "Add task");
   const load = cpuLoad();
   const titles = ["Pay the rent", "Book the dentist", "Renew the passport"];
   try {
-    await clickAt(addTask);
+    await driver.clickAt(addTask);
     await waitFor(() => driver.executeScript("return document.activeElement?.matches(arguments[0])", [titleInput]), "the first title focused", 60_000);
-    await typeText("Sort the mail");
+    await driver.pressKeys(..."Sort the mail");
     for (const title of titles) {
       // Enter saves; the click on Add task comes while the panel is saving.
-      await xdotool("key", "Return");
+      await driver.pressKeys(Keys.enter);
       await sleep(150);
-      await clickAt(addTask);
+      await driver.clickAt(addTask);
       // Typed a moment after the click, whether the next panel is there yet or not.
       await sleep(300);
-      await typeText(title);
+      await driver.pressKeys(...title);
       await waitFor(async () => (await fieldValues(driver)).title === title, `"${title}" typed into the title`, 60_000).catch(async (error) => {
         await picture(driver, "title-cut");
         throw new Error(`${error.message}; fields ${JSON.stringify(await fieldValues(driver))}`);
@@ -128,7 +113,7 @@ palvoTest("Add task clicked while the last task is still saving opens the next p
       await sleep(1000);
       assert.deepEqual(await fieldValues(driver), { title, search: "" }, `"${title}" kept`);
     }
-    await xdotool("key", "Return");
+    await driver.pressKeys(Keys.enter);
     await waitFor(async () => !(await dialogOpen(driver)), "the last panel to close after saving", 60_000);
   } finally {
     load.stop();

@@ -6,7 +6,7 @@
 // Usage: node editor_open_bench.mjs <palvo binary> [runs]
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { elementNamed, openApp, openTasksPage, waitForRowTitles } from "../../e2e/lib/page.mjs";
+import { elementNamed, openApp, openTasksPage } from "../../e2e/lib/page.mjs";
 import { invokeOk, makeSandbox, startPalvo, waitFor } from "../../e2e/lib/palvo.mjs";
 import { busyLoops } from "../../e2e/lib/processes.mjs";
 import { Keys } from "../../e2e/lib/webdriver.mjs";
@@ -88,7 +88,7 @@ try {
   const titles = Array.from({ length: 40 }, (_, i) => `Task ${String(i + 1).padStart(2, "0")}`);
   for (const title of titles) await invokeOk(driver, "create_task", { input: { title } });
   await openTasksPage(driver);
-  await waitForRowTitles(driver, titles);
+  await waitFor(() => driver.executeScript("return document.querySelector('tr[data-task-id]') !== null"), "the Tasks rows");
   await installFrameProbe(driver);
   await driver.executeScript(plainDialogScript);
   console.log(`task editor against a bare dialog, median of ${runs} runs${loops ? `, ${loops} busy loops beside` : ""}:`);

@@ -178,7 +178,7 @@ export function DateField({
           focusPart(order.find((part) => parts[part] === undefined) ?? order[0])
         }}
         className={cn(
-          "group/date relative flex h-9 w-full min-w-0 items-center rounded-md border border-input bg-transparent pr-1 pl-3 text-sm shadow-xs transition-[color,box-shadow] focus-within:border-ring focus-within:ring-[3px] focus-within:ring-ring/50 data-invalid:border-destructive data-invalid:ring-destructive/20 dark:bg-input/30",
+          "group/date relative flex h-9 w-full min-w-0 items-center rounded-md border border-input bg-transparent pr-0.5 pl-2.5 text-sm shadow-xs transition-[color,box-shadow] focus-within:border-ring focus-within:ring-[3px] focus-within:ring-ring/50 data-invalid:border-destructive data-invalid:ring-destructive/20 dark:bg-input/30",
           disabled && "pointer-events-none cursor-not-allowed opacity-50",
         )}
       >
@@ -231,7 +231,7 @@ export function DateField({
           <span
             aria-hidden
             data-slot="date-field-empty"
-            className="pointer-events-none absolute inset-y-0 left-3 flex items-center text-muted-foreground group-focus-within/date:hidden"
+            className="pointer-events-none absolute inset-y-0 left-2.5 flex items-center text-muted-foreground group-focus-within/date:hidden"
           >
             {emptyLabel}
           </span>
@@ -244,7 +244,7 @@ export function DateField({
           disabled={disabled}
           data-slot="date-field-calendar-button"
           onClick={() => setCalendarOpen((open) => !open)}
-          className="flex size-7 shrink-0 items-center justify-center rounded-sm text-muted-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
+          className="flex size-6 shrink-0 items-center justify-center rounded-sm text-muted-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
         >
           <CalendarIcon className="size-4" />
         </button>
