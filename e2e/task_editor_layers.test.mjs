@@ -271,10 +271,10 @@ palvoTest("in French the chip's remove button, the hidden buttons and every laye
   // A tooltip, under the real pointer's hover of the quick-add Details button in My Day.
   await openSidebarView(driver, "Ma journée");
   const details = await driver.findElement('button[aria-label="Détails"]');
-  await driver.performActions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [{ type: "pointerMove", origin: details, x: 0, y: 0 }] }]);
+  await driver.moveMouseTo({ elementId: details });
   await waitFor(() => present(driver, "[role=tooltip], [data-slot=tooltip-content]"), "the Details tooltip");
   assert.deepEqual((await layers(driver)).portals, ["fr"]);
-  await driver.performActions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [{ type: "pointerMove", origin: "viewport", x: 5, y: 700 }] }]);
+  await driver.moveMouseTo({ x: 5, y: 700 });
   await waitFor(async () => !(await present(driver, "[role=tooltip], [data-slot=tooltip-content]")), "the tooltip to go");
 
   // The Project filter menu: in French, and no element both hidden and a Tab stop.
