@@ -85,14 +85,10 @@ export function TaskEditorSheet({
   const triggerRef = useRef<HTMLButtonElement>(null)
   const pending = useRef<TypedAhead | null>(null)
   const pressOverlay = (event: PointerEvent) => {
-    // Saving, or closed and sliding out after a save: the overlay is still there.
-    const closing = !store.getState().open
-    if ((!saving && !closing) || pending.current !== null) return
+    if (!saving || pending.current !== null) return
     const beneath = document.elementsFromPoint(event.clientX, event.clientY)
     const next = beneath.map((element) => element.closest<HTMLElement>("[data-task-editor-trigger]")).find(Boolean)
-    if (!next) return
-    if (saving) pending.current = typeAhead(next)
-    else next.click()
+    if (next) pending.current = typeAhead(next)
   }
   useEffect(() => () => void pending.current?.stop(), [])
   const settle = (saved: boolean) => {
