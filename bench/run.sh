@@ -3,9 +3,10 @@
 # ratio: palvo's page against the bare WebKitGTK window (start-up, memory of the
 # process tree, command round trip), palvo's two windows against a bare window
 # pair (memory), the easy-mode drag against its pointer path without a button, the
-# task pages and the project sidebar against a plain script in the same page, then
-# every Google Benchmark program of the build with its own ratio lines; the set-up's package
-# check with nothing missing against one dpkg-query over its list; and big lists
+# task pages and the project sidebar against a plain script in the same page, the task
+# editor's opening against a bare dialog with one input in the same page, then every Google
+# Benchmark program of the build with its own ratio lines; the set-up's package check with
+# nothing missing against one dpkg-query over its list; and big lists
 # (10,000 and 100,000 tasks: first rows, a completion, memory after 30 edits) with the first
 # click after the window shows against the same click 15 s later. The task store's own
 # figures (tasks_bench: the lists, quick add and completion at up to 1,000,000 tasks) are
@@ -76,6 +77,10 @@ page_bench easy_mode bench/page/easy_mode_bench.mjs "$(realpath "$palvo")"
 echo
 echo "== task pages: My Day and Tasks against a plain script drawing the same rows"
 page_bench task_pages bench/page/task_pages_bench.mjs "$(realpath "$palvo")" "$ui_runs" "$(((ui_runs + 2) / 3))"
+
+echo
+echo "== task editor: a click on Add task (and on a row) to its title focused, against a bare dialog"
+page_bench editor_open bench/page/editor_open_bench.mjs "$(realpath "$palvo")" "$ui_runs"
 
 echo
 echo "== big lists: 10,000 and 100,000 tasks against the plain script, memory against the first list"

@@ -22,6 +22,8 @@ export const frameProbeScript = `
       for (let i = 0; i < values.length; ++i) if (elements[i].getAttribute(name) !== values[i]) return false;
       return true;
     },
+    // The focused element matches the selector.
+    focused: ({ selector }) => document.activeElement?.matches(selector) === true,
     // The texts of the elements matching the selector are the list.
     texts: ({ selector, values }) => {
       const texts = [...document.querySelectorAll(selector)].map((element) => element.textContent);

@@ -1,5 +1,13 @@
-// The processes below a program: palvo's web and network processes.
+// The processes below a program: palvo's web and network processes; and busy loops that load
+// the machine beside it.
+import { spawn } from "node:child_process";
 import { readFile, readdir } from "node:fs/promises";
+
+// `count` busy loops, each keeping one processor busy until stop() ends them all.
+export function busyLoops(count) {
+  const loops = Array.from({ length: count }, () => spawn("sh", ["-c", "while :; do :; done"], { stdio: "ignore" }));
+  return { stop: () => loops.forEach((loop) => loop.kill("SIGKILL")) };
+}
 
 // Every process below pid, children of any of its threads included.
 export async function descendants(pid) {

@@ -55,7 +55,7 @@ export function MainShell() {
             </div>
             <StickToTopToggle />
           </header>
-          <div className="flex min-h-0 flex-1 flex-col gap-6 overflow-y-auto p-4 md:p-6">
+          <div data-slot="main-content" className="flex min-h-0 flex-1 flex-col gap-6 overflow-y-auto p-4 md:p-6">
             <ViewErrorBoundary resetKey={`${activeView}:${activeProject?.id ?? ""}`}>
               <ShellContent view={activeView} projectId={activeProject ? activeProject.id : null} />
             </ViewErrorBoundary>

@@ -11,6 +11,7 @@ export const en = {
     dateTime: {
       sample: "Local time: {{value}}",
     },
+    dismiss: "Dismiss",
   },
   navigation: {
     myDay: "My Day",
@@ -34,6 +35,7 @@ export const en = {
     loadingProjects: "Loading projects",
     noProjectsAvailable: "No projects available",
     projectSearchPlaceholder: "Add projects",
+    removeProject: "Remove {{name}}",
     priorityLevels: {
       Lowest: "Lowest",
       Low: "Low",

@@ -12,6 +12,7 @@ export const fr: Translation = {
     dateTime: {
       sample: "Heure locale : {{value}}",
     },
+    dismiss: "Fermer",
   },
   navigation: {
     myDay: "Ma journée",
@@ -35,6 +36,7 @@ export const fr: Translation = {
     loadingProjects: "Chargement des projets",
     noProjectsAvailable: "Aucun projet disponible",
     projectSearchPlaceholder: "Ajouter des projets",
+    removeProject: "Retirer {{name}}",
     priorityLevels: {
       Lowest: "Très basse",
       Low: "Basse",

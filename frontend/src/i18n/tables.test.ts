@@ -24,7 +24,7 @@ describe("the English table", () => {
   it("holds the eight namespaces in order with their number of texts", () => {
     const counts = Object.entries(en).map(([namespace, tree]) => [namespace, leaves(tree).size])
     expect(counts).toEqual([
-      ["app", 5],
+      ["app", 6],
       ["navigation", 5],
       ["tasks", 71],
       ["myDay", 10],

@@ -49,6 +49,12 @@ export function currentLanguage(): Locale {
   return detectLocale([i18n.language ?? "en"])
 }
 
+// Calls the listener after every change of the interface language. Returns the unsubscribe.
+export function onInterfaceLanguageChange(listener: () => void): () => void {
+  i18n.on("languageChanged", listener)
+  return () => i18n.off("languageChanged", listener)
+}
+
 // Keeps the element's lang on the interface language, for assistive technology and the
 // choice of glyphs; the html element's own lang stays "en". Returns the unsubscribe.
 export function followInterfaceLanguage(element: HTMLElement): () => void {
@@ -56,8 +62,7 @@ export function followInterfaceLanguage(element: HTMLElement): () => void {
     element.lang = currentLanguage()
   }
   apply()
-  i18n.on("languageChanged", apply)
-  return () => i18n.off("languageChanged", apply)
+  return onInterfaceLanguageChange(apply)
 }
 
 // A translator fixed to one language and namespace, for labels built outside rendering.

@@ -12,6 +12,7 @@ export const zhHans: Translation = {
     dateTime: {
       sample: "本地时间：{{value}}",
     },
+    dismiss: "关闭",
   },
   navigation: {
     myDay: "今日",
@@ -35,6 +36,7 @@ export const zhHans: Translation = {
     loadingProjects: "正在加载项目",
     noProjectsAvailable: "没有可用的项目",
     projectSearchPlaceholder: "添加项目",
+    removeProject: "移除 {{name}}",
     priorityLevels: {
       Lowest: "最低",
       Low: "低",

@@ -12,6 +12,7 @@ export const zhHant: Translation = {
     dateTime: {
       sample: "本地時間：{{value}}",
     },
+    dismiss: "關閉",
   },
   navigation: {
     myDay: "今日",
@@ -35,6 +36,7 @@ export const zhHant: Translation = {
     loadingProjects: "正在載入專案",
     noProjectsAvailable: "沒有可用的專案",
     projectSearchPlaceholder: "新增專案",
+    removeProject: "移除 {{name}}",
     priorityLevels: {
       Lowest: "最低",
       Low: "低",

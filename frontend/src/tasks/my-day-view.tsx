@@ -185,7 +185,14 @@ export function QuickAddForm({ text, isAdding, onTextChange, onSubmit, onOpenTas
         <Tooltip>
           <TooltipTrigger
             render={
-              <Button type="button" variant="secondary" size="icon-sm" aria-label={tShell("details")} onClick={openDetails} />
+              <Button
+                type="button"
+                variant="secondary"
+                size="icon-sm"
+                aria-label={tShell("details")}
+                data-task-editor-trigger=""
+                onClick={openDetails}
+              />
             }
           >
             <SlidersHorizontalIcon />

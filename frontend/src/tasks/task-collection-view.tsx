@@ -185,6 +185,7 @@ export function TaskCollectionContent({
             <Button
               variant="outline"
               size="sm"
+              data-task-editor-trigger=""
               onClick={() => onOpenTaskEditor({ defaults: config.taskEditorDefaults, task: null })}
             >
               <PlusIcon />

@@ -2,7 +2,7 @@
 // typed; the panel shows it, saves through the data layer and closes only once the shown lists
 // are fresh. While a save runs nothing closes it.
 import { CalendarIcon, FileTextIcon, FlagIcon, FolderIcon, PlusIcon } from "lucide-react"
-import { useId, useRef, useState, type FormEvent, type ReactElement } from "react"
+import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type Ref } from "react"
 import { useTranslation } from "react-i18next"
 import { useStore } from "zustand"
 import type { Project, Task } from "@/bindings"
@@ -84,6 +84,32 @@ export function TaskEditorSheet({
     else store.getState().closeEditor()
   }
 
+  // A press taken by the overlay while a save finishes, on an editor trigger beneath it ("Add
+  // task", "Details"): once the save is done that trigger's panel opens, once. This panel's own
+  // trigger starts the next task in place; another trigger is pressed after this panel closes.
+  // What is typed meanwhile is kept for the next title.
+  const triggerRef = useRef<HTMLButtonElement>(null)
+  const pending = useRef<TypedAhead | null>(null)
+  const pressOverlay = (event: PointerEvent) => {
+    if (!saving || pending.current !== null) return
+    const beneath = document.elementsFromPoint(event.clientX, event.clientY)
+    const next = beneath.map((element) => element.closest<HTMLElement>("[data-task-editor-trigger]")).find(Boolean)
+    if (next) pending.current = typeAhead(next)
+  }
+  useEffect(() => () => void pending.current?.stop(), [])
+  const settle = (saved: boolean) => {
+    const next = pending.current
+    pending.current = null
+    const typed = next?.stop() ?? ""
+    if (!saved) return
+    if (next !== null && next.trigger === triggerRef.current) store.getState().openEditor({ defaults, task })
+    else {
+      store.getState().closeEditor()
+      if (next?.trigger.isConnected) next.trigger.click()
+    }
+    if (typed !== "" && store.getState().open) store.getState().setTitle(typed)
+  }
+
   const fullWindow = presentation === "fullWindow"
   const triggerElement =
     trigger === undefined ? (
@@ -102,16 +128,44 @@ export function TaskEditorSheet({
       modal={!fullWindow}
       disablePointerDismissal={fullWindow || saving}
     >
-      {triggerElement !== null && <SheetTrigger render={triggerElement} nativeButton={isTriggerNativeButton} />}
+      {triggerElement !== null && (
+        <SheetTrigger ref={triggerRef} render={triggerElement} nativeButton={isTriggerNativeButton} data-task-editor-trigger="" />
+      )}
       <TaskEditorPanel
         store={store}
         save={save}
         fullWindow={fullWindow}
         portalContainer={portalContainer}
         finalFocus={finalFocus}
+        onOverlayPointerDown={pressOverlay}
+        onSettled={settle}
       />
     </Sheet>
   )
+}
+
+// Keys typed while a pressed trigger waits for its panel: characters and Backspace, taken before
+// they reach the page. stop() ends the capture and gives the text.
+type TypedAhead = { trigger: HTMLElement; stop: () => string }
+
+function typeAhead(trigger: HTMLElement): TypedAhead {
+  let text = ""
+  const collect = (event: KeyboardEvent) => {
+    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return
+    if (event.key.length === 1) text += event.key
+    else if (event.key === "Backspace") text = text.slice(0, -1)
+    else if (event.key !== "Enter") return
+    event.preventDefault()
+    event.stopPropagation()
+  }
+  window.addEventListener("keydown", collect, true)
+  return {
+    trigger,
+    stop: () => {
+      window.removeEventListener("keydown", collect, true)
+      return text
+    },
+  }
 }
 
 type TaskEditorPanelProps = {
@@ -120,20 +174,57 @@ type TaskEditorPanelProps = {
   fullWindow: boolean
   portalContainer?: HTMLElement | null
   finalFocus?: TaskEditorFinalFocus
+  onOverlayPointerDown: (event: PointerEvent) => void
+  // After a save: true once it is stored and the lists are fresh (the panel is to close or
+  // start the next task), false when it failed.
+  onSettled: (saved: boolean) => void
 }
 
-function TaskEditorPanel({ store, save, fullWindow, portalContainer, finalFocus }: TaskEditorPanelProps) {
+function TaskEditorPanel({
+  store,
+  save,
+  fullWindow,
+  portalContainer,
+  finalFocus,
+  onOverlayPointerDown,
+  onSettled,
+}: TaskEditorPanelProps) {
   const { t, i18n } = useTranslation("tasks")
   const { t: tProjects } = useTranslation("projects")
   const state = useStore(store)
   const { form, task } = state
   const saving = save.isPending
-  const titleRef = useRef<HTMLInputElement>(null)
+  const titleRef = useRef<HTMLInputElement | null>(null)
+  // The title takes the focus in the commit that shows the panel, before it is painted, so that
+  // a key pressed right after the click lands there; nothing moves the focus afterwards (the
+  // panel gives it no other initial place).
+  // Opened again while still shown, or on to the next task after a save: the title again, as
+  // soon as it can take the focus.
+  const focusDue = useRef(false)
+  const mountTitle = useCallback((input: HTMLInputElement | null) => {
+    titleRef.current = input
+    if (input === null) return
+    input.focus({ preventScroll: true })
+    focusDue.current = false
+  }, [])
+  useLayoutEffect(() => {
+    focusDue.current = state.open
+  }, [state.open, state.initialForm])
+  useLayoutEffect(() => {
+    if (!focusDue.current || saving || titleRef.current === null) return
+    focusDue.current = false
+    titleRef.current.focus({ preventScroll: true })
+  })
   const dueRef = useRef<HTMLDivElement>(null)
   // Whether the due field holds some parts and not all, for the form as opened; a refused
   // save marks the field.
   const [dueState, setDueState] = useState({ of: state.initialForm, partial: false, refused: false })
   const due = dueState.of === state.initialForm ? dueState : { partial: false, refused: false }
+  const initialForm = state.initialForm
+  const changePartial = useCallback(
+    (partial: boolean) => setDueState({ of: initialForm, partial, refused: false }),
+    [initialForm],
+  )
   const titleErrorId = useId()
 
   const projectList = useProjectList(tProjects("loadError"), state.open)
@@ -156,20 +247,22 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer, finalFocus 
     const prepared = store.getState().prepareTaskSave(t("titleRequired"))
     if (prepared === null) return
     save.mutate(prepared, {
-      onSuccess: () => store.getState().closeEditor(),
-      onError: (error) => store.getState().setFormError(toErrorMessage(error, t("saveError"))),
+      onSuccess: () => onSettled(true),
+      onError: (error) => {
+        store.getState().setFormError(toErrorMessage(error, t("saveError")))
+        onSettled(false)
+      },
     })
   }
-
-  const projectName = (id: number) => projects.find((project) => project.id === id)?.name ?? `#${id}`
 
   return (
     <SheetContent
       side="right"
       showCloseButton={false}
       showOverlay={!fullWindow}
+      onOverlayPointerDown={onOverlayPointerDown}
       portalContainer={portalContainer}
-      initialFocus={titleRef}
+      initialFocus={false}
       finalFocus={finalFocus ?? true}
       data-presentation={fullWindow ? "fullWindow" : "default"}
       // React events bubble through portals: a click here must not reach a table row.
@@ -198,7 +291,7 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer, finalFocus 
             </label>
             <Input
               id={`${titleErrorId}-title`}
-              ref={titleRef}
+              ref={mountTitle}
               className="h-10 text-lg md:text-lg"
               placeholder={t("titlePlaceholder")}
               value={form.title}
@@ -221,87 +314,28 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer, finalFocus 
         <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-4 pb-4">
           <Separator />
           <FieldRow icon={<FolderIcon />} label={t("projects")}>
-            <Combobox
-              multiple
-              autoHighlight
-              items={projects.map((project) => project.id)}
-              value={form.projectIds}
-              itemToStringLabel={projectName}
-              filter={(id: number, query: string) => matchesSearch(projectName(id), query)}
+            <ProjectsField
+              projectIds={form.projectIds}
+              projects={projects}
               disabled={saving || projectList.isLoading}
-              onValueChange={(ids) => state.setProjectIds((ids as unknown[]).filter((id): id is number => Number.isInteger(id)))}
-            >
-              <ComboboxChips role="group" aria-label={t("projectsSelected")}>
-                <ComboboxValue>
-                  {(ids: number[]) =>
-                    ids.map((id) => (
-                      <ComboboxChip key={id} aria-label={projectName(id)}>
-                        {projectName(id)}
-                      </ComboboxChip>
-                    ))
-                  }
-                </ComboboxValue>
-                <ComboboxChipsInput
-                  placeholder={t("projectSearchPlaceholder")}
-                  aria-label={t("projects")}
-                  // Enter picks the highlighted project; with none it must not save the task.
-                  onKeyDown={(event) => {
-                    if (event.key === "Enter") event.preventDefault()
-                  }}
-                />
-              </ComboboxChips>
-              <ComboboxContent>
-                {projectList.isLoading ? (
-                  <div className="py-2 text-center text-sm text-muted-foreground">{t("loadingProjects")}</div>
-                ) : (
-                  <>
-                    <ComboboxEmpty>{t("noProjectsAvailable")}</ComboboxEmpty>
-                    <ComboboxList>
-                      {(id: number) => (
-                        <ComboboxItem key={id} value={id}>
-                          {projectName(id)}
-                        </ComboboxItem>
-                      )}
-                    </ComboboxList>
-                  </>
-                )}
-              </ComboboxContent>
-            </Combobox>
+              isLoading={projectList.isLoading}
+              onChange={state.setProjectIds}
+              onEscape={state.closeEditor}
+            />
           </FieldRow>
           <FieldRow icon={<CalendarIcon />} label={t("dueTimestamp")}>
-            <DateField
-              ref={dueRef}
-              kind="date-time"
+            <DueField
+              fieldRef={dueRef}
               lang={i18n.language}
-              weekStartsOn={firstDayOfWeek()}
-              aria-label={t("dueTimestamp")}
-              emptyLabel={t("collection.display.missingDueDateLabel")}
               value={form.dueAtInput}
               disabled={saving}
-              aria-invalid={due.refused}
-              onValueChange={(value) => state.setDueAtInput(value)}
-              onPartialChange={(partial) => setDueState({ of: state.initialForm, partial, refused: false })}
+              refused={due.refused}
+              onValueChange={state.setDueAtInput}
+              onPartialChange={changePartial}
             />
           </FieldRow>
           <FieldRow icon={<FlagIcon />} label={t("priority")}>
-            <Select
-              value={form.priority}
-              disabled={saving}
-              onValueChange={(value) => {
-                if (typeof value === "string") state.setPriority(value)
-              }}
-            >
-              <SelectTrigger aria-label={t("priority")} className="min-w-32">
-                <SelectValue>{(value: string) => <PriorityBadge priority={Number(value)} />}</SelectValue>
-              </SelectTrigger>
-              <SelectContent align="start">
-                {taskPriorityLevels.map((level) => (
-                  <SelectItem key={level} value={String(level)}>
-                    <PriorityBadge priority={level} />
-                  </SelectItem>
-                ))}
-              </SelectContent>
-            </Select>
+            <PriorityField value={form.priority} disabled={saving} onChange={state.setPriority} />
           </FieldRow>
           <Separator />
           <div className="flex flex-col gap-2">
@@ -337,6 +371,144 @@ function TaskEditorPanel({ store, save, fullWindow, portalContainer, finalFocus 
   )
 }
 
+// The fields below the title render again only when their own values change, not on every
+// key typed into the title.
+const ProjectsField = memo(function ProjectsField({
+  projectIds,
+  projects,
+  disabled,
+  isLoading,
+  onChange,
+  onEscape,
+}: {
+  projectIds: number[]
+  projects: Project[]
+  disabled: boolean
+  isLoading: boolean
+  onChange: (ids: number[]) => void
+  // Escape with the list closed: the panel closes, the projects as they are.
+  onEscape: () => void
+}) {
+  const { t } = useTranslation("tasks")
+  const projectName = (id: number) => projects.find((project) => project.id === id)?.name ?? `#${id}`
+  return (
+    <Combobox
+      multiple
+      autoHighlight
+      items={projects.map((project) => project.id)}
+      value={projectIds}
+      itemToStringLabel={projectName}
+      filter={(id: number, query: string) => matchesSearch(projectName(id), query)}
+      disabled={disabled}
+      onValueChange={(ids) => onChange((ids as unknown[]).filter((id): id is number => Number.isInteger(id)))}
+    >
+      <ComboboxChips role="group" aria-label={t("projectsSelected")}>
+        <ComboboxValue>
+          {(ids: number[]) =>
+            ids.map((id) => (
+              <ComboboxChip key={id} aria-label={projectName(id)} removeLabel={t("removeProject", { name: projectName(id) })}>
+                {projectName(id)}
+              </ComboboxChip>
+            ))
+          }
+        </ComboboxValue>
+        <ComboboxChipsInput
+          placeholder={t("projectSearchPlaceholder")}
+          aria-label={t("projects")}
+          // Enter picks the highlighted project; with none it must not save the task.
+          onKeyDown={(event) => {
+            if (event.key === "Enter") event.preventDefault()
+            if (event.key === "Escape" && event.currentTarget.getAttribute("aria-expanded") !== "true") onEscape()
+          }}
+        />
+      </ComboboxChips>
+      <ComboboxContent>
+        {isLoading ? (
+          <div className="py-2 text-center text-sm text-muted-foreground">{t("loadingProjects")}</div>
+        ) : (
+          <>
+            <ComboboxEmpty>{t("noProjectsAvailable")}</ComboboxEmpty>
+            <ComboboxList>
+              {(id: number) => (
+                <ComboboxItem key={id} value={id}>
+                  {projectName(id)}
+                </ComboboxItem>
+              )}
+            </ComboboxList>
+          </>
+        )}
+      </ComboboxContent>
+    </Combobox>
+  )
+})
+
+const DueField = memo(function DueField({
+  fieldRef,
+  lang,
+  value,
+  disabled,
+  refused,
+  onValueChange,
+  onPartialChange,
+}: {
+  fieldRef: Ref<HTMLDivElement>
+  lang: string
+  value: string
+  disabled: boolean
+  refused: boolean
+  onValueChange: (value: string) => void
+  onPartialChange: (partial: boolean) => void
+}) {
+  const { t } = useTranslation("tasks")
+  return (
+    <DateField
+      ref={fieldRef}
+      kind="date-time"
+      lang={lang}
+      weekStartsOn={firstDayOfWeek()}
+      aria-label={t("dueTimestamp")}
+      emptyLabel={t("collection.display.missingDueDateLabel")}
+      value={value}
+      disabled={disabled}
+      aria-invalid={refused}
+      onValueChange={onValueChange}
+      onPartialChange={onPartialChange}
+    />
+  )
+})
+
+const PriorityField = memo(function PriorityField({
+  value,
+  disabled,
+  onChange,
+}: {
+  value: string
+  disabled: boolean
+  onChange: (value: string) => void
+}) {
+  const { t } = useTranslation("tasks")
+  return (
+    <Select
+      value={value}
+      disabled={disabled}
+      onValueChange={(next) => {
+        if (typeof next === "string") onChange(next)
+      }}
+    >
+      <SelectTrigger aria-label={t("priority")} className="min-w-32">
+        <SelectValue>{(chosen: string) => <PriorityBadge priority={Number(chosen)} />}</SelectValue>
+      </SelectTrigger>
+      <SelectContent align="start">
+        {taskPriorityLevels.map((level) => (
+          <SelectItem key={level} value={String(level)}>
+            <PriorityBadge priority={level} />
+          </SelectItem>
+        ))}
+      </SelectContent>
+    </Select>
+  )
+})
+
 function FieldRow({
   icon,
   label,
@@ -347,7 +519,9 @@ function FieldRow({
   children: ReactElement
 }) {
   return (
-    <div className="grid grid-cols-[6rem_1fr] items-start gap-3">
+    // The field's column may shrink below its content's width, so that a long chip or a wide
+    // date wraps or cuts inside the panel instead of widening it.
+    <div className="grid grid-cols-[6rem_minmax(0,1fr)] items-start gap-3">
       <label className="flex h-9 items-center gap-2 text-sm text-muted-foreground [&_svg]:size-4">
         {icon}
         {label}

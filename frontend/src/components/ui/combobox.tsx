@@ -11,6 +11,7 @@ import { Combobox as ComboboxPrimitive } from "@base-ui/react/combobox"
 import { CheckIcon, ChevronDownIcon, XIcon } from "lucide-react"
 import { cn, type WithClassName } from "@/lib/cn"
 import { inputClassName } from "@/components/ui/input"
+import { useInterfaceLanguage } from "@/i18n/use-interface-language"
 
 export const Combobox = ComboboxPrimitive.Root
 export const ComboboxValue = ComboboxPrimitive.Value
@@ -55,31 +56,35 @@ export function ComboboxChips({
       )}
       {...props}
     >
-      <ComboboxPrimitive.Chips className="flex w-full flex-wrap items-center gap-1">{children}</ComboboxPrimitive.Chips>
+      <ComboboxPrimitive.Chips className="flex w-full min-w-0 flex-wrap items-center gap-1">{children}</ComboboxPrimitive.Chips>
     </ComboboxPrimitive.InputGroup>
   )
 }
 
+// A chosen option; a long text is cut with an ellipsis inside the field, its remove button
+// always shown. removeLabel names the button after the option ("Remove Errands").
 export function ComboboxChip({
   className,
   children,
-  removeLabel = "Remove",
+  removeLabel,
   ...props
-}: WithClassName<ComboboxPrimitive.Chip.Props> & { removeLabel?: string }) {
+}: WithClassName<ComboboxPrimitive.Chip.Props> & { removeLabel: string }) {
   return (
     <ComboboxPrimitive.Chip
       data-slot="combobox-chip"
       className={cn(
-        "flex h-6 items-center gap-1 rounded-sm bg-secondary pr-0.5 pl-2 text-xs font-medium text-secondary-foreground outline-none data-highlighted:bg-accent focus-within:ring-2 focus-within:ring-ring/50",
+        "flex h-6 max-w-full min-w-0 items-center gap-1 rounded-sm bg-secondary pr-0.5 pl-2 text-xs font-medium text-secondary-foreground outline-none data-highlighted:bg-accent focus-within:ring-2 focus-within:ring-ring/50",
         className,
       )}
       {...props}
     >
-      {children}
+      <span data-slot="combobox-chip-text" className="min-w-0 truncate">
+        {children}
+      </span>
       <ComboboxPrimitive.ChipRemove
         data-slot="combobox-chip-remove"
         aria-label={removeLabel}
-        className="flex size-4 items-center justify-center rounded-xs opacity-60 hover:opacity-100"
+        className="flex size-4 shrink-0 items-center justify-center rounded-xs opacity-60 hover:opacity-100"
       >
         <XIcon className="size-3" />
       </ComboboxPrimitive.ChipRemove>
@@ -87,11 +92,18 @@ export function ComboboxChip({
   )
 }
 
-export function ComboboxChipsInput({ className, ...props }: WithClassName<ComboboxPrimitive.Input.Props>) {
+// The search input among the chips. Escape with the list closed would clear every chip; here
+// it clears nothing and goes on to the layer around the field (the panel it is in closes).
+// Chips go only through their own remove button, or Backspace in an empty search.
+export function ComboboxChipsInput({ className, onKeyDown, ...props }: WithClassName<ComboboxPrimitive.Input.Props>) {
   return (
     <ComboboxPrimitive.Input
       data-slot="combobox-chips-input"
       className={cn("h-7 min-w-16 flex-1 bg-transparent outline-none placeholder:text-muted-foreground", className)}
+      onKeyDown={(event) => {
+        onKeyDown?.(event)
+        if (event.key === "Escape" && event.currentTarget.getAttribute("aria-expanded") !== "true") event.preventBaseUIHandler()
+      }}
       {...props}
     />
   )
@@ -109,8 +121,9 @@ export function ComboboxContent({
   anchor,
   ...props
 }: ComboboxContentProps) {
+  const lang = useInterfaceLanguage()
   return (
-    <ComboboxPrimitive.Portal>
+    <ComboboxPrimitive.Portal lang={lang}>
       <ComboboxPrimitive.Positioner
         className="isolate z-50 outline-none"
         side={side}

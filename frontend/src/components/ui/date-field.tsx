@@ -92,6 +92,7 @@ export function DateField({
   const parts = partsOnClock(storedParts, lang)
   const typed = useRef("")
   const partRefs = useRef(new Map<DatePartName, HTMLSpanElement>())
+  const calendarButtonRef = useRef<HTMLButtonElement>(null)
   const [calendarOpen, setCalendarOpen] = useState(false)
 
   const order = datePartOrder(lang, kind)
@@ -146,9 +147,19 @@ export function DateField({
     focusPart(order[0])
   }
 
+  // One Escape closes one layer: an open calendar, never the panel or menu around the field
+  // too; the focus goes back to the calendar's button.
+  const closeCalendarOnEscape = (event: KeyboardEvent) => {
+    if (event.key !== "Escape" || !calendarOpen) return
+    event.stopPropagation()
+    event.preventDefault()
+    calendarButtonRef.current?.focus()
+    setCalendarOpen(false)
+  }
+
   const hidesParts = state === "empty" && emptyLabel !== undefined
   return (
-    <div className={cn("flex w-full min-w-0 flex-col gap-2", className)}>
+    <div className={cn("flex w-full min-w-0 flex-col gap-2", className)} onKeyDown={closeCalendarOnEscape}>
       <div
         ref={ref}
         role="group"
@@ -167,7 +178,7 @@ export function DateField({
           focusPart(order.find((part) => parts[part] === undefined) ?? order[0])
         }}
         className={cn(
-          "group/date relative flex h-9 w-full min-w-0 items-center rounded-md border border-input bg-transparent pr-1 pl-3 text-sm shadow-xs transition-[color,box-shadow] focus-within:border-ring focus-within:ring-[3px] focus-within:ring-ring/50 data-invalid:border-destructive data-invalid:ring-destructive/20 dark:bg-input/30",
+          "group/date relative flex h-9 w-full min-w-0 items-center rounded-md border border-input bg-transparent pr-0.5 pl-2.5 text-sm shadow-xs transition-[color,box-shadow] focus-within:border-ring focus-within:ring-[3px] focus-within:ring-ring/50 data-invalid:border-destructive data-invalid:ring-destructive/20 dark:bg-input/30",
           disabled && "pointer-events-none cursor-not-allowed opacity-50",
         )}
       >
@@ -220,19 +231,20 @@ export function DateField({
           <span
             aria-hidden
             data-slot="date-field-empty"
-            className="pointer-events-none absolute inset-y-0 left-3 flex items-center text-muted-foreground group-focus-within/date:hidden"
+            className="pointer-events-none absolute inset-y-0 left-2.5 flex items-center text-muted-foreground group-focus-within/date:hidden"
           >
             {emptyLabel}
           </span>
         )}
         <button
+          ref={calendarButtonRef}
           type="button"
           aria-label={label}
           aria-expanded={calendarOpen}
           disabled={disabled}
           data-slot="date-field-calendar-button"
           onClick={() => setCalendarOpen((open) => !open)}
-          className="flex size-7 shrink-0 items-center justify-center rounded-sm text-muted-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
+          className="flex size-6 shrink-0 items-center justify-center rounded-sm text-muted-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
         >
           <CalendarIcon className="size-4" />
         </button>
@@ -243,7 +255,6 @@ export function DateField({
           weekStartsOn={weekStartsOn}
           chosen={parts}
           onPick={pick}
-          onClose={() => setCalendarOpen(false)}
         />
       )}
     </div>
@@ -271,13 +282,11 @@ function CalendarPage({
   weekStartsOn,
   chosen,
   onPick,
-  onClose,
 }: {
   lang: string
   weekStartsOn: number
   chosen: DateParts
   onPick: (day: Day) => void
-  onClose: () => void
 }) {
   const now = today()
   const [shown, setShown] = useState({
@@ -308,12 +317,6 @@ function CalendarPage({
       data-slot="date-field-calendar"
       lang={lang}
       className="w-fit rounded-md border bg-popover p-2 text-sm text-popover-foreground shadow-md"
-      onKeyDown={(event) => {
-        if (event.key === "Escape") {
-          event.stopPropagation()
-          onClose()
-        }
-      }}
     >
       <div className="flex items-center justify-between gap-2 pb-1">
         <CalendarStep label={relative.format(-1, "month")} onClick={() => move(-1)}>

@@ -102,6 +102,24 @@ describe("the multi-select combobox", () => {
     fireEvent.click(screen.getByRole("button", { name: "Remove Taxes" }))
     expect(onValueChange).toHaveBeenLastCalledWith([])
   })
+
+  it("keeps the chips on Escape with the list closed and lets the key go on to the layer around", () => {
+    const onValueChange = vi.fn()
+    const around = vi.fn<(key: string) => void>()
+    render(
+      <div onKeyDown={(event) => around(event.key)}>
+        <Picker onValueChange={onValueChange} />
+      </div>,
+    )
+    const search = screen.getByRole("combobox", { name: "Projects" })
+    fireEvent.keyDown(search, { key: "Escape" })
+    fireEvent.keyDown(search, { key: "Escape" })
+    expect(onValueChange).not.toHaveBeenCalled()
+    expect(around.mock.calls).toEqual([["Escape"], ["Escape"]])
+    expect(document.querySelector('[data-slot="combobox-chip"]')?.textContent).toBe("Taxes")
+    fireEvent.keyDown(search, { key: "Backspace" })
+    expect(onValueChange).toHaveBeenLastCalledWith([])
+  })
 })
 
 describe("the menus", () => {

@@ -3,13 +3,15 @@
 import { Menu as MenuPrimitive } from "@base-ui/react/menu"
 import { CheckIcon, CircleIcon } from "lucide-react"
 import { cn, type WithClassName } from "@/lib/cn"
+import { useInterfaceLanguage } from "@/i18n/use-interface-language"
 
 type MenuContentProps = WithClassName<MenuPrimitive.Popup.Props> &
   Pick<MenuPrimitive.Positioner.Props, "side" | "sideOffset" | "align" | "alignOffset">
 
 export function MenuContent({ className, side, sideOffset, align, alignOffset, ...props }: MenuContentProps) {
+  const lang = useInterfaceLanguage()
   return (
-    <MenuPrimitive.Portal>
+    <MenuPrimitive.Portal lang={lang}>
       <MenuPrimitive.Positioner
         className="isolate z-50 outline-none"
         side={side}

@@ -2,6 +2,7 @@
 import { Select as SelectPrimitive } from "@base-ui/react/select"
 import { CheckIcon, ChevronDownIcon, ChevronUpIcon } from "lucide-react"
 import { cn, type WithClassName } from "@/lib/cn"
+import { useInterfaceLanguage } from "@/i18n/use-interface-language"
 
 export const Select = SelectPrimitive.Root
 
@@ -51,8 +52,9 @@ export function SelectContent({
   alignItemWithTrigger = false,
   ...props
 }: SelectContentProps) {
+  const lang = useInterfaceLanguage()
   return (
-    <SelectPrimitive.Portal>
+    <SelectPrimitive.Portal lang={lang}>
       <SelectPrimitive.Positioner
         className="isolate z-50"
         side={side}

@@ -2,8 +2,9 @@
 import { Dialog as SheetPrimitive } from "@base-ui/react/dialog"
 import { cva, type VariantProps } from "class-variance-authority"
 import { XIcon } from "lucide-react"
-import type { ComponentProps } from "react"
+import { useLayoutEffect, type ComponentProps } from "react"
 import { cn, type WithClassName } from "@/lib/cn"
+import { useInterfaceLanguage } from "@/i18n/use-interface-language"
 
 export function Sheet(props: SheetPrimitive.Root.Props) {
   return <SheetPrimitive.Root data-slot="sheet" {...props} />
@@ -38,6 +39,7 @@ type SheetContentProps = WithClassName<SheetPrimitive.Popup.Props> &
   VariantProps<typeof sheetVariants> & {
     showCloseButton?: boolean
     showOverlay?: boolean
+    onOverlayPointerDown?: (event: PointerEvent) => void
     portalContainer?: SheetPrimitive.Portal.Props["container"]
   }
 
@@ -47,14 +49,18 @@ export function SheetContent({
   side,
   showCloseButton = true,
   showOverlay = true,
+  onOverlayPointerDown,
   portalContainer,
   ...props
 }: SheetContentProps) {
+  const lang = useInterfaceLanguage()
   return (
-    <SheetPrimitive.Portal container={portalContainer}>
+    <SheetPrimitive.Portal container={portalContainer} lang={lang}>
+      {showOverlay && <ModalMark />}
       {showOverlay && (
         <SheetPrimitive.Backdrop
           data-slot="sheet-overlay"
+          onPointerDown={(event) => onOverlayPointerDown?.(event.nativeEvent)}
           className="fixed inset-0 z-50 bg-black/50 transition-opacity duration-200 data-ending-style:opacity-0 data-starting-style:opacity-0"
         />
       )}
@@ -69,6 +75,21 @@ export function SheetContent({
       </SheetPrimitive.Popup>
     </SheetPrimitive.Portal>
   )
+}
+
+// Marks the document while a modal sheet is shown (index.css hides the page's scrollbars then).
+function ModalMark() {
+  useLayoutEffect(() => {
+    const root = document.documentElement
+    const shown = () => Number(root.dataset.modalSheet ?? 0)
+    root.dataset.modalSheet = String(shown() + 1)
+    return () => {
+      const left = shown() - 1
+      if (left > 0) root.dataset.modalSheet = String(left)
+      else delete root.dataset.modalSheet
+    }
+  }, [])
+  return null
 }
 
 export function SheetHeader({ className, ...props }: ComponentProps<"div">) {

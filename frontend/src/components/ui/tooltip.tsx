@@ -2,6 +2,7 @@
 // its trigger, or by the anchor given (a tooltip opened by its owner for elements of its own).
 import { Tooltip as TooltipPrimitive } from "@base-ui/react/tooltip"
 import { cn, type WithClassName } from "@/lib/cn"
+import { useInterfaceLanguage } from "@/i18n/use-interface-language"
 
 export function TooltipProvider({ delay = 0, ...props }: TooltipPrimitive.Provider.Props) {
   return <TooltipPrimitive.Provider data-slot="tooltip-provider" delay={delay} {...props} />
@@ -28,8 +29,9 @@ export function TooltipContent({
   children,
   ...props
 }: TooltipContentProps) {
+  const lang = useInterfaceLanguage()
   return (
-    <TooltipPrimitive.Portal>
+    <TooltipPrimitive.Portal lang={lang}>
       <TooltipPrimitive.Positioner
         className="isolate z-50"
         side={side}

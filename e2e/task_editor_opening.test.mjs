@@ -1,0 +1,123 @@
+// Opening the task editor on a loaded machine, with WebDriver's pointer and keyboard actions:
+// keys typed right after "Add task" land in the title even when Projects is clicked after
+// them, and a click on "Add task" while the last task is still being saved opens the next
+// panel once, its title taking what is typed. The test makes its own load: busy loops beside
+// palvo, ended afterwards.
+import assert from "node:assert/strict";
+import { availableParallelism } from "node:os";
+import { setTimeout as sleep } from "node:timers/promises";
+
+import { clickNamed, dialogOpen, openApp, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
+import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
+import { busyLoops } from "./lib/processes.mjs";
+import { Keys } from "./lib/webdriver.mjs";
+
+const picture = (driver, name) => savePicture(driver, "task-editor-opening", name);
+
+// Busy loops, at least two and about one for every two logical processors.
+const cpuLoad = () => busyLoops(Math.max(2, Math.ceil(availableParallelism() / 2)));
+
+// The viewport point at the middle of the element under the selector whose accessible name is
+// this.
+async function viewportPoint(driver, selector, name) {
+  const box = await driver.executeScript(
+    `const [selector, name] = arguments
+     const element = [...document.querySelectorAll(selector)].find((e) => (e.getAttribute("aria-label") ?? e.textContent).trim() === name)
+     const box = element.getBoundingClientRect()
+     return { x: box.left + box.width / 2, y: box.top + box.height / 2 }`,
+    [selector, name],
+  );
+  return { x: Math.round(box.x), y: Math.round(box.y) };
+}
+
+
+const titleInput = "[role=dialog] input[placeholder='Write a task name']";
+const fieldValues = (driver) =>
+  driver.executeScript(
+    `return {
+       title: document.querySelector(arguments[0])?.value ?? null,
+       search: document.querySelector("[role=dialog] input[aria-label=Projects]")?.value ?? null,
+     }`,
+    [titleInput],
+  );
+
+const storedTitles = async (driver) => (await invokeOk(driver, "list_tasks", { filters: {} })).map((task) => task.title).sort();
+
+async function seed(driver) {
+  await openApp(driver);
+  for (const name of ["Errands", "Home", "Work"]) await invokeOk(driver, "create_project", { input: { name } });
+  const titles = Array.from({ length: 8 }, (_, i) => `Chore ${String(i + 1).padStart(2, "0")}`);
+  for (const title of titles) await invokeOk(driver, "create_task", { input: { title } });
+  await openTasksPage(driver);
+  await waitForRowTitles(driver, titles);
+  return titles;
+}
+
+palvoTest("keys typed right after Add task land in the title, with Projects clicked after them, under load", { timeout: 300_000 }, async ({ driver }) => {
+  const chores = await seed(driver);
+  const addTask = await viewportPoint(driver, "button", "Add task");
+  // Where the Projects field shows once the panel is there.
+  await clickNamed(driver, "button", "Add task");
+  await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]:not([data-starting-style])') !== null"), "the panel");
+  const projects = await viewportPoint(driver, "[role=dialog] input", "Projects");
+  await clickNamed(driver, "[role=dialog] button", "Cancel");
+  await waitFor(async () => !(await dialogOpen(driver)), "the panel to close");
+
+  const load = cpuLoad();
+  const titles = ["Back up laptop", "Water the garden", "Call the plumber"];
+  try {
+    for (const title of titles) {
+      await driver.clickAt(addTask);
+      await sleep(250);
+      await driver.pressKeys(...title);
+      await driver.clickAt(projects);
+      let last;
+      await waitFor(async () => {
+        last = await fieldValues(driver);
+        return last.title === title || (last.search !== null && last.search !== "");
+      }, `the keys of "${title}" to arrive`).catch(() => {});
+      await sleep(500);
+      last = await fieldValues(driver);
+      assert.deepEqual(last, { title, search: "" }, `typed "${title}"`);
+      await clickNamed(driver, "[role=dialog] button[type=submit]", "Add task");
+      await waitFor(async () => !(await dialogOpen(driver)), `the panel of "${title}" to close after saving`, 60_000);
+    }
+  } finally {
+    load.stop();
+  }
+  assert.deepEqual(await storedTitles(driver), [...chores, ...titles].sort());
+});
+
+// Not met yet: keys typed between the click and the next panel's title are not all kept.
+palvoTest("Add task clicked while the last task is still saving opens the next panel once, under load", { timeout: 300_000, todo: "keys typed before the next panel is there are still lost" }, async ({ driver }) => {
+  const chores = await seed(driver);
+  const addTask = await viewportPoint(driver, "button", "Add task");
+  const load = cpuLoad();
+  const titles = ["Pay the rent", "Book the dentist", "Renew the passport"];
+  try {
+    await driver.clickAt(addTask);
+    await waitFor(() => driver.executeScript("return document.activeElement?.matches(arguments[0])", [titleInput]), "the first title focused", 60_000);
+    await driver.pressKeys(..."Sort the mail");
+    for (const title of titles) {
+      // Enter saves; the click on Add task comes while the panel is saving.
+      await driver.pressKeys(Keys.enter);
+      await sleep(150);
+      await driver.clickAt(addTask);
+      // Typed a moment after the click, whether the next panel is there yet or not.
+      await sleep(300);
+      await driver.pressKeys(...title);
+      await waitFor(async () => (await fieldValues(driver)).title === title, `"${title}" typed into the title`, 60_000).catch(async (error) => {
+        await picture(driver, "title-cut");
+        throw new Error(`${error.message}; fields ${JSON.stringify(await fieldValues(driver))}`);
+      });
+      // Once open, the panel stays as it is: no second panel opens over what was typed.
+      await sleep(1000);
+      assert.deepEqual(await fieldValues(driver), { title, search: "" }, `"${title}" kept`);
+    }
+    await driver.pressKeys(Keys.enter);
+    await waitFor(async () => !(await dialogOpen(driver)), "the last panel to close after saving", 60_000);
+  } finally {
+    load.stop();
+  }
+  assert.deepEqual(await storedTitles(driver), [...chores, "Sort the mail", ...titles].sort());
+});
