@@ -3,8 +3,8 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps page-deps build build-app run test check-format test-cpp test-sanitize test-fuzz test-pages \
-	test-e2e bench format clean
+.PHONY: all deps page-deps build build-app run test check-format test-cpp test-sanitize test-sanitize-e2e \
+	test-fuzz test-pages test-e2e bench format clean
 
 all: build
 
@@ -45,7 +45,7 @@ run: deps build-app
 	$(BUILD_DIR)/palvo
 
 test: deps build
-	$(MAKE) check-format test-cpp test-pages test-setup test-sanitize test-fuzz test-e2e
+	$(MAKE) check-format test-cpp test-pages test-setup test-sanitize test-sanitize-e2e test-fuzz test-e2e
 
 test-cpp:
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -53,14 +53,40 @@ test-cpp:
 test-pages:
 	cd frontend && npm run lint && npm test && npm run test:dist
 
-$(SANITIZE_DIR)/build.ninja:
+# Configured again when this file changes, so that an older folder gets the app too.
+$(SANITIZE_DIR)/build.ninja: Makefile
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPALVO_SANITIZE=ON \
-		-DPALVO_BUILD_APP=OFF -DPALVO_BUILD_BENCH=OFF
+		-DPALVO_BUILD_APP=ON -DPALVO_BUILD_BENCH=OFF
 
+# Every C++ test under AddressSanitizer and UBSan, but those of the real shell (labelled
+# real-shell): GTK and WebKit keep what they allocate for the process's life, which the
+# leak check would report. The real shell runs under the sanitizers in test-sanitize-e2e.
 test-sanitize: $(SANITIZE_DIR)/build.ninja
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS)
+		ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) -LE real-shell
+
+# The real palvo of the sanitizer build through a short end-to-end set: start, a command
+# of each kind, quick add in both windows, a display change, Quit and SIGTERM with a
+# command in flight. Any report of palvo's fails it (WebKit's own processes are not
+# instrumented); leaks are not looked for, as above.
+SANITIZE_E2E_FILES := $(addprefix e2e/,startup.test.mjs commands.test.mjs tasks.test.mjs projects.test.mjs \
+	easy_mode.test.mjs task_pages.test.mjs easy_mode_page.test.mjs display_changes.test.mjs quitting.test.mjs)
+SANITIZE_E2E_TESTS := ^(the main window shows the entry page|greet answers the page|update_settings tells a listening page|a task created from the page is listed|projects are created, listed, reordered|settle, collapse, restore and drag|My Day.s quick add files|the card counts today.s tasks, adds from quick add|Quit right after a display change|Quit or SIGTERM with a command waiting)
+
+test-sanitize-e2e: $(SANITIZE_DIR)/build.ninja
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target palvo
+	@reports=$$(mktemp -d -t palvo-sanitizer-XXXXXX); \
+	ASAN_OPTIONS=log_path=$$reports/asan:detect_leaks=0:abort_on_error=1 \
+	UBSAN_OPTIONS=log_path=$$reports/ubsan:print_stacktrace=1:halt_on_error=1 \
+	PALVO_BINARY=$(abspath $(SANITIZE_DIR))/palvo e2e/run.sh $(SANITIZE_E2E_FILES) \
+		'--test-name-pattern=$(SANITIZE_E2E_TESTS)'; \
+	status=$$?; \
+	for report in $$reports/*; do \
+		[ -e "$$report" ] || continue; \
+		echo "== sanitizer report $$report" >&2; cat "$$report" >&2; status=1; \
+	done; \
+	rm -rf "$$reports"; exit $$status
 
 # The readers and the dispatcher under libFuzzer, FUZZ_SECONDS per target.
 FUZZ_SECONDS ?= 30

@@ -2,6 +2,7 @@
 // name, the rest the body. A handled call gets exactly one answer, valid JSON; with
 // bodies that always succeed, every rejection is an argument or state text.
 #include "db/pool.h"
+#include "lib/async_runtime.h"
 #include "lib/command_table.h"
 #include "lib/dispatcher.h"
 #include "settings/settings_service.h"
@@ -48,6 +49,13 @@ palvo::testing::TestApp& app()
     return *instance;
 }
 
+palvo::AsyncRuntime& runtime()
+{
+    app(); // made first, so that the runtime's workers end before it
+    static palvo::AsyncRuntime instance { palvo::runtime_workers() };
+    return instance;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
@@ -60,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     auto record = std::make_shared<palvo::testing::ReplyRecord>();
     palvo::shell::Invocation invocation { command, body, &app(), nullptr,
         palvo::testing::recording_reply(record) };
-    if (!palvo::handle_invoke(bodies(), invocation)) {
+    if (!palvo::handle_invoke(bodies(), runtime(), invocation)) {
         if (invocation.reply.answered() || record->answers() != 0)
             std::abort(); // an unknown name is left to the shell untouched
         return 0;

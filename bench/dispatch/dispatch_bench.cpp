@@ -2,6 +2,7 @@
 // call by hand (parse the body, run the body, write and send the answer); each
 // dispatcher case is reported as a ratio to it, so the figures hold on any machine.
 #include "db/pool.h"
+#include "lib/async_runtime.h"
 #include "lib/dispatcher.h"
 #include "lib/greet.h"
 #include "settings/settings_service.h"
@@ -67,6 +68,7 @@ struct Bench {
     testing::TestApp app;
     std::shared_ptr<CommandBodies const> bodies;
     std::atomic<int> answers { 0 };
+    AsyncRuntime runtime { runtime_workers() }; // its workers end before the app goes
 };
 
 Bench& bench()
@@ -91,7 +93,7 @@ void sync_command(benchmark::State& state)
     auto& b = bench();
     for (auto _ : state) {
         auto call = b.invocation("greet", greet_body);
-        benchmark::DoNotOptimize(handle_invoke(b.bodies, call));
+        benchmark::DoNotOptimize(handle_invoke(b.bodies, b.runtime, call));
     }
 }
 
@@ -100,7 +102,7 @@ void rejected_argument(benchmark::State& state)
     auto& b = bench();
     for (auto _ : state) {
         auto call = b.invocation("greet", R"({"name":5})");
-        benchmark::DoNotOptimize(handle_invoke(b.bodies, call));
+        benchmark::DoNotOptimize(handle_invoke(b.bodies, b.runtime, call));
     }
 }
 
@@ -109,7 +111,7 @@ void unknown_name(benchmark::State& state)
     auto& b = bench();
     for (auto _ : state) {
         auto call = b.invocation("settle_easy_mode_window_for_drug", greet_body);
-        benchmark::DoNotOptimize(handle_invoke(b.bodies, call));
+        benchmark::DoNotOptimize(handle_invoke(b.bodies, b.runtime, call));
         call.reply.resolve("null"); // the shell's own answer
     }
 }
@@ -120,7 +122,7 @@ void async_round_trip(benchmark::State& state)
     for (auto _ : state) {
         int before = b.answers.load(std::memory_order_acquire);
         auto call = b.invocation("list_tasks", R"({"filters":{}})");
-        handle_invoke(b.bodies, call);
+        handle_invoke(b.bodies, b.runtime, call);
         while (b.answers.load(std::memory_order_acquire) == before) { }
     }
 }

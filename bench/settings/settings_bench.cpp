@@ -3,10 +3,13 @@
 // the same text in the same iterations, so the ratio ("x_baseline") holds on any
 // machine; and a deeply nested text's refusal beside the reading of a valid one. The update is also set
 // beside a bare atomic write of the same bytes, which shows how much of it is the disk's sync rather than our
-// code.
+// code. Last, get_settings (its load and its reply) at 100, 10,000 and 50,000 settlements, each
+// size timed in the same iterations: what ten times the settlements costs, as a ratio.
+#include "settings/settings_commands.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 #include "settings/settings_file_writer.h"
+#include "settings/settings_json.h"
 #include "settings/settings_service.h"
 #include "shell/atomic_file.h"
 
@@ -14,10 +17,14 @@
 #include <fmt/format.h>
 #include <yaml.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -172,6 +179,65 @@ void DeepTextRefusedVsValidText(benchmark::State& state)
         [&] { benchmark::DoNotOptimize(deserialize_settings_file(valid)); });
 }
 BENCHMARK(DeepTextRefusedVsValidText);
+
+// Only settlements, as a desktop whose work areas come and go leaves them.
+Settings with_only_settlements(int count)
+{
+    Settings settings;
+    for (int i = 0; i < count; ++i) {
+        auto key = fmt::format("DEL-{:06}-{}@{}x{}", i, i % 3 == 0 ? "DP-1" : "HDMI-2", 1920 - i % 7, 1040);
+        settings.easy_mode_monitor_settlements[key]
+            = { i % 5 == 0 ? std::nullopt : std::optional(EasyModeEdge::Right),
+                  { i % 1000 - 400, 1080 - i % 900 }, key,
+                  i % 2 ? EasyModeSizeState::Collapsed : EasyModeSizeState::Expanded };
+    }
+    return settings;
+}
+
+// The command as a page calls it: the file loaded and the reply written.
+void get_settings_answered(SettingsService& service)
+{
+    auto settings = get_settings(service);
+    if (!settings || !serialize_settings(*settings))
+        throw std::runtime_error("get_settings failed");
+}
+
+void GetSettingsBySettlementCount(benchmark::State& state)
+{
+    constexpr std::array<int, 3> counts { 100, 10'000, 50'000 };
+    std::string pattern = (std::filesystem::temp_directory_path() / "palvo-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed");
+    std::filesystem::path folder = pattern;
+    std::vector<std::unique_ptr<SettingsService>> services;
+    for (int count : counts) {
+        auto file = folder / fmt::format("settings-{}.yaml", count);
+        auto text = serialize_settings_file(settings_to_file(with_only_settlements(count))).value();
+        if (!palvo::shell::write_file_atomically(file, text))
+            throw std::runtime_error("cannot write the settings file");
+        services.push_back(std::make_unique<SettingsService>(file));
+    }
+    std::array<Clock::duration, 3> took {};
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            auto start = Clock::now();
+            get_settings_answered(*services[i]);
+            took[i] += Clock::now() - start;
+        }
+    }
+    std::filesystem::remove_all(folder);
+    auto ms = [&](std::size_t i) {
+        return std::chrono::duration<double, std::milli>(took[i]).count()
+            / static_cast<double>(state.iterations());
+    };
+    state.counters["ms_100"] = ms(0);
+    state.counters["ms_10000"] = ms(1);
+    state.counters["ms_50000"] = ms(2);
+    // What each tenfold costs, from 100 to 10,000 and from 10,000 to 50,000 (linear: 10).
+    state.counters["per_10x_from_100"] = std::sqrt(ms(1) / ms(0));
+    state.counters["per_10x_from_10000"] = std::pow(ms(2) / ms(1), 1.0 / std::log10(5.0));
+}
+BENCHMARK(GetSettingsBySettlementCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

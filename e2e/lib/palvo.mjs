@@ -57,13 +57,16 @@ export async function makeSandbox() {
 }
 
 // palvo under WebKitWebDriver: the session starts on the main web view.
-export async function startPalvo(sandbox, { automation = true, sessionTimeoutMs = 60_000 } = {}) {
+export async function startPalvo(
+  sandbox,
+  { automation = true, sessionTimeoutMs = 60_000, binary = palvoBinary() } = {},
+) {
   const env = { ...sandbox.env };
   if (automation) env.PALVO_AUTOMATION = "1";
   const driver = await WebDriver.start({ env, logFile: sandbox.driverLog });
   try {
     // WebKitWebDriver passes only these arguments; palvo ignores its command line.
-    const session = driver.newSession({ binary: palvoBinary(), args: ["--automation"], timeoutMs: sessionTimeoutMs });
+    const session = driver.newSession({ binary, args: ["--automation"], timeoutMs: sessionTimeoutMs });
     const watch = new AbortController();
     await Promise.race([session, browserEnded(driver, sandbox, watch.signal)]).finally(() => watch.abort());
   } catch (error) {

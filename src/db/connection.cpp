@@ -24,8 +24,10 @@ std::string pragma(std::string_view name, std::string_view value)
 
 } // namespace
 
-Connection::Connection(ConnectionHandle handle, ConnectionOptions const& options)
-    : m_handle(std::move(handle))
+Connection::Connection(
+    std::unique_ptr<BusyWait> busy_wait, ConnectionHandle handle, ConnectionOptions const& options)
+    : m_busy_wait(std::move(busy_wait))
+    , m_handle(std::move(handle))
     , m_statements(options.statement_cache_capacity)
     , m_observer(options.observer)
 { }
@@ -52,9 +54,10 @@ Result<Connection> Connection::open(std::filesystem::path const& file, Connectio
             DatabaseError::from_sqlite(sqlite3_extended_errcode(raw), sqlite3_errmsg(raw)));
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, static_cast<int>(options.busy_timeout.count()));
+    auto busy_wait = std::make_unique<BusyWait>(options.busy_timeout, options.give_up_waiting);
+    sqlite3_busy_handler(raw, BusyWait::handler, busy_wait.get());
 
-    Connection connection { std::move(handle), options };
+    Connection connection { std::move(busy_wait), std::move(handle), options };
     auto settings = pragma("journal_mode", "WAL") + pragma("foreign_keys", "ON");
     if (auto applied = connection.run_script(settings); !applied)
         return std::unexpected(std::move(applied).error());

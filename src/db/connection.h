@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/busy_wait.h"
 #include "db/connection_options.h"
 #include "db/database_error.h"
 #include "db/execute_result.h"
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -49,7 +51,8 @@ public:
     StatementCache const& statement_cache() const { return m_statements; }
 
 private:
-    Connection(ConnectionHandle handle, ConnectionOptions const& options);
+    Connection(
+        std::unique_ptr<BusyWait> busy_wait, ConnectionHandle handle, ConnectionOptions const& options);
     enum class Collect { Rows, FirstRow, Nothing };
     Result<std::vector<Row>> run(std::string const& sql, std::span<Value const> values, Collect collect);
     // Visits the rows until the statement is done, or only the first row when `first_only`.
@@ -59,6 +62,7 @@ private:
     DatabaseError error() const;
     void observe(std::string_view sql) const;
 
+    std::unique_ptr<BusyWait> m_busy_wait; // before the handle, which calls it until closed
     ConnectionHandle m_handle;
     StatementCache m_statements; // declared after the handle, so its statements are finalized first
     StatementObserver m_observer;

@@ -47,6 +47,7 @@ Pool::Pool(Passkey, std::filesystem::path file, PoolOptions options)
     , m_clock(m_options.clock ? *m_options.clock : steady_clock())
 {
     m_options.max_connections = std::max<std::size_t>(m_options.max_connections, 1);
+    m_options.connection.give_up_waiting = m_giving_up;
     m_idle.reserve(m_options.max_connections); // release() never allocates
     m_reaper = std::thread([this] { run_guarded(log_target, [this] { reaper_body(); }); });
 }
@@ -230,6 +231,7 @@ Pool::Status Pool::status() const
 
 void Pool::close()
 {
+    m_giving_up->store(true);
     std::vector<Idle> closing;
     {
         std::lock_guard lock { m_mutex };

@@ -7,6 +7,7 @@
 #include "db/query.h"
 #include "db/row.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -67,7 +68,8 @@ public:
     Status status() const;
 
     // Refuses new acquisitions and closes the idle connections in turn; a connection
-    // still lent is closed when it comes back.
+    // still lent is closed when it comes back, and its wait for a lock, if any, fails
+    // at once ("database is locked"). Any thread.
     void close();
 
 private:
@@ -104,6 +106,8 @@ private:
     std::size_t m_open { 0 };
     std::uint64_t m_next_serial { 0 };
     bool m_closed { false };
+    // Raised by close(); every connection's busy wait reads it.
+    std::shared_ptr<std::atomic<bool>> m_giving_up { std::make_shared<std::atomic<bool>>(false) };
     // Until when the reaper sleeps (max: until woken); a connection given back is
     // worth waking it only when it falls due before that.
     time_point m_reaper_until { time_point::max() };

@@ -28,8 +28,10 @@ CommandRegistry register_commands(CommandBodies bodies)
 {
     CommandRegistry registry;
     auto shared = std::make_shared<CommandBodies const>(std::move(bodies));
-    registry.handle_invoke
-        = [shared](shell::Invocation& invocation) { return handle_invoke(shared, invocation); };
+    registry.runtime = std::make_shared<AsyncRuntime>(runtime_workers());
+    registry.handle_invoke = [shared, runtime = registry.runtime](shell::Invocation& invocation) {
+        return handle_invoke(shared, *runtime, invocation);
+    };
     registry.command_signatures = command_signatures(registry.types);
     for (auto [name, value] : event_constants())
         registry.constants.emplace(name, nlohmann::json(std::string(value)));

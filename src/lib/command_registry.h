@@ -1,11 +1,13 @@
 #pragma once
 
+#include "lib/async_runtime.h"
 #include "lib/command_bodies.h"
 #include "lib/command_signature.h"
 #include "wire/type_description.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -18,9 +20,10 @@ struct Invocation;
 
 namespace palvo {
 
-// What start-up builds once: the dispatcher, the signatures with the types they
-// name, and the event-name constants, by constant name.
+// What start-up builds once: the dispatcher and the runtime its async commands run on,
+// the signatures with the types they name, and the event-name constants, by constant name.
 struct CommandRegistry {
+    std::shared_ptr<AsyncRuntime> runtime; // stopped at the exit event (CommandRuntimePlugin)
     std::function<bool(shell::Invocation&)> handle_invoke; // the shell's invoke handler
     std::vector<CommandSignature> command_signatures;
     wire::TypeRegistry types;

@@ -81,8 +81,8 @@ void send(shell::Reply& reply, wire::Answer answer)
 }
 
 template<typename Command>
-bool dispatch(
-    Command const& command, std::shared_ptr<CommandBodies const> const& bodies, shell::Invocation& taken)
+bool dispatch(Command const& command, std::shared_ptr<CommandBodies const> const& bodies,
+    AsyncRuntime& runtime, shell::Invocation& taken)
 {
     if (!((*bodies).*command.body))
         return false; // not built yet: the shell answers "Command {} not found"
@@ -91,7 +91,7 @@ bool dispatch(
         send(invocation.reply, run_command(command, *bodies, invocation));
         return true;
     }
-    ensure_runtime().post([&command, bodies, invocation = std::move(invocation)]() mutable {
+    runtime.post([&command, bodies, invocation = std::move(invocation)]() mutable {
         send(invocation.reply, run_command(command, *bodies, invocation));
     });
     return true;
@@ -99,7 +99,8 @@ bool dispatch(
 
 } // namespace
 
-bool handle_invoke(std::shared_ptr<CommandBodies const> const& bodies, shell::Invocation& invocation)
+bool handle_invoke(
+    std::shared_ptr<CommandBodies const> const& bodies, AsyncRuntime& runtime, shell::Invocation& invocation)
 {
     bool handled = false;
     std::string_view name = invocation.command;
@@ -107,7 +108,8 @@ bool handle_invoke(std::shared_ptr<CommandBodies const> const& bodies, shell::In
         [&](auto const&... command) {
             // Whole-name comparison; a name of another length fails at the size check. The
             // fold's value is dropped: it is there to stop at the first command that matches.
-            (void)((command.name == name && (handled = dispatch(command, bodies, invocation), true)) || ...);
+            (void)((command.name == name && (handled = dispatch(command, bodies, runtime, invocation), true))
+                || ...);
         },
         command_table());
     return handled;

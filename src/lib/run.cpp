@@ -9,6 +9,7 @@
 #include "config/asset_server.h"
 #include "config/command_grant_table.h"
 #include "lib/command_registry.h"
+#include "lib/command_runtime_plugin.h"
 #include "lib/context_thread.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
@@ -32,7 +33,7 @@ std::vector<std::string> windows_not_restored_automatically()
     return { "main", "easy-mode" };
 }
 
-shell::AppConfig assemble(shell::InvokeHandler invoke_handler)
+shell::AppConfig assemble(CommandRegistry const& registry)
 {
     shell::AppConfig config;
     config.plugins.push_back(std::make_unique<shell::SingleInstancePlugin>(on_second_instance));
@@ -43,7 +44,9 @@ shell::AppConfig assemble(shell::InvokeHandler invoke_handler)
     config.on_session_end = windows::prepare_windows_for_exit; // logging out quits as Quit does
     config.plugins.push_back(std::make_unique<shell::OpenerPlugin>());
     config.plugins.push_back(std::make_unique<shell::WindowPlugin>());
-    config.invoke_handler = std::move(invoke_handler);
+    config.invoke_handler = registry.handle_invoke;
+    // Last: its exit event comes after the window-state file is written.
+    config.plugins.push_back(std::make_unique<CommandRuntimePlugin>(registry.runtime));
     return config;
 }
 
@@ -74,7 +77,7 @@ config::AppContext build_context_or_exit(config::FrontendAssetTable assets)
 shell::AppConfig build_shell_config(config::FrontendAssetTable assets)
 {
     // The registry's signatures and constants are not read again once it is built.
-    auto config = assemble(register_commands().handle_invoke);
+    auto config = assemble(register_commands());
     apply_context(config, build_context_or_exit(assets));
     return config;
 }

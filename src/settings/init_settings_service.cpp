@@ -1,9 +1,11 @@
-// Start-up registration of the settings service: only a path, no file access.
+// Start-up registration of the settings service: a path, and the temporaries a killed
+// write left next to the file cleared away; the file itself is not read here.
 #include "settings/init_settings_service.h"
 
 #include "base/try.h"
 #include "settings/settings_service.h"
 #include "shell/app.h"
+#include "shell/atomic_file.h"
 
 #include <memory>
 
@@ -12,6 +14,7 @@ namespace palvo::settings {
 Expected<void> init_settings_service(shell::App& app)
 {
     auto folder = TRY(app.roaming_data_folder());
+    shell::remove_leftover_temporaries(folder / "settings.yaml");
     app.manage(std::make_shared<SettingsService>(folder / "settings.yaml"));
     return {};
 }

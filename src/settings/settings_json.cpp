@@ -5,6 +5,7 @@
 #include "settings/easy_mode_settlement_json.h"
 #include "settings/enum_texts.h"
 #include "wire/argument_reader.h"
+#include "wire/json.h"
 #include "wire/record_description.h"
 #include "wire/record_reader.h"
 #include "wire/reply_writer.h"
@@ -79,8 +80,9 @@ constexpr wire::FieldRow settings_rows[] = {
 wire::ReplyJson settings_to_json(Settings const& settings)
 {
     wire::ReplyJson settlements = wire::ReplyJson::object();
+    wire::reserve_members(settlements, settings.easy_mode_monitor_settlements.size());
     for (auto const& [key, settlement] : settings.easy_mode_monitor_settlements) // byte order of the keys
-        settlements[key] = settlement_to_json(settlement);
+        wire::append_new_member(settlements, key, settlement_to_json(settlement));
 
     wire::ReplyJson out = wire::ReplyJson::object();
     out["locale"] = std::string(locale_texts.text(settings.locale));

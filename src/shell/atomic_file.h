@@ -30,6 +30,12 @@ std::expected<void, int> write_all_bytes(int fd, std::string_view bytes);
 std::expected<void, FileStepFailure> replace_file_content(std::filesystem::path const& file,
     std::string_view content, mode_t mode = 0600, WriteBytes const& write = write_all_bytes);
 
+// Removes what a write of the file left behind when the process was killed mid-way: the
+// regular files next to it named as its temporaries are ("<name>.XXXXXX", six letters or
+// digits). Links, folders and every other name are left alone; no link is followed.
+// A file that cannot be removed is logged and left.
+void remove_leftover_temporaries(std::filesystem::path const& file);
+
 // Flushes a folder so that a rename in it survives a crash; fails with errno.
 std::expected<void, int> sync_folder(std::filesystem::path const& folder);
 

@@ -440,7 +440,10 @@ Expected<void> SingleInstancePlugin::initialize(App& app)
     m_socket_path = socket_path;
     m_channel = channel;
     try {
-        m_listener = std::thread(listen_for_hand_overs, channel, std::ref(app), m_callback);
+        // As every thread body: a failure ends the listener, logged, never the process.
+        m_listener = std::thread([channel, &app, callback = m_callback] {
+            run_guarded(log_target, [&] { listen_for_hand_overs(channel, app, callback); });
+        });
     } catch (...) {
         auto text = current_exception_text();
         stop();

@@ -70,19 +70,21 @@ std::optional<WindowState> read_record(json const& record)
 std::string format_window_states(WindowStates const& states)
 {
     auto root = ordered_json::object();
-    for (auto const& [label, state] : states)
-        root[label] = ordered_json {
-            { "width", state.width },
-            { "height", state.height },
-            { "x", state.x },
-            { "y", state.y },
-            { "prev_x", state.prev_x },
-            { "prev_y", state.prev_y },
-            { "maximized", state.maximized },
-            { "visible", state.visible },
-            { "decorated", state.decorated },
-            { "fullscreen", state.fullscreen },
-        };
+    wire::reserve_members(root, states.size());
+    for (auto const& [label, state] : states) // sorted and unique
+        wire::append_new_member(root, label,
+            ordered_json {
+                { "width", state.width },
+                { "height", state.height },
+                { "x", state.x },
+                { "y", state.y },
+                { "prev_x", state.prev_x },
+                { "prev_y", state.prev_y },
+                { "maximized", state.maximized },
+                { "visible", state.visible },
+                { "decorated", state.decorated },
+                { "fullscreen", state.fullscreen },
+            });
     return root.dump(2, ' ', false, ordered_json::error_handler_t::replace);
 }
 

@@ -213,6 +213,26 @@ std::string_view big_integer_digits(Json const& value)
     return { reinterpret_cast<char const*>(bytes.data()), bytes.size() };
 }
 
+namespace {
+
+// The members as the vector under the ordered object, whose own insertions search first.
+ReplyJson::object_t::Container& members_of(ReplyJson& object)
+{
+    return static_cast<ReplyJson::object_t::Container&>(object.get_ref<ReplyJson::object_t&>());
+}
+
+} // namespace
+
+void append_new_member(ReplyJson& object, std::string key, ReplyJson value)
+{
+    members_of(object).emplace_back(std::move(key), std::move(value));
+}
+
+void reserve_members(ReplyJson& object, std::size_t count)
+{
+    members_of(object).reserve(count);
+}
+
 Expected<std::string> dump_compact(ReplyJson const& value)
 {
     return dump(value);

@@ -17,6 +17,12 @@ using Json = nlohmann::json;
 // What replies are built from: members stay in the order they were added.
 using ReplyJson = nlohmann::ordered_json;
 
+// Adds a member to an object without looking its key up, for a key known to be new (the
+// keys of a map, taken in its order): a search per member would make an object of many
+// members cost their square. Reserve room first with reserve_members when the count is known.
+void append_new_member(ReplyJson& object, std::string key, ReplyJson value);
+void reserve_members(ReplyJson& object, std::size_t count);
+
 inline constexpr std::size_t max_body_depth = 512;
 
 // Parses a body in one pass without recursion. Integers too large for 64 bits keep

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/pool.h"
+#include "lib/async_runtime.h"
 #include "lib/dispatcher.h"
 #include "lib/recording_bodies.h"
 #include "settings/settings_service.h"
@@ -37,7 +38,7 @@ public:
         shell::Invocation invocation { std::move(command), std::move(body), to ? to : &app, nullptr,
             recording_reply(record) };
         auto shared = std::make_shared<CommandBodies const>(bodies);
-        if (!handle_invoke(shared, invocation))
+        if (!handle_invoke(shared, runtime, invocation))
             return nullptr;
         return record;
     }
@@ -62,6 +63,7 @@ public:
     TestApp app;
     std::shared_ptr<CallLog> log { std::make_shared<CallLog>() };
     CommandBodies bodies { recording_bodies(log) };
+    AsyncRuntime runtime { runtime_workers() }; // its workers end before the app goes
 };
 
 } // namespace palvo::testing

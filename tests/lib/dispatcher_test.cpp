@@ -100,7 +100,7 @@ TEST_P(UnknownName, IsLeftToTheShellUnanswered)
     auto record = std::make_shared<ReplyRecord>();
     shell::Invocation invocation { GetParam().command, R"({"name":"a","id":1})", &app, nullptr,
         recording_reply(record) };
-    EXPECT_FALSE(handle_invoke(std::make_shared<CommandBodies const>(bodies), invocation));
+    EXPECT_FALSE(handle_invoke(std::make_shared<CommandBodies const>(bodies), runtime, invocation));
     EXPECT_FALSE(invocation.reply.answered()) << "the shell still holds the reply";
     EXPECT_EQ(invocation.command, GetParam().command);
     EXPECT_EQ(record->answers(), 0u);

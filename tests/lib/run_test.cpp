@@ -1,14 +1,23 @@
 #include "lib/run.h"
 
 #include "base/log.h"
+#include "db/pool.h"
+#include "db/sqlite_handles.h"
 #include "settings/settings_service.h"
 #include "shell/fake/fake_shell.h"
+#include "shell/invocation.h"
 #include "support/temp_dir.h"
+#include "support/test_reply.h"
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -37,8 +46,9 @@ TEST_F(RunConfig, OrdersThePluginsSingleInstanceFirst)
     std::vector<std::string> names;
     for (auto const& plugin : config.plugins)
         names.emplace_back(plugin->name());
-    EXPECT_EQ(
-        names, (std::vector<std::string> { "single-instance", "window-state", "log", "opener", "window" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string> {
+            "single-instance", "window-state", "log", "opener", "window", "commands" }));
     EXPECT_EQ(config.identity.identifier, "ca.brenic.palvo");
     ASSERT_EQ(config.windows.size(), 2u);
     EXPECT_EQ(config.windows[0].label, "main");
@@ -153,6 +163,66 @@ TEST_F(RunConfig, EndsTheSetupWhenTheDatabaseCannotBeOpened)
         std::string::npos);
     EXPECT_EQ(shell.app().state<palvo::settings::SettingsService>(), nullptr);
     EXPECT_EQ(shell.app().tray(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Another program's connection holding the database's write lock while it lives.
+class WriteLockHolder {
+public:
+    explicit WriteLockHolder(std::filesystem::path const& file)
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        m_handle.reset(raw);
+        held = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLockHolder()
+    {
+        if (held)
+            sqlite3_exec(m_handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    bool held { false };
+
+private:
+    palvo::db::ConnectionHandle m_handle;
+};
+
+TEST_F(RunConfig, QuitEndsACommandWaitingForTheDatabaseBeforeTheAppGoes)
+{
+    auto config = palvo::build_shell_config({});
+    auto handle_invoke = config.invoke_handler; // the same dispatcher and runtime
+    auto shell = std::make_unique<FakeShell>(std::move(config));
+    use_fresh_folders(*shell);
+    ASSERT_TRUE(shell->start().has_value());
+    auto* pool = shell->app().state<palvo::db::Pool>();
+    ASSERT_NE(pool, nullptr);
+    auto idle = pool->status().idle;
+    ASSERT_GT(idle, 0u);
+    WriteLockHolder other { m_dir / "data/ca.brenic.palvo/palvo.sqlite3" };
+    ASSERT_TRUE(other.held);
+
+    auto record = std::make_shared<palvo::testing::ReplyRecord>();
+    palvo::shell::Invocation call { "create_task", R"({"input":{"title":"in flight"}})", &shell->app(),
+        nullptr, palvo::testing::recording_reply(record) };
+    ASSERT_TRUE(handle_invoke(call));
+    // The worker has the connection: it waits for the lock, up to its busy timeout.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (pool->status().idle == idle && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    ASSERT_LT(pool->status().idle, idle);
+
+    shell->app().exit(0);
+    // The exit event has ended the command: its answer is in, and the worker is gone.
+    ASSERT_EQ(record->answers(), 1u) << "the command still ran after the exit event";
+    auto answer = record->wait();
+    EXPECT_FALSE(answer->resolved);
+    EXPECT_NE(answer->json.find("database is locked"), std::string::npos) << answer->json;
+    EXPECT_EQ(shell->app().exit_status(), 0);
+    shell.reset(); // the app goes; nothing of the command's is left to reach it
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -436,6 +437,43 @@ TEST(InitSettingsService, RegistersTheServiceForTheRoamingFolderAndTouchesNothin
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->file(), dir / "config" / "ca.brenic.palvo" / "settings.yaml");
     EXPECT_FALSE(std::filesystem::exists(dir / "config"));
+}
+
+TEST(InitSettingsService, RemovesTheTemporariesAKilledWriteLeftAndNothingElse)
+{
+    TempDir dir;
+    auto folder = dir / "config" / "ca.brenic.palvo";
+    std::filesystem::create_directories(folder / "settings.yaml.Fo1der");
+    auto put = [&](std::string const& name, std::string const& text) { write_file(folder / name, text); };
+    put("settings.yaml", "theme: dark\n");
+    put("settings.yaml.a1B2c3", "theme: light\n");
+    put("settings.yaml.ZZZZZZ", "");
+    put("elsewhere.txt", "kept, the link leads here");
+    // Neither of this exact form nor a regular file: each stays.
+    std::vector<std::string> kept { "settings.yaml.abc12", "settings.yaml.abc1234", "settings.yaml.ab-123",
+        "settings.yml.abc123", "other.yaml.abc123", "settings.yaml.abc123.bak", "Settings.yaml.abc123" };
+    for (auto const& name : kept)
+        put(name, "not ours");
+    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "settings.yaml.L1nk00");
+    std::filesystem::create_symlink(folder / "missing", folder / "settings.yaml.L1nk01");
+
+    shell::fake::FakeApp app { { "Palvo", "palvo", "0.0.0", "ca.brenic.palvo" }, {} };
+    app.set_environment("XDG_CONFIG_HOME", (dir / "config").string());
+    ASSERT_TRUE(init_settings_service(app).has_value());
+
+    std::vector<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    kept.insert(kept.end(),
+        { "elsewhere.txt", "settings.yaml", "settings.yaml.Fo1der", "settings.yaml.L1nk00",
+            "settings.yaml.L1nk01" });
+    std::ranges::sort(kept);
+    EXPECT_EQ(names, kept);
+    EXPECT_EQ(read_file(folder / "settings.yaml"), "theme: dark\n");
+    EXPECT_EQ(read_file(folder / "elsewhere.txt"), "kept, the link leads here");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "settings.yaml.L1nk00"));
+    EXPECT_TRUE(app.state<SettingsService>()->load().has_value());
 }
 
 TEST(InitSettingsService, PassesTheShellsUnknownPathOn)

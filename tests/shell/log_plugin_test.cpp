@@ -8,6 +8,7 @@
 #include "support/case_name.h"
 #include "support/found_value_cases.h"
 #include "support/recording_reply.h"
+#include "support/stub_app.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,44 +24,10 @@ using palvo::testing::read_file;
 using palvo::testing::RecordingReply;
 using palvo::testing::refused_value_cases;
 using palvo::testing::RefusedValueCase;
+using palvo::testing::StubApp;
 using palvo::testing::ValueKind;
 
 constexpr auto march_first = std::chrono::sys_days { std::chrono::year { 2026 } / 3 / 1 } + 8h + 5min + 9s;
-
-// Just enough of an application for the plugin's start: identity and environment.
-class StubApp final : public palvo::shell::App {
-public:
-    explicit StubApp(std::map<std::string, std::string> environment)
-        : m_environment(std::move(environment))
-    { }
-
-    palvo::shell::AppIdentity const& identity() const override { return m_identity; }
-    void post_to_ui_thread(palvo::shell::UiTask) override { }
-    bool is_ui_thread() const override { return true; }
-    palvo::shell::Window* window(std::string_view) override { return nullptr; }
-    std::vector<palvo::shell::Window*> windows() override { return {}; }
-    palvo::Expected<palvo::shell::Window*> create_window(palvo::shell::WindowDefinition const&) override
-    {
-        return std::unexpected(palvo::Error { "no windows here" });
-    }
-    void exit(int) override { }
-
-protected:
-    palvo::Expected<void> emit_impl(std::string_view, std::string) override { return {}; }
-    palvo::Expected<void> emit_to_impl(std::string_view, std::string_view, std::string) override
-    {
-        return {};
-    }
-    std::optional<std::string> environment_variable(char const* name) const override
-    {
-        auto found = m_environment.find(name);
-        return found == m_environment.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    palvo::shell::AppIdentity m_identity { "Palvo", "palvo", "0.1.0", "ca.brenic.palvo" };
-    std::map<std::string, std::string> m_environment;
-};
 
 class LogPluginTest : public ::testing::Test {
 protected:

@@ -3,22 +3,28 @@
 #include "base/unique_fd.h"
 #include "shell/fake/fake_shell.h"
 #include "support/case_name.h"
+#include "support/log_capture.h"
+#include "support/stub_app.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -414,6 +420,39 @@ TEST_F(TwoProcesses, LockHeldWithoutListenerRunsAsAFullInstance)
     ASSERT_EQ(::flock(lock.get(), LOCK_EX | LOCK_NB), 0);
     Probe alone(runtime.path(), folder.path(), {});
     EXPECT_EQ(alone.read_line(), "alone");
+}
+
+// --- the listener thread's own failures ---
+
+TEST(SingleInstanceListener, AFailureInItsBodyIsLoggedAndTheProcessGoesOn)
+{
+    TempDir runtime;
+    // Its UI queue refuses every task, as when posting runs out of memory.
+    palvo::testing::StubApp app { { { "XDG_RUNTIME_DIR", runtime.path().string() } },
+        [](UiTask) { throw std::runtime_error("the UI queue is full"); } };
+    palvo::testing::LogCapture log;
+    SingleInstancePlugin guard { [](App&, std::vector<std::string>, std::string) {}, [](int) {} };
+    ASSERT_TRUE(guard.initialize(app));
+    ASSERT_TRUE(guard.listening());
+
+    auto peer = connect_to(runtime.path() / "ca.brenic.palvo-sic.sock");
+    ASSERT_TRUE(peer);
+    auto payload = "/w|palvo\0"s;
+    ASSERT_TRUE(::send(peer.get(), frame(1542, payload.size(), payload).data(), 8 + payload.size(), 0) > 0);
+    EXPECT_EQ(answer_of(peer.get()), "") << "the listener ended and hung up";
+
+    auto logged = [&] {
+        return std::ranges::any_of(log.records(), [](palvo::testing::LogRecord const& record) {
+            return record.level == palvo::log::Level::Error && record.target == "palvo_shell"
+                && record.message.find("the UI queue is full") != std::string::npos;
+        });
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!logged() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(logged());
+    guard.on_exit(app); // the ended listener is joined; nothing hangs
+    EXPECT_FALSE(std::filesystem::exists(runtime.path() / "ca.brenic.palvo-sic.sock"));
 }
 
 } // namespace

@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -421,6 +425,46 @@ TEST_F(WindowStateTest, AFailedSaveIsIgnored)
     shell->app().exit(0);
     EXPECT_EQ(shell->app().exit_status(), 0);
     EXPECT_EQ(read_file(folder()), "a file where the folder belongs");
+}
+
+// How long the exit's save takes with this many labels of windows that are gone.
+std::chrono::steady_clock::duration save_time(std::size_t labels)
+{
+    TempDir config_home;
+    auto folder = config_home.path() / "ca.brenic.palvo";
+    std::filesystem::create_directories(folder);
+    std::string text = "{";
+    for (std::size_t index = 0; index < labels; ++index)
+        text += fmt::format(R"({}"w{}":{{"width":1,"height":2,"x":3,"y":4,"prev_x":5,"prev_y":6,)"
+                            R"("maximized":false,"visible":true,"decorated":true,"fullscreen":false}})",
+            index == 0 ? "" : ",", index);
+    write_file(folder / ".window-state.json", text + "}");
+
+    AppConfig config;
+    config.identity = { "Palvo", "palvo", "1.0.0", "ca.brenic.palvo" };
+    config.windows = { hidden_window("main") };
+    config.plugins.push_back(std::make_unique<WindowStatePlugin>(
+        StateFlags::All, std::vector<std::string> { "main", "easy-mode" }));
+    FakeShell shell { std::move(config) };
+    shell.app().set_environment("XDG_CONFIG_HOME", config_home.path().string());
+    EXPECT_TRUE(shell.start());
+    auto started = std::chrono::steady_clock::now();
+    shell.app().exit(0);
+    auto took = std::chrono::steady_clock::now() - started;
+
+    auto saved = nlohmann::json::parse(read_file(folder / ".window-state.json"));
+    EXPECT_EQ(saved.size(), labels + 1) << "every record is carried, and the main window's";
+    EXPECT_EQ(saved["w7"]["prev_y"], 6);
+    return took;
+}
+
+TEST(WindowStateSave, ManyLabelsCostTheirNumberNotItsSquare)
+{
+    // Ten times the labels: about ten times the time when linear, a hundred when quadratic.
+    auto small = std::min(save_time(10'000), save_time(10'000));
+    auto large = save_time(100'000);
+    EXPECT_LT(large, small * 40) << "10,000 labels: " << std::chrono::duration<double>(small).count()
+                                 << " s, 100,000: " << std::chrono::duration<double>(large).count() << " s";
 }
 
 struct LoadCase {
