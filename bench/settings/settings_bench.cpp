@@ -4,11 +4,11 @@
 // machine; and a deeply nested text's refusal beside the reading of a valid one. The update is also set
 // beside a bare atomic write of the same bytes, which shows how much of it is the disk's sync rather than our
 // code.
+#include "base/atomic_file.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 #include "settings/settings_file_writer.h"
 #include "settings/settings_service.h"
-#include "shell/atomic_file.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -50,7 +50,7 @@ public:
             throw std::runtime_error("mkdtemp failed");
         m_folder = pattern;
         text = serialize_settings_file(settings_to_file(with_settlements(100))).value();
-        if (!palvo::shell::write_file_atomically(file(), text))
+        if (!palvo::write_file_atomically(file(), text))
             throw std::runtime_error("cannot write the settings file");
     }
     ~BenchFile() { std::filesystem::remove_all(m_folder); }
@@ -146,7 +146,7 @@ void UpdateVsBareAtomicWrite(benchmark::State& state)
     auto other = bench.file().parent_path() / "plain.yaml";
     compare(
         state, [&] { benchmark::DoNotOptimize(service.update({})); },
-        [&] { benchmark::DoNotOptimize(palvo::shell::write_file_atomically(other, bench.text)); });
+        [&] { benchmark::DoNotOptimize(palvo::write_file_atomically(other, bench.text)); });
 }
 BENCHMARK(UpdateVsBareAtomicWrite);
 

@@ -1,4 +1,4 @@
-#include "shell/atomic_file.h"
+#include "base/atomic_file.h"
 #include "shell/fake/fake_shell.h"
 #include "shell/window_state_store.h"
 #include "support/case_name.h"

@@ -5,10 +5,11 @@
 // from a tray host's D-Bus menu call or from the fallback popup.
 #include "shell/gtk/app_indicator_tray.h"
 
+#include "base/atomic_file.h"
 #include "base/log.h"
+#include "base/private_folder.h"
 #include "base/run_guarded.h"
 #include "base/try.h"
-#include "shell/atomic_file.h"
 #include "shell/gtk/g_error_out.h"
 #include "shell/gtk/glib_ptr.h"
 #include "shell/gtk/log_target.h"

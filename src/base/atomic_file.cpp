@@ -1,12 +1,9 @@
 // Writing a small file so that it is either wholly old or wholly new, even across a
 // crash or a power cut: temp file + fsync + rename + fsync of the folder.
-#include "shell/atomic_file.h"
+#include "base/atomic_file.h"
 
-#include "base/private_folder.h"
 #include "base/system_error.h"
 #include "base/unique_fd.h"
-
-#include <fmt/format.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace palvo::shell {
+namespace palvo {
 
 namespace {
 
@@ -46,32 +43,7 @@ private:
 
 } // namespace
 
-std::expected<void, int> write_all_bytes(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        auto written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(errno);
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return {};
-}
-
-Expected<void> create_private_folders(std::filesystem::path const& folder)
-{
-    auto made = make_private_folders(folder);
-    if (made)
-        return {};
-    auto const& failure = made.error();
-    if (failure.errnum == ENOTDIR && failure.path == folder)
-        return std::unexpected(Error { fmt::format("failed to create {}: not a folder", folder.string()) });
-    return std::unexpected(file_step_error(failure));
-}
-
-std::expected<void, FileStepFailure> replace_file_content(
+Expected<void, FileStepFailure> replace_file_content(
     std::filesystem::path const& file, std::string_view content, mode_t mode, WriteBytes const& write)
 {
     std::string pattern = file.string() + ".XXXXXX";
@@ -93,7 +65,7 @@ std::expected<void, FileStepFailure> replace_file_content(
     return {};
 }
 
-std::expected<void, int> sync_folder(std::filesystem::path const& folder)
+Expected<void, int> sync_folder(std::filesystem::path const& folder)
 {
     UniqueFd folder_fd { ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
     if (!folder_fd || ::fsync(folder_fd.get()) != 0)
@@ -111,4 +83,4 @@ Expected<void> write_file_atomically(std::filesystem::path const& file, std::str
     return {};
 }
 
-} // namespace palvo::shell
+} // namespace palvo
