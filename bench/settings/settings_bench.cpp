@@ -5,13 +5,13 @@
 // beside a bare atomic write of the same bytes, which shows how much of it is the disk's sync rather than our
 // code. Last, get_settings (its load and its reply) at 100, 10,000 and 50,000 settlements, each
 // size timed in the same iterations: what ten times the settlements costs, as a ratio.
+#include "base/atomic_file.h"
 #include "settings/settings_commands.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_reader.h"
 #include "settings/settings_file_writer.h"
 #include "settings/settings_json.h"
 #include "settings/settings_service.h"
-#include "shell/atomic_file.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -57,7 +57,7 @@ public:
             throw std::runtime_error("mkdtemp failed");
         m_folder = pattern;
         text = serialize_settings_file(settings_to_file(with_settlements(100))).value();
-        if (!palvo::shell::write_file_atomically(file(), text))
+        if (!palvo::write_file_atomically(file(), text))
             throw std::runtime_error("cannot write the settings file");
     }
     ~BenchFile() { std::filesystem::remove_all(m_folder); }
@@ -153,7 +153,7 @@ void UpdateVsBareAtomicWrite(benchmark::State& state)
     auto other = bench.file().parent_path() / "plain.yaml";
     compare(
         state, [&] { benchmark::DoNotOptimize(service.update({})); },
-        [&] { benchmark::DoNotOptimize(palvo::shell::write_file_atomically(other, bench.text)); });
+        [&] { benchmark::DoNotOptimize(palvo::write_file_atomically(other, bench.text)); });
 }
 BENCHMARK(UpdateVsBareAtomicWrite);
 
@@ -213,7 +213,7 @@ void GetSettingsBySettlementCount(benchmark::State& state)
     for (int count : counts) {
         auto file = folder / fmt::format("settings-{}.yaml", count);
         auto text = serialize_settings_file(settings_to_file(with_only_settlements(count))).value();
-        if (!palvo::shell::write_file_atomically(file, text))
+        if (!palvo::write_file_atomically(file, text))
             throw std::runtime_error("cannot write the settings file");
         services.push_back(std::make_unique<SettingsService>(file));
     }

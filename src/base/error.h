@@ -15,12 +15,13 @@ struct Error {
     { }
 };
 
-// std::expected<T, Error> that may not be dropped unread (libstdc++ 12's is not
-// [[nodiscard]], and an alias cannot carry the attribute). Everything else is
-// std::expected's own: the constructors, the assignments, has_value(), TRY.
-template<typename T> class [[nodiscard]] Expected : public std::expected<T, Error> {
+// std::expected<T, E> that may not be dropped unread (libstdc++ 12's is not
+// [[nodiscard]], and an alias cannot carry the attribute): every layer's result, its
+// own error type the parameter. Everything else is std::expected's own: the
+// constructors, the assignments, has_value(), TRY.
+template<typename T, typename E = Error> class [[nodiscard]] Expected : public std::expected<T, E> {
 public:
-    using Base = std::expected<T, Error>;
+    using Base = std::expected<T, E>;
     using Base::Base;
     using Base::operator=;
 

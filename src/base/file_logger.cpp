@@ -11,6 +11,7 @@
 #include "base/private_folder.h"
 #include "base/system_error.h"
 #include "base/try.h"
+#include "base/write_all.h"
 
 #include <fmt/format.h>
 
@@ -212,17 +213,10 @@ Expected<void> FileLogger::prune(std::size_t keep) const
 
 Expected<void> FileLogger::append(FileState& state, std::string_view line) const
 {
-    while (!line.empty()) {
-        auto written = ::write(state.file.get(), line.data(), line.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(Error { fmt::format(
-                "failed to write log file {}: {}", m_current_file.string(), errno_message(errno)) });
-        }
-        state.size += static_cast<std::uint64_t>(written);
-        line.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (auto written = write_all_bytes(state.file.get(), line); !written)
+        return std::unexpected(Error { fmt::format(
+            "failed to write log file {}: {}", m_current_file.string(), errno_message(written.error())) });
+    state.size += line.size();
     return {};
 }
 

@@ -16,7 +16,7 @@ bool is_missing(int errnum)
     return errnum == ENOENT || errnum == ENOTDIR;
 }
 
-std::expected<std::string, int> read_bounded(int fd)
+Expected<std::string, int> read_bounded(int fd)
 {
     std::string content;
     char buffer[16384];
@@ -36,7 +36,7 @@ std::expected<std::string, int> read_bounded(int fd)
     }
 }
 
-std::expected<UniqueFd, int> open_any_file(std::filesystem::path const& path)
+Expected<UniqueFd, int> open_any_file(std::filesystem::path const& path)
 {
     UniqueFd fd { ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) };
     if (!fd)
@@ -44,7 +44,7 @@ std::expected<UniqueFd, int> open_any_file(std::filesystem::path const& path)
     return fd;
 }
 
-std::expected<std::optional<std::string>, int> read_opened(std::expected<UniqueFd, int> opened)
+Expected<std::optional<std::string>, int> read_opened(Expected<UniqueFd, int> opened)
 {
     if (!opened) {
         if (is_missing(opened.error()))
@@ -59,7 +59,7 @@ std::expected<std::optional<std::string>, int> read_opened(std::expected<UniqueF
 
 } // namespace
 
-std::expected<UniqueFd, int> open_regular_file(std::filesystem::path const& path, int flags, mode_t mode)
+Expected<UniqueFd, int> open_regular_file(std::filesystem::path const& path, int flags, mode_t mode)
 {
     UniqueFd fd { ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode) };
     if (!fd)
@@ -74,12 +74,12 @@ std::expected<UniqueFd, int> open_regular_file(std::filesystem::path const& path
     return fd;
 }
 
-std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const& path)
+Expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const& path)
 {
     return read_opened(open_any_file(path));
 }
 
-std::expected<std::optional<std::string>, int> read_regular_file(std::filesystem::path const& path)
+Expected<std::optional<std::string>, int> read_regular_file(std::filesystem::path const& path)
 {
     return read_opened(open_regular_file(path, O_RDONLY));
 }

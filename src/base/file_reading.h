@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/error.h"
 #include "base/unique_fd.h"
 
 #include <cstddef>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,14 +23,14 @@ inline constexpr std::size_t max_read_file_nesting = 128;
 // Opens the file with these flags (O_CLOEXEC and O_NONBLOCK are added, so a FIFO
 // at the path cannot hang the caller) and keeps it only when it is a regular file,
 // links followed: a folder fails with EISDIR, any other kind with EPERM.
-std::expected<UniqueFd, int> open_regular_file(std::filesystem::path const&, int flags, mode_t mode = 0);
+Expected<UniqueFd, int> open_regular_file(std::filesystem::path const&, int flags, mode_t mode = 0);
 
 // The whole content of a file of any kind, opened without blocking; nullopt when it
 // or a folder on its path does not exist (ENOENT, ENOTDIR). A folder at the path
 // fails with EISDIR, more than max_read_file_bytes with EFBIG.
-std::expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const&);
+Expected<std::optional<std::string>, int> read_whole_file(std::filesystem::path const&);
 
 // The same for a regular file only; any other kind fails as open_regular_file says.
-std::expected<std::optional<std::string>, int> read_regular_file(std::filesystem::path const&);
+Expected<std::optional<std::string>, int> read_regular_file(std::filesystem::path const&);
 
 } // namespace palvo

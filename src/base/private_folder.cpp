@@ -2,12 +2,16 @@
 // user's alone, so every folder made on the way to it is 0700.
 #include "base/private_folder.h"
 
+#include "base/system_error.h"
+
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <sys/stat.h>
 
 namespace palvo {
 
-std::expected<void, FileStepFailure> make_private_folders(std::filesystem::path const& folder)
+Expected<void, FileStepFailure> make_private_folders(std::filesystem::path const& folder)
 {
     std::filesystem::path partial;
     for (auto const& part : folder) {
@@ -21,6 +25,17 @@ std::expected<void, FileStepFailure> make_private_folders(std::filesystem::path 
     if (!S_ISDIR(info.st_mode))
         return std::unexpected(FileStepFailure { "create", folder, ENOTDIR });
     return {};
+}
+
+Expected<void> create_private_folders(std::filesystem::path const& folder)
+{
+    auto made = make_private_folders(folder);
+    if (made)
+        return {};
+    auto const& failure = made.error();
+    if (failure.errnum == ENOTDIR && failure.path == folder)
+        return std::unexpected(Error { fmt::format("failed to create {}: not a folder", folder.string()) });
+    return std::unexpected(file_step_error(failure));
 }
 
 } // namespace palvo

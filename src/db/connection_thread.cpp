@@ -8,8 +8,7 @@
 
 #include "base/run_guarded.h"
 #include "db/log_target.h"
-
-#include <fmt/format.h>
+#include "wire/messages.h"
 
 namespace palvo::db {
 
@@ -28,8 +27,7 @@ Result<std::unique_ptr<ConnectionThread>> ConnectionThread::open(
                 self->thread_body(std::move(file), std::move(options));
             });
     } catch (...) {
-        return std::unexpected(
-            DatabaseError::other(fmt::format("internal error: {}", current_exception_text())));
+        return std::unexpected(DatabaseError::other(wire::internal_error(current_exception_text())));
     }
     std::unique_lock lock { worker->m_mutex };
     worker->m_changed.wait(lock, [&] { return worker->m_opened || worker->m_failure; });
@@ -94,7 +92,7 @@ void ConnectionThread::thread_body(std::filesystem::path file, ConnectionOptions
     {
         std::lock_guard lock { m_mutex };
         if (!m_opened && !m_failure)
-            m_failure = DatabaseError::other("internal error: opening the database connection failed");
+            m_failure = DatabaseError::other(wire::internal_error("opening the database connection failed"));
     }
     m_changed.notify_all();
     if (!connection)
@@ -112,8 +110,7 @@ void ConnectionThread::thread_body(std::filesystem::path file, ConnectionOptions
                 job.call(job.context, *connection);
             } catch (...) {
                 try {
-                    thrown
-                        = DatabaseError::other(fmt::format("internal error: {}", current_exception_text()));
+                    thrown = DatabaseError::other(wire::internal_error(current_exception_text()));
                 } catch (...) {
                     thrown = DatabaseError {};
                 }

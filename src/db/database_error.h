@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 
-#include <expected>
 #include <string>
 #include <utility>
 
@@ -26,6 +25,6 @@ struct DatabaseError {
     bool operator==(DatabaseError const&) const = default;
 };
 
-template<typename T> using Result = std::expected<T, DatabaseError>;
+template<typename T> using Result = Expected<T, DatabaseError>;
 
 } // namespace palvo::db

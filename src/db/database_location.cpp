@@ -1,12 +1,11 @@
 // Where the database file lives, and making its folder.
 #include "db/database_location.h"
 
+#include "base/private_folder.h"
 #include "base/try.h"
 #include "shell/app.h"
 
-#include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace palvo::db {
 
@@ -18,18 +17,8 @@ Expected<std::filesystem::path> database_path(shell::App const& app)
 
 Expected<void> create_private_folder(std::filesystem::path const& folder)
 {
-    std::filesystem::path partial;
-    for (auto const& part : folder) {
-        partial /= part;
-        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST)
-            continue;
-        return std::unexpected(Error { std::strerror(errno) });
-    }
-    struct stat info { };
-    if (::stat(folder.c_str(), &info) != 0)
-        return std::unexpected(Error { std::strerror(errno) });
-    if (!S_ISDIR(info.st_mode))
-        return std::unexpected(Error { std::strerror(ENOTDIR) });
+    if (auto made = make_private_folders(folder); !made)
+        return std::unexpected(Error { std::strerror(made.error().errnum) });
     return {};
 }
 

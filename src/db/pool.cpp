@@ -18,8 +18,7 @@
 #include "base/try.h"
 #include "db/connection_thread.h"
 #include "db/log_target.h"
-
-#include <fmt/format.h>
+#include "wire/messages.h"
 
 #include <algorithm>
 #include <utility>
@@ -32,8 +31,7 @@ Result<std::shared_ptr<Pool>> Pool::connect(std::filesystem::path file, PoolOpti
     try {
         pool = std::make_shared<Pool>(Passkey {}, std::move(file), std::move(options));
     } catch (...) {
-        return std::unexpected(
-            DatabaseError::other(fmt::format("internal error: {}", current_exception_text())));
+        return std::unexpected(DatabaseError::other(wire::internal_error(current_exception_text())));
     }
     auto first = pool->acquire();
     if (!first)

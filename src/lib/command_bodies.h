@@ -7,7 +7,6 @@
 #include "windows/easy_mode_snapshot.h"
 
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,8 +32,8 @@ struct CommandBodies {
     using Service = settings::SettingsService;
     using Point = settings::EasyModePhysicalPoint;
     using Snapshot = windows::EasyModeControllerSnapshot;
-    template<typename T> using TaskAnswer = std::expected<T, tasks::TaskCommandError>;
-    template<typename T> using ProjectAnswer = std::expected<T, projects::ProjectCommandError>;
+    template<typename T> using TaskAnswer = Expected<T, tasks::TaskCommandError>;
+    template<typename T> using ProjectAnswer = Expected<T, projects::ProjectCommandError>;
 
     std::function<std::string(std::string)> greet;
     std::function<Expected<void>(App&)> show_main_window;

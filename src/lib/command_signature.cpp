@@ -56,7 +56,7 @@ template<typename T> struct ResultDescription<Expected<T>> {
         return result_of(r, std::move(ok), wire::describe_text(r));
     }
 };
-template<typename T, typename E> struct ResultDescription<std::expected<T, E>> {
+template<typename T, typename E> struct ResultDescription<Expected<T, E>> {
     static TypeDescription describe(TypeRegistry& r)
     {
         auto ok = Describe<T>::describe(r);

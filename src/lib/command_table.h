@@ -55,7 +55,7 @@ template<typename T> struct PageArg {
     using Value = T;
 };
 
-inline std::expected<shell::App*, wire::Rejection> supply(AppParam const&, CallContext const& call)
+inline Expected<shell::App*, wire::Rejection> supply(AppParam const&, CallContext const& call)
 {
     if (!call.app)
         return std::unexpected(wire::Rejection::text(wire::internal_error("no application handle")));
@@ -63,7 +63,7 @@ inline std::expected<shell::App*, wire::Rejection> supply(AppParam const&, CallC
 }
 
 template<typename State>
-std::expected<State*, wire::Rejection> supply(StateParam<State> const& param, CallContext const& call)
+Expected<State*, wire::Rejection> supply(StateParam<State> const& param, CallContext const& call)
 {
     State* state = call.app ? call.app->template state<State>() : nullptr;
     if (!state)

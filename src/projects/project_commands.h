@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/error.h"
 #include "projects/project.h"
 
-#include <expected>
 #include <functional>
 #include <vector>
 
@@ -24,7 +24,7 @@ class SettingsService;
 // call answers its ProjectCommandError and emits nothing.
 namespace palvo::projects {
 
-template<typename T> using ProjectAnswer = std::expected<T, ProjectCommandError>;
+template<typename T> using ProjectAnswer = Expected<T, ProjectCommandError>;
 
 // Trims and checks the name, then in one transaction inserts the row, reads it back
 // and appends its id to the stored order; emits projects-changed.

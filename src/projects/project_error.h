@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/error.h"
 #include "db/database_error.h"
 #include "projects/project.h"
 #include "settings/settings_error.h"
 
-#include <expected>
 #include <string>
 #include <variant>
 
@@ -50,7 +50,7 @@ private:
     Value m_value;
 };
 
-template<typename T> using ProjectResult = std::expected<T, ProjectError>;
+template<typename T> using ProjectResult = Expected<T, ProjectError>;
 
 // validation: the text unchanged; not found: "project {} was not found"; settings:
 // "settings error: {}" around the settings error's text; database: "database error: {}"

@@ -2,10 +2,11 @@
 // write left next to the file cleared away; the file itself is not read here.
 #include "settings/init_settings_service.h"
 
+#include "base/atomic_file.h"
 #include "base/try.h"
+#include "settings/log_target.h"
 #include "settings/settings_service.h"
 #include "shell/app.h"
-#include "shell/atomic_file.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace palvo::settings {
 Expected<void> init_settings_service(shell::App& app)
 {
     auto folder = TRY(app.roaming_data_folder());
-    shell::remove_leftover_temporaries(folder / "settings.yaml");
+    remove_leftover_temporaries(folder / "settings.yaml", log_target);
     app.manage(std::make_shared<SettingsService>(folder / "settings.yaml"));
     return {};
 }

@@ -8,12 +8,12 @@
 
 namespace palvo::settings {
 
-std::expected<Settings, SettingsError> load_settings_file(SettingsService& service)
+Expected<Settings, SettingsError> load_settings_file(SettingsService& service)
 {
     return service.load();
 }
 
-std::expected<Settings, SettingsError> update_settings_file(SettingsService& service, SettingsUpdate update)
+Expected<Settings, SettingsError> update_settings_file(SettingsService& service, SettingsUpdate update)
 {
     return service.update(std::move(update));
 }

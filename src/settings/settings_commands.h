@@ -5,7 +5,6 @@
 #include "settings/settings_error.h"
 
 #include <cstdint>
-#include <expected>
 
 namespace palvo::shell {
 class App;
@@ -16,11 +15,11 @@ namespace palvo::settings {
 class SettingsService;
 
 // The current preferences, or the settings error (the defaults when no file exists).
-std::expected<Settings, SettingsError> load_settings_file(SettingsService&);
+Expected<Settings, SettingsError> load_settings_file(SettingsService&);
 
 // Loads, applies the present fields (opacity clamped), rewrites the whole file and
 // returns the new preferences as saved.
-std::expected<Settings, SettingsError> update_settings_file(SettingsService&, SettingsUpdate);
+Expected<Settings, SettingsError> update_settings_file(SettingsService&, SettingsUpdate);
 
 // UI thread (the dispatcher runs these synchronously). A failure's text is the
 // settings error's text.

@@ -15,13 +15,13 @@
 namespace palvo::settings {
 
 SettingsFileAccess::SettingsFileAccess(
-    Key, std::filesystem::path file, shell::WriteBytes write, std::atomic<std::uint64_t>& writes)
+    Key, std::filesystem::path file, WriteBytes write, std::atomic<std::uint64_t>& writes)
     : m_file(std::move(file))
     , m_write(std::move(write))
     , m_writes(writes)
 { }
 
-std::expected<Settings, SettingsError> SettingsFileAccess::load() const
+Expected<Settings, SettingsError> SettingsFileAccess::load() const
 {
     auto content = read_whole_file(m_file);
     if (!content)
@@ -39,12 +39,12 @@ std::expected<Settings, SettingsError> SettingsFileAccess::load() const
     return std::move(*settings);
 }
 
-std::expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate update)
+Expected<Settings, SettingsError> SettingsFileAccess::update(SettingsUpdate update)
 {
     return this->update(TRY(load()), std::move(update));
 }
 
-std::expected<Settings, SettingsError> SettingsFileAccess::update(Settings settings, SettingsUpdate update)
+Expected<Settings, SettingsError> SettingsFileAccess::update(Settings settings, SettingsUpdate update)
 {
     apply_settings_update(settings, std::move(update));
 

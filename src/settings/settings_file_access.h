@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/error.h"
 #include "settings/settings.h"
 #include "settings/settings_error.h"
 #include "settings/settings_file_system.h"
 
 #include <atomic>
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 
 namespace palvo::settings {
@@ -23,8 +23,7 @@ public:
     };
 
     // `writes` is the service's count of successful writes; this access adds to it.
-    SettingsFileAccess(
-        Key, std::filesystem::path file, shell::WriteBytes write, std::atomic<std::uint64_t>& writes);
+    SettingsFileAccess(Key, std::filesystem::path file, WriteBytes write, std::atomic<std::uint64_t>& writes);
     SettingsFileAccess(SettingsFileAccess const&) = delete;
     SettingsFileAccess& operator=(SettingsFileAccess const&) = delete;
 
@@ -32,14 +31,14 @@ public:
 
     // The current preferences; the defaults when the file or its folder is missing,
     // or the file is blank. Creates nothing.
-    std::expected<Settings, SettingsError> load() const;
+    Expected<Settings, SettingsError> load() const;
 
     // Loads, applies the present fields and rewrites the whole file; returns what
     // was saved. A failed load writes nothing, so a malformed file stays as it is.
-    std::expected<Settings, SettingsError> update(SettingsUpdate);
+    Expected<Settings, SettingsError> update(SettingsUpdate);
     // The same over the settings this holder loaded earlier in the same hold, so that a
     // read-modify-write reads the file once.
-    std::expected<Settings, SettingsError> update(Settings loaded, SettingsUpdate);
+    Expected<Settings, SettingsError> update(Settings loaded, SettingsUpdate);
 
     // How many updates have rewritten the file since the service was made. Under the
     // lock it cannot move, so a holder compares it with a count read earlier.
@@ -47,7 +46,7 @@ public:
 
 private:
     std::filesystem::path m_file;
-    shell::WriteBytes m_write;
+    WriteBytes m_write;
     std::atomic<std::uint64_t>& m_writes;
 };
 

@@ -23,11 +23,11 @@ std::unexpected<int> last_error()
 
 } // namespace
 
-std::expected<void, int> check_file_writable(std::filesystem::path const& path)
+Expected<void, int> check_file_writable(std::filesystem::path const& path)
 {
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? std::expected<void, int> {} : last_error();
+        return errno == ENOENT ? Expected<void, int> {} : last_error();
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return std::unexpected(EACCES);
     UniqueFd probe { ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK) };
@@ -36,14 +36,14 @@ std::expected<void, int> check_file_writable(std::filesystem::path const& path)
     return {};
 }
 
-std::expected<std::filesystem::path, int> replacement_target(std::filesystem::path const& path)
+Expected<std::filesystem::path, int> replacement_target(std::filesystem::path const& path)
 {
     constexpr int most_links = 40; // as the kernel allows when it follows a path
     auto target = path;
     for (int links = 0;; ++links) {
         struct stat info { };
         if (::lstat(target.c_str(), &info) != 0)
-            return errno == ENOENT ? std::expected<std::filesystem::path, int> { target } : last_error();
+            return errno == ENOENT ? Expected<std::filesystem::path, int> { target } : last_error();
         if (S_ISREG(info.st_mode))
             return target;
         if (S_ISDIR(info.st_mode))
@@ -60,13 +60,13 @@ std::expected<std::filesystem::path, int> replacement_target(std::filesystem::pa
     }
 }
 
-std::expected<void, int> replace_settings_file(
-    std::filesystem::path const& target, std::string_view content, shell::WriteBytes const& write)
+Expected<void, int> replace_settings_file(
+    std::filesystem::path const& target, std::string_view content, WriteBytes const& write)
 {
-    if (auto replaced = shell::replace_file_content(target, content, 0600, write); !replaced)
+    if (auto replaced = replace_file_content(target, content, 0600, write); !replaced)
         return std::unexpected(replaced.error().errnum);
     auto folder = target.parent_path();
-    if (auto synced = shell::sync_folder(folder); !synced)
+    if (auto synced = sync_folder(folder); !synced)
         log::warn(log_target, "Failed to sync settings folder {}: {}", folder.string(),
             os_error_text(synced.error()));
     return {};

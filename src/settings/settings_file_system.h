@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/atomic_file.h"
+#include "base/atomic_file.h"
+#include "base/error.h"
 
-#include <expected>
 #include <filesystem>
 #include <string_view>
 
@@ -15,18 +15,18 @@ namespace palvo::settings {
 // lead (so that the links stay), when that is a regular file or nothing yet.
 // Anything else would be replaced by a regular file: a folder fails with EISDIR,
 // a device, FIFO or socket with EPERM, a loop of links with ELOOP.
-std::expected<std::filesystem::path, int> replacement_target(std::filesystem::path const&);
+Expected<std::filesystem::path, int> replacement_target(std::filesystem::path const&);
 
 // Fails with EACCES when the existing file may not be written (no write bit at
 // all, which binds even a superuser here, or the system refuses to open it for
 // writing); a missing file is fine. Renaming over the file would not ask.
-std::expected<void, int> check_file_writable(std::filesystem::path const&);
+Expected<void, int> check_file_writable(std::filesystem::path const&);
 
 // Replaces the file's content as one step with a 0600 file; the caller passes
 // the replacement_target. On failure the old file is untouched
 // and no temporary file remains; a failed folder flush after the rename is only
 // logged, since the new content is in place by then.
-std::expected<void, int> replace_settings_file(
-    std::filesystem::path const&, std::string_view content, shell::WriteBytes const& write);
+Expected<void, int> replace_settings_file(
+    std::filesystem::path const&, std::string_view content, WriteBytes const& write);
 
 } // namespace palvo::settings

@@ -6,17 +6,17 @@
 
 namespace palvo::settings {
 
-SettingsService::SettingsService(std::filesystem::path file, shell::WriteBytes write)
+SettingsService::SettingsService(std::filesystem::path file, WriteBytes write)
     : m_path(file)
     , m_file(SettingsFileAccess::Key {}, std::move(file), std::move(write), m_writes)
 { }
 
-std::expected<Settings, SettingsError> SettingsService::load()
+Expected<Settings, SettingsError> SettingsService::load()
 {
     return with_locked_settings([](SettingsFileAccess& file) { return file.load(); });
 }
 
-std::expected<Settings, SettingsError> SettingsService::update(SettingsUpdate update)
+Expected<Settings, SettingsError> SettingsService::update(SettingsUpdate update)
 {
     return with_locked_settings([&](SettingsFileAccess& file) { return file.update(std::move(update)); });
 }

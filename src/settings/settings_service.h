@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <utility>
 
@@ -22,7 +21,7 @@ namespace palvo::settings {
 class SettingsService {
 public:
     // `write` writes the new file's bytes; tests pass one that fails.
-    explicit SettingsService(std::filesystem::path file, shell::WriteBytes write = shell::write_all_bytes);
+    explicit SettingsService(std::filesystem::path file, WriteBytes write = write_all_bytes);
 
     std::filesystem::path const& file() const { return m_path; }
 
@@ -31,8 +30,8 @@ public:
     // anyone has written the file meanwhile (SettingsFileAccess::write_count).
     std::uint64_t write_count() const { return m_writes.load(std::memory_order_relaxed); }
 
-    std::expected<Settings, SettingsError> load();
-    std::expected<Settings, SettingsError> update(SettingsUpdate);
+    Expected<Settings, SettingsError> load();
+    Expected<Settings, SettingsError> update(SettingsUpdate);
 
     // The easy-mode part: the save writes only the recency list, the settlements
     // and the visibility mode, leaving the rest as the file holds it then.

@@ -1,8 +1,8 @@
 // What every shell does alike: event-name checks and the per-user folders.
 #include "shell/app.h"
 
+#include "base/private_folder.h"
 #include "base/try.h"
-#include "shell/atomic_file.h"
 
 #include <fmt/format.h>
 
@@ -110,22 +110,29 @@ bool App::remove_window_subclass(NativeHandle, std::uint64_t)
     return false;
 }
 
-Expected<std::filesystem::path> App::local_data_folder() const
+Expected<std::filesystem::path> App::user_folder(
+    char const* variable, std::filesystem::path const& under_home) const
 {
-    if (auto folder = absolute_folder(environment_variable("XDG_DATA_HOME")))
+    if (auto folder = absolute_folder(environment_variable(variable)))
         return *folder / identity().identifier;
     if (auto home = absolute_folder(environment_variable("HOME")))
-        return *home / ".local" / "share" / identity().identifier;
+        return *home / under_home / identity().identifier;
     return std::unexpected(unknown_path());
+}
+
+Expected<std::filesystem::path> App::local_data_folder() const
+{
+    return user_folder("XDG_DATA_HOME", ".local/share");
 }
 
 Expected<std::filesystem::path> App::roaming_data_folder() const
 {
-    if (auto folder = absolute_folder(environment_variable("XDG_CONFIG_HOME")))
-        return *folder / identity().identifier;
-    if (auto home = absolute_folder(environment_variable("HOME")))
-        return *home / ".config" / identity().identifier;
-    return std::unexpected(unknown_path());
+    return user_folder("XDG_CONFIG_HOME", ".config");
+}
+
+Expected<std::filesystem::path> App::cache_folder() const
+{
+    return user_folder("XDG_CACHE_HOME", ".cache");
 }
 
 Expected<std::filesystem::path> App::runtime_folder() const
@@ -135,13 +142,8 @@ Expected<std::filesystem::path> App::runtime_folder() const
     if (auto folder = absolute_folder(environment_variable("XDG_RUNTIME_DIR"));
         folder && is_own_folder(*folder))
         return *folder;
-    auto cache = absolute_folder(environment_variable("XDG_CACHE_HOME"));
-    if (!cache) {
-        if (auto home = absolute_folder(environment_variable("HOME")))
-            cache = *home / ".cache";
-    }
-    if (cache)
-        return private_folder(*cache / identity().identifier / "runtime");
+    if (auto cache = cache_folder())
+        return private_folder(*cache / "runtime");
     return private_folder(fmt::format("/tmp/{}-{}", identity().identifier, ::getuid()));
 }
 

@@ -72,6 +72,8 @@ public:
     // The per-user folders of this application, looked up without creating them.
     Expected<std::filesystem::path> local_data_folder() const;
     Expected<std::filesystem::path> roaming_data_folder() const;
+    // $XDG_CACHE_HOME/<identifier> (an absolute value only), else ~/.cache/<identifier>.
+    Expected<std::filesystem::path> cache_folder() const;
     // Where the single-instance lock and socket live (created 0700 when needed).
     Expected<std::filesystem::path> runtime_folder() const;
 
@@ -104,6 +106,11 @@ protected:
     virtual std::optional<std::string> environment_variable(char const* name) const = 0;
 
 private:
+    // $<variable>/<identifier> for an absolute value, else $HOME/<under_home>/<identifier>;
+    // "unknown path" with neither.
+    Expected<std::filesystem::path> user_folder(
+        char const* variable, std::filesystem::path const& under_home) const;
+
     using StateMap = std::map<std::type_index, std::shared_ptr<void>>;
     Locked<StateMap> m_state;
     std::shared_ptr<UiPoster> m_poster;

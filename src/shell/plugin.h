@@ -2,7 +2,9 @@
 
 #include "base/error.h"
 
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace palvo::shell {
 
@@ -31,5 +33,8 @@ public:
     // plugin answers it and returns true, or returns false for a command it lacks.
     virtual bool handle_command(std::string_view /*command*/, Invocation&) { return false; }
 };
+
+// The plugins in their order, as the router and the start-up take them.
+std::vector<Plugin*> plugin_list(std::vector<std::unique_ptr<Plugin>> const&);
 
 } // namespace palvo::shell

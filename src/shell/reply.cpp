@@ -2,6 +2,7 @@
 #include "shell/reply.h"
 
 #include "base/log.h"
+#include "wire/messages.h"
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +45,7 @@ void Reply::abandon()
         return;
     // Logged under the command layer's target, where the call went unanswered.
     log::error("palvo_lib", "a command call ended without an answer");
-    reject_text("internal error: no answer");
+    reject_text(wire::internal_error("no answer"));
 }
 
 } // namespace palvo::shell

@@ -11,11 +11,12 @@
 // is x/y again when the window manager's move arrives after the restore.
 #include "shell/window_state_store.h"
 
+#include "base/atomic_file.h"
 #include "base/file_reading.h"
 #include "base/log.h"
+#include "base/private_folder.h"
 #include "base/try.h"
 #include "shell/app.h"
-#include "shell/atomic_file.h"
 #include "shell/log_target.h"
 #include "shell/window.h"
 

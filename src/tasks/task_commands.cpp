@@ -45,7 +45,7 @@ enum class Announce {
     TasksAndProjects,
 };
 
-std::expected<Task, TaskCommandError> answer(shell::App& app, TaskResult<Task> task, Announce announce)
+Expected<Task, TaskCommandError> answer(shell::App& app, TaskResult<Task> task, Announce announce)
 {
     if (!task)
         return std::unexpected(task_error_to_command_error(task.error()));
@@ -134,12 +134,12 @@ TaskResult<Task> change_column(db::Pool& pool, TaskId id, db::SqlText statement)
 
 } // namespace
 
-std::expected<Task, TaskCommandError> create_task(shell::App& app, db::Pool& database, CreateTaskInput input)
+Expected<Task, TaskCommandError> create_task(shell::App& app, db::Pool& database, CreateTaskInput input)
 {
     return answer(app, create(database, std::move(input)), Announce::TasksAndProjects);
 }
 
-std::expected<Task, TaskCommandError> get_task(db::Pool& database, TaskId id)
+Expected<Task, TaskCommandError> get_task(db::Pool& database, TaskId id)
 {
     auto task = get_task_by_id(database, id);
     if (!task)
@@ -147,30 +147,30 @@ std::expected<Task, TaskCommandError> get_task(db::Pool& database, TaskId id)
     return std::move(*task);
 }
 
-std::expected<Task, TaskCommandError> update_task(
+Expected<Task, TaskCommandError> update_task(
     shell::App& app, db::Pool& database, TaskId id, UpdateTaskInput input)
 {
     return answer(app, update(database, id, std::move(input)), Announce::TasksAndProjects);
 }
 
-std::expected<Task, TaskCommandError> set_task_completed(
+Expected<Task, TaskCommandError> set_task_completed(
     shell::App& app, db::Pool& database, TaskId id, bool completed)
 {
     auto task = change_column(database, id, completed ? complete_statement : reopen_statement);
     return answer(app, std::move(task), Announce::Tasks);
 }
 
-std::expected<Task, TaskCommandError> delete_task(shell::App& app, db::Pool& database, TaskId id)
+Expected<Task, TaskCommandError> delete_task(shell::App& app, db::Pool& database, TaskId id)
 {
     return answer(app, change_column(database, id, delete_statement), Announce::TasksAndProjects);
 }
 
-std::expected<Task, TaskCommandError> restore_task(shell::App& app, db::Pool& database, TaskId id)
+Expected<Task, TaskCommandError> restore_task(shell::App& app, db::Pool& database, TaskId id)
 {
     return answer(app, change_column(database, id, restore_statement), Announce::TasksAndProjects);
 }
 
-std::expected<std::vector<Task>, TaskCommandError> list_tasks(db::Pool& database, TaskFilters filters)
+Expected<std::vector<Task>, TaskCommandError> list_tasks(db::Pool& database, TaskFilters filters)
 {
     auto tasks = query_tasks(database, filters);
     if (!tasks)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/error.h"
 #include "tasks/task.h"
 
-#include <expected>
 #include <vector>
 
 namespace palvo::shell {
@@ -21,25 +21,25 @@ namespace palvo::tasks {
 
 // Checks the title, then in one transaction the projects and the priority, inserts the
 // task and its memberships; emits tasks-changed, then projects-changed.
-std::expected<Task, TaskCommandError> create_task(shell::App& app, db::Pool& database, CreateTaskInput input);
+Expected<Task, TaskCommandError> create_task(shell::App& app, db::Pool& database, CreateTaskInput input);
 
-std::expected<Task, TaskCommandError> get_task(db::Pool& database, TaskId id);
+Expected<Task, TaskCommandError> get_task(db::Pool& database, TaskId id);
 
 // Checks the title and the priority, then in one transaction the projects, replaces
 // every editable field and the memberships; emits tasks-changed, then projects-changed.
-std::expected<Task, TaskCommandError> update_task(
+Expected<Task, TaskCommandError> update_task(
     shell::App& app, db::Pool& database, TaskId id, UpdateTaskInput input);
 
 // Sets (keeping an earlier instant) or clears the completion instant; emits tasks-changed.
-std::expected<Task, TaskCommandError> set_task_completed(
+Expected<Task, TaskCommandError> set_task_completed(
     shell::App& app, db::Pool& database, TaskId id, bool completed);
 
 // Soft-deletes (keeping an earlier instant); emits tasks-changed, then projects-changed.
-std::expected<Task, TaskCommandError> delete_task(shell::App& app, db::Pool& database, TaskId id);
+Expected<Task, TaskCommandError> delete_task(shell::App& app, db::Pool& database, TaskId id);
 
 // Clears the deletion instant; emits tasks-changed, then projects-changed.
-std::expected<Task, TaskCommandError> restore_task(shell::App& app, db::Pool& database, TaskId id);
+Expected<Task, TaskCommandError> restore_task(shell::App& app, db::Pool& database, TaskId id);
 
-std::expected<std::vector<Task>, TaskCommandError> list_tasks(db::Pool& database, TaskFilters filters);
+Expected<std::vector<Task>, TaskCommandError> list_tasks(db::Pool& database, TaskFilters filters);
 
 } // namespace palvo::tasks

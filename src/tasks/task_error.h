@@ -46,7 +46,7 @@ private:
     std::variant<Validation, NotFound, db::DatabaseError> m_value;
 };
 
-template<typename T> using TaskResult = std::expected<T, TaskError>;
+template<typename T> using TaskResult = Expected<T, TaskError>;
 
 // validation: the text unchanged; not found: "task {} was not found"; database:
 // "database error: {}" around the pool's text.

@@ -12,6 +12,7 @@
 #include "windows/desktop_attachment.h"
 
 #include "base/log.h"
+#include "base/saturate.h"
 #include "base/try.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
@@ -120,7 +121,7 @@ Expected<void> apply_mode(shell::App& app, shell::Window& window, EasyModeVisibi
 
 std::int32_t corner_radius(double scale)
 {
-    return to_int(scale * default_radius);
+    return round_to_i32(scale * default_radius);
 }
 
 Expected<void> show_without_activation(shell::Desktop& desktop, shell::NativeHandle handle)

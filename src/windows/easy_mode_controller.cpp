@@ -14,6 +14,7 @@
 // move_for_drag moves the window and changes nothing stored.
 #include "windows/easy_mode_controller.h"
 
+#include "base/saturate.h"
 #include "base/try.h"
 #include "settings/settings_service.h"
 #include "shell/app.h"

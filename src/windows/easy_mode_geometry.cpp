@@ -4,17 +4,16 @@
 // point at either end of the i32 range never wraps onto the opposite edge.
 #include "windows/easy_mode_geometry.h"
 
+#include "base/saturate.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace palvo::windows {
 
 namespace {
 
-constexpr std::int64_t i32_min = std::numeric_limits<std::int32_t>::min();
-constexpr std::int64_t i32_max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t half_expanded_width = 180;
 
 // Indexed by the edge in its declaration order, no edge fifth.
@@ -33,7 +32,7 @@ struct LogicalArea {
 LogicalArea logical_area(MonitorDescription const& monitor)
 {
     double s = usable_scale(monitor.scale);
-    return { to_int(monitor.width / s), to_int(monitor.height / s) };
+    return { round_to_i32(monitor.width / s), round_to_i32(monitor.height / s) };
 }
 
 // A window of `size` put against the edge (or left where it is with none), the
@@ -58,23 +57,6 @@ EasyModeLogicalPoint pin(
 
 } // namespace
 
-std::int32_t to_int(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    double rounded = std::round(value);
-    if (rounded <= static_cast<double>(i32_min))
-        return static_cast<std::int32_t>(i32_min);
-    if (rounded >= static_cast<double>(i32_max))
-        return static_cast<std::int32_t>(i32_max);
-    return static_cast<std::int32_t>(rounded);
-}
-
-std::int32_t saturate_i32(std::int64_t value)
-{
-    return static_cast<std::int32_t>(std::clamp(value, i32_min, i32_max));
-}
-
 double usable_scale(double scale)
 {
     return std::isfinite(scale) && scale > 0 ? scale : 1.0;
@@ -96,8 +78,8 @@ EasyModeSettlement nearest_settlement_edge(MonitorDescription const& monitor, Ea
 {
     double s = usable_scale(monitor.scale);
     auto area = logical_area(monitor);
-    std::int64_t lx = to_int(static_cast<double>(std::int64_t(position.x) - monitor.x) / s);
-    std::int64_t ly = to_int(static_cast<double>(std::int64_t(position.y) - monitor.y) / s);
+    std::int64_t lx = round_to_i32(static_cast<double>(std::int64_t(position.x) - monitor.x) / s);
+    std::int64_t ly = round_to_i32(static_cast<double>(std::int64_t(position.y) - monitor.y) / s);
     std::int64_t max_x = area.width - expanded_window_size.width;
     std::int64_t max_y = area.height - expanded_window_size.height;
 
@@ -129,7 +111,7 @@ std::optional<EasyModeSettlement> collapse_settlement(
         return std::nullopt;
     auto tab = tab_size(settlement.clipped_edge);
     // The top and bottom tabs centre on the expanded window's horizontal middle.
-    std::int64_t cx = to_int(static_cast<double>(settlement.logical_position.x) + half_expanded_width
+    std::int64_t cx = round_to_i32(static_cast<double>(settlement.logical_position.x) + half_expanded_width
         - static_cast<double>(tab.width) / 2);
     auto collapsed = settlement;
     collapsed.logical_position
@@ -162,11 +144,12 @@ WindowBounds window_bounds(MonitorDescription const& monitor, EasyModeSettlement
 {
     double s = usable_scale(monitor.scale);
     auto size = settlement_size(settlement);
-    auto side
-        = [&](std::int32_t logical) { return static_cast<std::uint32_t>(std::max(to_int(logical * s), 1)); };
+    auto side = [&](std::int32_t logical) {
+        return static_cast<std::uint32_t>(std::max(round_to_i32(logical * s), 1));
+    };
     return WindowBounds {
-        .x = saturate_i32(std::int64_t(monitor.x) + to_int(settlement.logical_position.x * s)),
-        .y = saturate_i32(std::int64_t(monitor.y) + to_int(settlement.logical_position.y * s)),
+        .x = saturate_i32(std::int64_t(monitor.x) + round_to_i32(settlement.logical_position.x * s)),
+        .y = saturate_i32(std::int64_t(monitor.y) + round_to_i32(settlement.logical_position.y * s)),
         .width = side(size.width),
         .height = side(size.height),
     };

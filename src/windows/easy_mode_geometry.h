@@ -35,10 +35,6 @@ struct WindowBounds {
     bool operator==(WindowBounds const&) const = default;
 };
 
-// Rounds half away from zero, NaN to 0, saturating to the i32 range, all in double
-// before the conversion.
-std::int32_t to_int(double);
-std::int32_t saturate_i32(std::int64_t);
 // The scale when positive and finite, else 1.0.
 double usable_scale(double);
 

@@ -3,6 +3,7 @@
 // only (the shell's monitor queries); nothing is kept between calls.
 #include "windows/easy_mode_monitors.h"
 
+#include "base/saturate.h"
 #include "base/try.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
@@ -12,18 +13,12 @@
 #include "windows/monitor_keys.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace palvo::windows {
 
 namespace {
 
 constexpr std::uint32_t max_display_devices = 32;
-
-std::int32_t capped(std::uint32_t size)
-{
-    return static_cast<std::int32_t>(std::min<std::uint32_t>(size, std::numeric_limits<std::int32_t>::max()));
-}
 
 // The id up to its first NUL (all 128 units without one); none when empty or not UTF-16.
 std::optional<std::string> device_id_text(shell::DisplayDevice const& device)
@@ -73,8 +68,8 @@ MonitorDescription describe_monitor(shell::Desktop& desktop, shell::Monitor cons
         .name = monitor.name,
         .x = area.position.x,
         .y = area.position.y,
-        .width = capped(area.size.width),
-        .height = capped(area.size.height),
+        .width = saturate_i32(area.size.width),
+        .height = saturate_i32(area.size.height),
         .scale = monitor.scale_factor,
     };
 }

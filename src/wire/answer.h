@@ -4,7 +4,6 @@
 #include "wire/json.h"
 
 #include <concepts>
-#include <expected>
 #include <string>
 #include <utility>
 
@@ -41,8 +40,8 @@ struct ReplyText {
     std::string json;
 };
 
-using Answer = std::expected<ReplyText, Rejection>;
+using Answer = Expected<ReplyText, Rejection>;
 
-template<typename T> using ArgResult = std::expected<T, Rejection>;
+template<typename T> using ArgResult = Expected<T, Rejection>;
 
 } // namespace palvo::wire

@@ -6,6 +6,7 @@
 #include "db/write_transaction.h"
 #include "support/case_name.h"
 #include "support/database_test.h"
+#include "support/poll_until.h"
 #include "support/statement_journal.h"
 #include "support/stepped_clock.h"
 #include "support/temp_dir.h"
@@ -26,16 +27,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
-
-// Waits for a state another thread brings about; gives up (and fails) after ten seconds.
-void wait_for(std::function<bool()> const& reached)
-{
-    auto give_up = std::chrono::steady_clock::now() + 10s;
-    while (!reached()) {
-        ASSERT_LT(std::chrono::steady_clock::now(), give_up) << "the awaited state never came";
-        std::this_thread::sleep_for(1ms);
-    }
-}
 
 class PoolTest : public ::testing::Test {
 protected:
@@ -74,7 +65,9 @@ TEST_F(PoolTest, TheSixthAcquirerWaitsAndWaitersAreServedInArrivalOrder)
             auto connection = pool->acquire();
             served.with_lock([&](auto& order) { order.push_back(connection ? i : -1); });
         }); // each gives its connection back at once, to the next in line
-        wait_for([&] { return pool->status().waiting == static_cast<std::size_t>(i + 1); });
+        ASSERT_TRUE(palvo::testing::poll_until([&] {
+            return pool->status().waiting == static_cast<std::size_t>(i + 1);
+        })) << "the awaited state never came";
     }
     EXPECT_EQ(pool->status().open, 5u);
 
@@ -119,7 +112,8 @@ TEST_F(PoolTest, AnIdleConnectionClosesAfterTheIdleTimeout)
     EXPECT_EQ(pool->status().open, 2u);
 
     clock.advance(1ms);
-    wait_for([&] { return pool->status().open == 0; });
+    ASSERT_TRUE(palvo::testing::poll_until([&] { return pool->status().open == 0; }))
+        << "the awaited state never came";
 
     auto again = acquire(*pool);
     EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 0, 0 }));
@@ -151,7 +145,8 @@ TEST_F(PoolTest, AnIdleConnectionClosesAtItsOwnLifetimeEvenWhenGivenBackLast)
     EXPECT_EQ(pool->status().idle, 2u);
 
     clock.advance(900ms);
-    wait_for([&] { return pool->status().open < 2; });
+    ASSERT_TRUE(palvo::testing::poll_until([&] { return pool->status().open < 2; }))
+        << "the awaited state never came";
     EXPECT_EQ(pool->status(), (db::Pool::Status { 1, 1, 0 }));
 }
 

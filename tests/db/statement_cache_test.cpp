@@ -15,15 +15,15 @@ TEST(StatementCache, PreparesEachTextOnceAndDropsTheLeastRecentlyUsed)
     {
         db::StatementCache cache { 3 };
         auto a = cache.get(raw, "SELECT 1");
-        cache.get(raw, "SELECT 2");
-        cache.get(raw, "SELECT 3");
+        ASSERT_TRUE(cache.get(raw, "SELECT 2"));
+        ASSERT_TRUE(cache.get(raw, "SELECT 3"));
         EXPECT_EQ(cache.get(raw, "SELECT 1").value(), a.value()); // a hit, and now the most recent
         EXPECT_EQ(cache.prepared_count(), 3u);
 
-        cache.get(raw, "SELECT 4"); // drops "SELECT 2"
-        cache.get(raw, "SELECT 1");
+        ASSERT_TRUE(cache.get(raw, "SELECT 4")); // drops "SELECT 2"
+        ASSERT_TRUE(cache.get(raw, "SELECT 1"));
         EXPECT_EQ(cache.prepared_count(), 4u);
-        cache.get(raw, "SELECT 2");
+        ASSERT_TRUE(cache.get(raw, "SELECT 2"));
         EXPECT_EQ(cache.prepared_count(), 5u);
         EXPECT_EQ(cache.size(), 3u);
     }

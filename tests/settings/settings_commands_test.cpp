@@ -37,7 +37,7 @@ protected:
     std::optional<std::size_t> m_events_when_written;
     SettingsService m_service { file(), [this](int fd, std::string_view bytes) {
                                    m_events_when_written = m_app.emitted().size();
-                                   return shell::write_all_bytes(fd, bytes);
+                                   return write_all_bytes(fd, bytes);
                                } };
 };
 

@@ -162,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(Commands, FakeShellRoutes,
             "NoCommandPart", "plugin:first", "main", rejected(R"("Command plugin:first not found")") }),
     palvo::testing::case_name);
 
+// The shell's own event plugin: listen and unlisten answer with checked arguments.
+TEST(FakeShell, AnswersTheEventPlugin)
+{
+    auto log = std::make_shared<std::vector<std::string>>();
+    FakeShell shell(config(log));
+    ASSERT_TRUE(shell.start());
+    EXPECT_EQ(
+        shell.invoke("plugin:event|listen", R"({"event":"palvo/tasks-changed","handler":7})"), resolved("7"));
+    EXPECT_EQ(shell.invoke("plugin:event|unlisten", R"({"event":"palvo/tasks-changed","eventId":7})"),
+        resolved("null"));
+    EXPECT_EQ(shell.invoke("plugin:event|listen", R"({"event":"tasks changed","handler":7})"),
+        rejected(R"("Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.")"));
+    EXPECT_EQ(shell.invoke("plugin:event|emit", R"({"event":"palvo/tasks-changed"})"),
+        rejected(R"("Command plugin:event|emit not found")"));
+}
+
 TEST(FakeShell, FailureSwitchesJournalAndEvents)
 {
     auto log = std::make_shared<std::vector<std::string>>();

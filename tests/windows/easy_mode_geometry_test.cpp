@@ -210,31 +210,6 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Bounds,
             { 0, 0, static_cast<std::uint32_t>(i32_max), static_cast<std::uint32_t>(i32_max) } }),
     palvo::testing::case_name);
 
-struct ToIntCase {
-    std::string name;
-    double value;
-    std::int32_t expected;
-};
-
-void PrintTo(ToIntCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class ToInt : public testing::TestWithParam<ToIntCase> { };
-
-TEST_P(ToInt, RoundsHalfAwayFromZeroAndSaturates)
-{
-    EXPECT_EQ(palvo::windows::to_int(GetParam().value), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Geometry, ToInt,
-    testing::Values(ToIntCase { "HalfUp", 2.5, 3 }, ToIntCase { "HalfDown", -2.5, -3 },
-        ToIntCase { "NaN", std::nan(""), 0 }, ToIntCase { "PlusInfinity", HUGE_VAL, i32_max },
-        ToIntCase { "MinusInfinity", -HUGE_VAL, i32_min },
-        ToIntCase { "JustPastTheMax", 2147483647.5, i32_max }, ToIntCase { "Huge", 1e300, i32_max }),
-    palvo::testing::case_name);
-
 TEST(Geometry, AScaleOf15GivesTheLogicalAreaRounded)
 {
     // 2560 x 1400 at 1.5 is 1706.67 x 933.33: 1707 x 933, so the far corner is (1347, 293).

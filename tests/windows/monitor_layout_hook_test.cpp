@@ -1,5 +1,6 @@
 #include "shell/window_subclass.h"
 #include "support/case_name.h"
+#include "support/poll_until.h"
 #include "support/stepped_clock.h"
 #include "windows/easy_mode_fixture.h"
 #include "windows/monitor_layout_hook.h"
@@ -268,9 +269,7 @@ TEST_F(MonitorLayoutSchedule, PostsAfterTheLoopHasEndedAreRefusedAndLogged)
     clock.advance(250ms);
     ASSERT_TRUE(clock.wait_for_sleeper(changed + 1250ms));
     clock.advance(1000ms);
-    auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (schedule_warnings().size() < 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
+    palvo::testing::poll_until([&] { return schedule_warnings().size() >= 2; });
     app().run_pending();
 
     EXPECT_EQ(schedule_warnings(),

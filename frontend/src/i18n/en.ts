@@ -1,9 +1,12 @@
 // The English texts: the source of every key. The other tables have exactly these keys.
 // Top-level keys are the namespaces; placeholders are {{name}}; there are no plural forms.
+// Keys marked "shown nowhere" belong to the texts the application keeps, though no view
+// shows them today.
 export const en = {
   app: {
     name: "Palvo",
-    tagline: "Local-first task planning",
+    tagline: "Local-first task planning", // shown nowhere
+    // shown nowhere
     greeting: {
       placeholder: "Enter a name...",
       submit: "Greet",
@@ -48,7 +51,7 @@ export const en = {
     saveTask: "Add task",
     titleRequired: "Task title is required.",
     collection: {
-      activeStatus: "Active",
+      activeStatus: "Active", // shown nowhere
       addTaskLabel: "Add task",
       columnLabels: {
         createdAt: "Created",
@@ -60,8 +63,8 @@ export const en = {
       columnVisibilityLabel: "View",
       completionErrorFallback: "Unable to update task completion.",
       display: {
-        activeStatus: "Active",
-        completedStatus: "Completed",
+        activeStatus: "Active", // shown nowhere
+        completedStatus: "Completed", // shown nowhere
         dueDateLabels: {
           lastWeekday: "Last {{weekday}}",
           nextWeekday: "Next {{weekday}}",
@@ -73,11 +76,11 @@ export const en = {
       emptyDescription: "Add a task to begin your list.",
       emptyTitle: "No tasks",
       errorTitle: "Unable to load tasks",
-      filterByLabel: "Filters",
+      filterByLabel: "Filters", // shown nowhere
       listingErrorFallback: "Unable to load tasks.",
       loadingLabel: "Loading tasks...",
       noProjectsLabel: "No projects",
-      projectFilterLabel: "Project",
+      projectFilterLabel: "Project", // shown nowhere
       retryLabel: "Retry",
       sortByLabel: "Sort by {{columnLabel}}",
     },
@@ -147,8 +150,8 @@ export const en = {
   shell: {
     details: "Details",
     todayList: "Today",
-    emptyTasks: "No tasks yet",
-    notConfigured: "Not configured",
+    emptyTasks: "No tasks yet", // shown nowhere
+    notConfigured: "Not configured", // shown nowhere
     settingsSubtitle: "Language, theme, and app details",
     tasksSubtitle: "All tasks, including unscheduled and unassigned items",
     viewError: "Unable to show this view",

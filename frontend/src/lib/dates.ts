@@ -166,6 +166,3 @@ export const formatDay = toDateInputValue
 export const formatInstant = formatTimestamp
 export const dueInputFromInstant = toDueInputValue
 export const instantFromDueInput = parseDueInputValue
-export function defaultDueInput(): string {
-  return defaultDueInputValue()
-}

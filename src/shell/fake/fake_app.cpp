@@ -155,10 +155,7 @@ void FakeApp::broadcast_window_message(std::uint32_t message)
 
 std::vector<Plugin*> FakeApp::plugins() const
 {
-    std::vector<Plugin*> all;
-    for (auto const& plugin : m_plugins)
-        all.push_back(plugin.get());
-    return all;
+    return plugin_list(m_plugins);
 }
 
 bool FakeApp::close_requested(std::string_view label)

@@ -1,13 +1,9 @@
-// The fake shell's build and command channel: the same start-up order and the same
-// routing of "plugin:" names and application commands as the real shell, with
-// answers hopping back through the UI queue.
+// The fake shell's build and command channel: the real shell's start-up and router,
+// with answers hopping back through the UI queue.
 #include "shell/fake/fake_shell.h"
 
-#include "base/try.h"
 #include "shell/invocation.h"
-#include "wire/messages.h"
-
-#include <fmt/format.h>
+#include "shell/start_up.h"
 
 namespace palvo::shell::fake {
 
@@ -38,8 +34,6 @@ private:
     std::shared_ptr<AnswerSlot> m_slot;
 };
 
-constexpr std::string_view plugin_prefix = "plugin:";
-
 } // namespace
 
 std::ostream& operator<<(std::ostream& out, Answer const& answer)
@@ -50,6 +44,7 @@ std::ostream& operator<<(std::ostream& out, Answer const& answer)
 FakeShell::FakeShell(AppConfig config)
     : m_config(std::move(config))
     , m_app(m_config.identity, std::move(m_config.plugins))
+    , m_router(m_config, m_app.plugins())
 { }
 
 Expected<void> FakeShell::start()
@@ -57,13 +52,13 @@ Expected<void> FakeShell::start()
     if (m_started)
         return std::unexpected(Error { "the shell has started already" });
     m_started = true;
-    for (auto* plugin : m_app.plugins())
-        TRY(plugin->initialize(m_app));
-    for (auto const& definition : m_config.windows)
-        if (definition.create)
-            TRY(m_app.create_window(definition));
-    if (m_config.setup)
-        return m_config.setup(m_app);
+    auto ended = [this] { return m_app.exit_status().has_value(); };
+    auto started = initialize_plugins(m_app, m_app.plugins(), ended);
+    // A plugin that ended the app stops the build, as the real loop then never turns.
+    if (started && !ended())
+        started = start_windows_and_setup(m_app, m_config);
+    if (!started)
+        return std::unexpected(std::move(started).error().error);
     return {};
 }
 
@@ -78,35 +73,12 @@ Answer FakeShell::invoke(std::string command, std::string body_json, std::string
             .window = m_app.window(window_label),
             .reply = Reply(std::make_unique<FakeReplySink>(m_app, slot)),
         };
-        route(invocation, window_label);
+        m_router.route(invocation, window_label, app_origin);
     }
     auto answered = [&] { return slot->with_lock([](auto const& answer) { return answer.has_value(); }); };
     if (!m_app.run_until(answered))
         return rejected(R"("the fake shell got no answer")");
     return slot->with_lock([](auto& answer) { return std::move(*answer); });
-}
-
-void FakeShell::route(Invocation& invocation, std::string const& window_label)
-{
-    auto const& name = invocation.command;
-    if (!name.starts_with(plugin_prefix)) {
-        if (m_config.invoke_handler && m_config.invoke_handler(invocation))
-            return;
-        invocation.reply.reject_text(wire::command_not_found(name));
-        return;
-    }
-    if (!m_config.permission || !m_config.permission(window_label, app_origin, name)) {
-        invocation.reply.reject_text(fmt::format("Command {} not allowed by ACL", name));
-        return;
-    }
-    auto rest = std::string_view(name).substr(plugin_prefix.size());
-    if (auto bar = rest.find('|'); bar != std::string_view::npos) {
-        auto plugin_name = rest.substr(0, bar);
-        for (auto* plugin : m_app.plugins())
-            if (plugin->name() == plugin_name && plugin->handle_command(rest.substr(bar + 1), invocation))
-                return;
-    }
-    invocation.reply.reject_text(wire::command_not_found(name));
 }
 
 } // namespace palvo::shell::fake

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/app_config.h"
+#include "shell/command_router.h"
 #include "shell/fake/fake_app.h"
 
 #include <ostream>
@@ -37,8 +38,9 @@ public:
     FakeWindow* window(std::string_view label) { return m_app.fake_window(label); }
     FakeTray const* tray(std::string_view id = "main") const { return m_app.tray(id); }
 
-    // Initializes the plugins in order, creates the windows marked to be created
-    // (telling every plugin), then runs the setup hook once. The first failure is the result.
+    // The real shell's build: the plugins in order (until one ends the app), the windows
+    // marked to be created (telling every plugin), then the setup hook once. The first
+    // failure is the result, with the step's own text.
     Expected<void> start();
 
     // Routes the call as the real shell does and pumps the UI queue until it is answered
@@ -46,10 +48,9 @@ public:
     Answer invoke(std::string command, std::string body_json = "{}", std::string window_label = "main");
 
 private:
-    void route(Invocation&, std::string const& window_label);
-
     AppConfig m_config; // its plugins now belong to the app
     FakeApp m_app;
+    CommandRouter m_router;
     bool m_started { false };
 };
 

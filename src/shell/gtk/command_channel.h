@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/app_config.h"
+#include "shell/command_router.h"
 #include "shell/gtk/command_message.h"
 #include "shell/reply.h"
 
@@ -15,10 +16,7 @@ class Window;
 
 namespace palvo::shell::gtk {
 
-// UI thread only. Routes one checked command call of a page: "plugin:" names
-// through the permission table to their plugin (the event plugin is the shell's
-// own), every other name to the application's handler. A call nobody takes is
-// rejected with "Command {} not found".
+// UI thread only. Hands one checked command call of a page to the command router.
 class CommandChannel {
 public:
     CommandChannel(App& app, AppConfig const& config);
@@ -26,11 +24,8 @@ public:
     void dispatch(Window& window, std::string_view origin, CommandMessage message, Reply reply);
 
 private:
-    void dispatch_plugin_command(Invocation& invocation, std::string_view origin, std::string_view label);
-    void handle_event_command(std::string_view command, Invocation& invocation);
-
     App& m_app;
-    AppConfig const& m_config;
+    CommandRouter m_router;
 };
 
 } // namespace palvo::shell::gtk

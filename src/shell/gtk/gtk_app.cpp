@@ -21,6 +21,7 @@
 #include "shell/gtk/ui_thread.h"
 #include "shell/gtk/web_context.h"
 #include "shell/gtk/x11_selection.h"
+#include "shell/start_up.h"
 
 #include <fmt/format.h>
 #include <glib-unix.h>
@@ -67,14 +68,6 @@ void set_default_icon(std::vector<std::uint8_t> const& rgba, std::uint32_t size)
     auto pixbuf = adopt_gobject(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
         static_cast<int>(size), static_cast<int>(size), static_cast<int>(size * 4)));
     gtk_window_set_default_icon(pixbuf.get());
-}
-
-std::optional<std::filesystem::path> absolute_environment_folder(char const* name)
-{
-    char const* value = std::getenv(name);
-    if (!value || value[0] != '/')
-        return std::nullopt;
-    return std::filesystem::path(value);
 }
 
 // The window whose view the others share a web process with, and the one painted on the CPU
@@ -247,14 +240,9 @@ void GtkApp::ensure_web_context()
         return;
     WebContextOptions options;
     options.automation_allowed = m_automation;
-    auto cache_home = absolute_environment_folder("XDG_CACHE_HOME");
-    if (!cache_home) {
-        if (auto home = absolute_environment_folder("HOME"))
-            cache_home = *home / ".cache";
-    }
-    if (auto local = local_data_folder(); local && cache_home) {
+    if (auto local = local_data_folder(), cache = cache_folder(); local && cache) {
         options.data_folder = *local / "webkit";
-        options.cache_folder = *cache_home / identity().identifier / "webkit";
+        options.cache_folder = *cache / "webkit";
     }
     m_web_context = make_web_context(m_config.assets, options);
     if (!m_automation)
@@ -289,20 +277,10 @@ WebKitWebView* GtkApp::main_web_view() const
     return nullptr;
 }
 
-Expected<void> GtkApp::initialize_plugins()
+Expected<void, StartFailure> GtkApp::initialize_plugins()
 {
-    for (auto const& plugin : m_config.plugins) {
-        Expected<void> result {};
-        try {
-            result = plugin->initialize(*this);
-        } catch (...) {
-            result = std::unexpected(Error { current_exception_text() });
-        }
-        TRY(std::move(result));
-        if (m_exit_status)
-            break;
-    }
-    return {};
+    return shell::initialize_plugins(
+        *this, plugin_list(m_config.plugins), [this] { return m_exit_status.has_value(); });
 }
 
 int GtkApp::run()
@@ -336,22 +314,8 @@ void GtkApp::on_ready()
 {
     if (m_exit_status)
         return;
-    for (auto const& definition : m_config.windows) {
-        if (!definition.create)
-            continue;
-        if (auto created = create_window(definition); !created)
-            fatal_exit("error while running application: " + created.error().message);
-    }
-    if (!m_config.setup)
-        return;
-    Expected<void> result {};
-    try {
-        result = m_config.setup(*this);
-    } catch (...) {
-        result = std::unexpected(Error { current_exception_text() });
-    }
-    if (!result)
-        fatal_exit("Failed to setup app: error encountered during setup hook: " + result.error().message);
+    if (auto started = start_windows_and_setup(*this, m_config); !started)
+        fatal_exit(started.error().exit_text());
 }
 
 void GtkApp::on_session_end()

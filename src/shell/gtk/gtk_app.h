@@ -11,6 +11,7 @@
 #include "shell/gtk/status_notifier_host_watch.h"
 #include "shell/gtk/web_view_window.h"
 #include "shell/gtk/x11_desktop.h"
+#include "shell/start_up.h"
 
 #include <glib.h>
 #include <webkit2/webkit2.h>
@@ -56,7 +57,7 @@ public:
     void exit(int status) override;
 
     // UI thread: the plugins' initialization in configuration order; the first failure stops it.
-    Expected<void> initialize_plugins();
+    Expected<void, StartFailure> initialize_plugins();
     // UI thread: runs the loop (its first idle turn creates the windows and runs
     // setup) until exit is asked for; returns the exit status.
     int run();

@@ -4,8 +4,8 @@
 // from a tray host's D-Bus menu call or from the XEmbed icon's popup.
 #include "shell/gtk/gtk_tray.h"
 
+#include "base/atomic_file.h"
 #include "base/try.h"
-#include "shell/atomic_file.h"
 #include "shell/gtk/tray_image.h"
 
 #include <fmt/format.h>

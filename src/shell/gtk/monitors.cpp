@@ -1,6 +1,7 @@
 // Monitors as GDK sees them, turned into the shell's physical-pixel records.
 #include "shell/gtk/monitors.h"
 
+#include "base/saturate.h"
 #include "shell/gtk/glib_ptr.h"
 
 #include <fmt/format.h>
@@ -11,16 +12,21 @@
 
 namespace palvo::shell::gtk {
 
-namespace {
+std::int32_t logical_to_physical(std::int64_t logical, int scale)
+{
+    return saturate_i32(logical * scale);
+}
 
 PhysicalRect physical_rect(GdkRectangle const& rect, int scale)
 {
     return PhysicalRect {
-        .position = { rect.x * scale, rect.y * scale },
-        .size = { static_cast<std::uint32_t>(std::max(rect.width, 0) * scale),
-            static_cast<std::uint32_t>(std::max(rect.height, 0) * scale) },
+        .position = { logical_to_physical(rect.x, scale), logical_to_physical(rect.y, scale) },
+        .size = { static_cast<std::uint32_t>(logical_to_physical(std::max(rect.width, 0), scale)),
+            static_cast<std::uint32_t>(logical_to_physical(std::max(rect.height, 0), scale)) },
     };
 }
+
+namespace {
 
 // The manager's work area for the workspace the user is on (the root's _NET_WORKAREA), in
 // physical pixels; none where it announces none.

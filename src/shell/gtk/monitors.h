@@ -6,10 +6,17 @@
 
 #include <gdk/gdk.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace palvo::shell::gtk {
+
+// A length or coordinate in GDK's logical pixels times the whole scale factor,
+// saturated to the i32 range.
+std::int32_t logical_to_physical(std::int64_t logical, int scale);
+// The rectangle in physical pixels; a negative extent counts as 0.
+PhysicalRect physical_rect(GdkRectangle const& rect, int scale);
 
 // UI thread only. GDK's monitors in physical pixels (logical geometry times the
 // monitor's scale factor); the name is the RandR output name GDK reports, if any.

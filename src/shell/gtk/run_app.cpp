@@ -47,7 +47,7 @@ int run_app(AppConfig config)
 
     GtkApp app { std::move(config), main_view_on_cpu };
     if (auto initialized = app.initialize_plugins(); !initialized)
-        fatal_exit("error while running application: " + initialized.error().message);
+        fatal_exit(initialized.error().exit_text());
     return app.run();
 }
 

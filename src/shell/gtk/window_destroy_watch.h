@@ -24,7 +24,6 @@ public:
 
     // False when the window is gone already (or there is no X11 display).
     bool watch(NativeHandle);
-    bool watches(NativeHandle window) const { return m_windows.contains(window); }
 
 private:
     static GdkFilterReturn filter_event(GdkXEvent*, GdkEvent*, gpointer self);

@@ -1,5 +1,7 @@
 #include "display_steps.h"
 
+#include "support/poll_until.h"
+
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #include <glib.h>
@@ -27,13 +29,12 @@ Display* x_display()
 
 bool pump_until(std::function<bool()> const& done)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
+    bool reached = poll_until(done, [] {
         if (!g_main_context_iteration(nullptr, FALSE))
             g_usleep(10'000);
-    }
+    });
+    if (!reached)
+        return false;
     XSync(x_display(), False);
     while (g_main_context_pending(nullptr))
         g_main_context_iteration(nullptr, FALSE);

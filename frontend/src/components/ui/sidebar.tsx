@@ -236,27 +236,6 @@ export function SidebarTrigger({ className, onClick, ...props }: ComponentProps<
   )
 }
 
-export function SidebarRail({ className, ...props }: ComponentProps<"button">) {
-  const { toggleSidebar } = useSidebar()
-  return (
-    <button
-      data-sidebar="rail"
-      data-slot="sidebar-rail"
-      aria-label="Toggle Sidebar"
-      tabIndex={-1}
-      onClick={toggleSidebar}
-      title="Toggle Sidebar"
-      className={cn(
-        "absolute inset-y-0 z-20 hidden w-4 -translate-x-1/2 transition-all ease-linear group-data-[side=left]:-right-4 group-data-[side=right]:left-0 after:absolute after:inset-y-0 after:left-1/2 after:w-[2px] hover:after:bg-sidebar-border sm:flex",
-        "in-data-[side=left]:cursor-w-resize in-data-[side=right]:cursor-e-resize",
-        "[[data-side=left][data-state=collapsed]_&]:cursor-e-resize [[data-side=right][data-state=collapsed]_&]:cursor-w-resize",
-        className,
-      )}
-      {...props}
-    />
-  )
-}
-
 // The main area beside the sidebar. With the inset look it becomes a rounded card from 768 px,
 // with a 0.5 rem margin except on the side of the open sidebar.
 export function SidebarInset({ className, ...props }: ComponentProps<"main">) {
@@ -356,17 +335,6 @@ export function SidebarGroupAction({ className, render, ...props }: useRender.Co
     ),
     state: { slot: "sidebar-group-action", sidebar: "group-action" },
   })
-}
-
-export function SidebarGroupContent({ className, ...props }: ComponentProps<"div">) {
-  return (
-    <div
-      data-slot="sidebar-group-content"
-      data-sidebar="group-content"
-      className={cn("w-full text-sm", className)}
-      {...props}
-    />
-  )
 }
 
 export function SidebarMenu({ className, ...props }: ComponentProps<"ul">) {

@@ -1,14 +1,10 @@
 // Writing a small file so that it is either wholly old or wholly new, even across a
 // crash or a power cut: temp file + fsync + rename + fsync of the folder.
-#include "shell/atomic_file.h"
+#include "base/atomic_file.h"
 
 #include "base/log.h"
-#include "base/private_folder.h"
 #include "base/system_error.h"
 #include "base/unique_fd.h"
-#include "shell/log_target.h"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace palvo::shell {
+namespace palvo {
 
 namespace {
 
@@ -66,32 +62,7 @@ private:
 
 } // namespace
 
-std::expected<void, int> write_all_bytes(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        auto written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::unexpected(errno);
-        }
-        bytes.remove_prefix(std::size_t(written));
-    }
-    return {};
-}
-
-Expected<void> create_private_folders(std::filesystem::path const& folder)
-{
-    auto made = make_private_folders(folder);
-    if (made)
-        return {};
-    auto const& failure = made.error();
-    if (failure.errnum == ENOTDIR && failure.path == folder)
-        return std::unexpected(Error { fmt::format("failed to create {}: not a folder", folder.string()) });
-    return std::unexpected(file_step_error(failure));
-}
-
-std::expected<void, FileStepFailure> replace_file_content(
+Expected<void, FileStepFailure> replace_file_content(
     std::filesystem::path const& file, std::string_view content, mode_t mode, WriteBytes const& write)
 {
     std::string pattern = file.string() + "." + std::string(temporary_suffix);
@@ -113,7 +84,7 @@ std::expected<void, FileStepFailure> replace_file_content(
     return {};
 }
 
-std::expected<void, int> sync_folder(std::filesystem::path const& folder)
+Expected<void, int> sync_folder(std::filesystem::path const& folder)
 {
     UniqueFd folder_fd { ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
     if (!folder_fd || ::fsync(folder_fd.get()) != 0)
@@ -131,7 +102,7 @@ Expected<void> write_file_atomically(std::filesystem::path const& file, std::str
     return {};
 }
 
-void remove_leftover_temporaries(std::filesystem::path const& file)
+void remove_leftover_temporaries(std::filesystem::path const& file, std::string_view log_target)
 {
     auto folder_path = file.parent_path();
     auto file_name = file.filename().string();
@@ -161,4 +132,4 @@ void remove_leftover_temporaries(std::filesystem::path const& file)
     }
 }
 
-} // namespace palvo::shell
+} // namespace palvo
