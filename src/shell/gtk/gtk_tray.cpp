@@ -5,6 +5,7 @@
 #include "shell/gtk/gtk_tray.h"
 
 #include "base/atomic_file.h"
+#include "base/private_folder.h"
 #include "base/try.h"
 #include "shell/gtk/tray_image.h"
 
