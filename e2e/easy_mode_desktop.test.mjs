@@ -9,7 +9,6 @@
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 
 import { TrayMenu, launchPalvo, within } from "./lib/desktop.mjs";
 import {
@@ -22,6 +21,7 @@ import {
   stackingOrder,
   stuckToTop,
   toEasyModePage,
+  windowDrawn,
   windowInfo,
 } from "./lib/easy_mode_window.mjs";
 import { nextFrame } from "./lib/page.mjs";
@@ -88,7 +88,7 @@ desktopTest("the easy-mode window is on the desktop from the start, rounded, at 
   // Once the page has drawn itself.
   await waitFor(() => driver.executeScript("return document.querySelector('#root')?.childElementCount > 0"), "the page mounted");
   await nextFrame(driver);
-  await sleep(1000);
+  await windowDrawn(screen, id, "the page drawn on the screen");
   await picture(screen, "on-the-desktop");
 });
 
@@ -180,7 +180,7 @@ desktopTest("without a compositor the stuck-to-top card's corners show the deskt
     assert.equal(await pixel(screen, place.x + x, place.y + y), "#2e5e8c", `pixel ${x},${y}`);
   await waitFor(() => driver.executeScript("return document.querySelector('#root')?.childElementCount > 0"), "the page mounted");
   await nextFrame(driver);
-  await sleep(1000);
+  await windowDrawn(screen, id, "the page drawn on the screen");
   await picture(screen, "stuck-to-top-without-a-compositor");
 
   const compositor = await startStandInCompositor(screen);
