@@ -55,8 +55,7 @@ palvoTest("settle, collapse, restore and drag move the window and remember it pe
   // Asked again until it holds: the main window may still be taking the focus at start.
   await waitFor(async () => {
     await run("xdotool", ["windowactivate", start.id]);
-    await sleep(200);
-    return invokeOk(driver, "plugin:window|is_focused");
+    return waitFor(() => invokeOk(driver, "plugin:window|is_focused"), "the focus", 2_000).catch(() => false);
   }, "the easy-mode window focused");
 
   const settled = await invokeOk(driver, "settle_easy_mode_window", { windowPosition: { x: area.x + 10, y: area.y + 100 } });
@@ -67,6 +66,7 @@ palvoTest("settle, collapse, restore and drag move the window and remember it pe
   const collapsed = await invokeOk(driver, "collapse_easy_mode_window");
   assert.equal(collapsed.sizeState, "collapsed");
   await windowAt({ x: area.x, y: area.y + 100, width: 8, height: 72 }, "the left tab");
+  // Nothing is to unfold the tab: no outcome to await, only a while to watch it stay.
   await sleep(1000);
   const tab = await windowAt({ x: area.x, y: area.y + 100, width: 8, height: 72 }, "the left tab, still folded");
   await screenPicture(join(artifactsFolder, "easy-mode", "tab.png"), tab);

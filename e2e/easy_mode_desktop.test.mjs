@@ -9,7 +9,6 @@
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
 
 import { TrayMenu, launchPalvo, within } from "./lib/desktop.mjs";
 import {
@@ -22,6 +21,7 @@ import {
   stackingOrder,
   stuckToTop,
   toEasyModePage,
+  windowDrawn,
   windowInfo,
 } from "./lib/easy_mode_window.mjs";
 import { nextFrame } from "./lib/page.mjs";
@@ -88,7 +88,7 @@ desktopTest("the easy-mode window is on the desktop from the start, rounded, at 
   // Once the page has drawn itself.
   await waitFor(() => driver.executeScript("return document.querySelector('#root')?.childElementCount > 0"), "the page mounted");
   await nextFrame(driver);
-  await sleep(1000);
+  await windowDrawn(screen, id, "the page drawn on the screen");
   await picture(screen, "on-the-desktop");
 });
 
@@ -192,6 +192,7 @@ desktopTest("without a compositor the stuck-to-top card's corners show the deskt
   await waitFor(async () => !(await windowInfo(screen, `0x${main.toString(16)}`)).viewable, "the main window minimized");
   await waitFor(() => driver.executeScript("return document.querySelector('#root')?.childElementCount > 0"), "the page mounted");
   await nextFrame(driver);
+  await windowDrawn(screen, id, "the page drawn on the screen");
   // Every pixel of each corner that lies outside the card the page draws shows the
   // stand-in desktop's own colour, where a window cut squarer than the card shows black
   // or a dark blend of the card with it.
@@ -200,7 +201,6 @@ desktopTest("without a compositor the stuck-to-top card's corners show the deskt
   );
   assert.ok(radius >= 8, `the card's corner radius: ${radius}`);
   assert.deepEqual(await pixelsOutsideCorners(screen, place, 360, 640, radius), { outside: "#2e5e8c" });
-  await sleep(1000);
   await picture(screen, "stuck-to-top-without-a-compositor");
 
   const compositor = await startStandInCompositor(screen);

@@ -87,6 +87,7 @@ palvoTest("dragging the header moves the window and snaps it; a press on the pin
   // Pressing the pin and moving away is not a drag (and, released elsewhere, not a press either).
   const pin = { x: start.x + 360 - 16 - 22, y: start.y + 44 };
   await drag(pin, { x: pin.x + 200, y: pin.y + 150 });
+  // Nothing is to move the window: no outcome to await, only a while to watch it stay.
   await sleep(500);
   const afterPin = await visibleWindow(title);
   assert.deepEqual({ x: afterPin.x, y: afterPin.y }, { x: start.x, y: start.y });

@@ -172,7 +172,8 @@ palvoTest("at start without a desktop window the pin is down, the fallback is to
     await invokeOk(driver, "show_main_window");
     const tab = { x: area.x, y: area.y + 80, width: 8, height: 72 };
     await waitFor(async () => JSON.stringify(await easyWindowSize()) === JSON.stringify(tab), "the left tab");
-    // The fold's own snapshot keeps the mode in force, so nothing unfolds the tab again.
+    // The fold's own snapshot keeps the mode in force, so nothing unfolds the tab again:
+    // nothing to await, so it is watched for a while.
     for (let look = 0; look < 10; ++look) {
       await sleep(150);
       assert.deepEqual(await easyWindowSize(), tab, `the tab still folded, look ${look}`);

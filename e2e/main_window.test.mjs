@@ -17,6 +17,7 @@ import {
   visibleWindow,
   within,
 } from "./lib/desktop.mjs";
+import { nextFrame, openMainPage } from "./lib/page.mjs";
 import { identifier, invokeOk, palvoTest, runPalvo, showMainWindow, waitFor, waitForPageLoad } from "./lib/palvo.mjs";
 import { startPanel } from "./lib/real_panel.mjs";
 
@@ -229,12 +230,13 @@ palvoTest("a window saved maximized keeps its place from before maximizing over 
 
 palvoTest("SIGTERM, as logging out sends, saves the window's place and exits 0", { launch: false },
   async ({ sandbox }) => {
-    const { palvo } = await launchShown(sandbox);
+    const { palvo, menu } = await launchShown(sandbox);
     try {
       await moveTo(place);
       // The X server reports the new size before palvo has handled its configure event, and
-      // the signal is taken as soon as the loop is idle: leave that event time to arrive.
-      await sleep(500);
+      // the signal is taken as soon as the loop is idle: a call through palvo's loop comes
+      // after the events the server sent it before.
+      await menu.entries();
       palvo.signal("SIGTERM");
       await endsWithStatus0(palvo, "palvo to end after SIGTERM");
       const saved = await savedMain(sandbox);
@@ -289,8 +291,9 @@ palvoTest("a page's window.close() hides the main window as the close button doe
   await waitForPageLoad(driver);
   await showMainWindow(driver);
   await shown();
-  // The page shows its window itself once it has started; that must not come after the close.
-  await sleep(1000);
+  // The page shows its window itself once it has mounted; that must not come after the close.
+  await openMainPage(driver);
+  await nextFrame(driver);
   await driver.executeScript("window.close()");
   await hidden();
   assert.ok(await invokeOk(driver, "get_settings"), "palvo still answers the page");

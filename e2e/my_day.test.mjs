@@ -239,7 +239,7 @@ palvoTest("completing the day's last task from its row lets the icon celebrate",
 
   // An open task due today: a click on the icon does nothing.
   await driver.elementClick(icon);
-  await new Promise((resolve) => setTimeout(resolve, 600));
+  await nextFrame(driver); // a click that starts the celebration shows its first phase by then
   assert.equal(await iconPhase(driver), "idle");
 
   await driver.elementClick(await elementNamed(driver, "[role=checkbox]", "Water plants"));

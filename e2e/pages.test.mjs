@@ -55,7 +55,7 @@ palvoTest("Ctrl+B collapses and expands the sidebar", async ({ driver }) => {
   assert.equal(await sidebarState(driver), "expanded");
   await pressCtrlB(driver);
   await waitFor(async () => (await sidebarState(driver)) === "collapsed", "the sidebar to collapse");
-  await new Promise((resolve) => setTimeout(resolve, 300)); // the 200 ms width transition
+  await waitFor(() => driver.executeScript("return document.getAnimations().length === 0"), "the width transition to end");
   await writeFile(join(await picturesFolder(), "main-collapsed.png"), await driver.screenshot());
   await pressCtrlB(driver);
   await waitFor(async () => (await sidebarState(driver)) === "expanded", "the sidebar to expand");

@@ -1,6 +1,6 @@
 // A second launch while the main window is on another workspace than the user's, on the real
 // window managers that only mark such a window as wanting attention when an application asks to
-// activate it: openbox (alone and under pcmanfm's desktop) and MATE's marco. The window comes to
+// activate it: openbox (alone, under pcmanfm's desktop and with lxpanel) and MATE's marco. The window comes to
 // the workspace the user is on, shown and active, and the user stays where they were.
 import assert from "node:assert/strict";
 
@@ -20,9 +20,16 @@ const currentWorkspace = (screen) => cardinal(screen, ["-root", "_NET_CURRENT_DE
 const activeWindow = (screen) => cardinal(screen, ["-root", "_NET_ACTIVE_WINDOW"]);
 const workspaceOf = (screen, id) => cardinal(screen, ["-id", String(id), "_NET_WM_DESKTOP"]);
 
-for (const [manager, program] of [["openbox"], ["openbox", "pcmanfm"], ["marco"]]) {
-  const where = program ? `${manager} with ${program}'s desktop` : manager;
-  realDesktopTest(`under ${where} a second launch brings the main window from another workspace to the user's, shown and active`, { manager, program }, async ({ sandbox, screen }) => {
+const variants = [
+  { manager: "openbox" },
+  { manager: "openbox", program: "pcmanfm" },
+  { manager: "openbox", panel: "lxpanel", before: ({ session }) => session.startLxpanel() },
+  { manager: "marco" },
+];
+
+for (const { manager, program, panel, before } of variants) {
+  const where = program ? `${manager} with ${program}'s desktop` : panel ? `${manager} with ${panel}` : manager;
+  realDesktopTest(`under ${where} a second launch brings the main window from another workspace to the user's, shown and active`, { manager, program, before }, async ({ sandbox, screen }) => {
     const main = await mainWindowId(screen);
     const hex = `0x${main.toString(16)}`;
     assert.equal(await currentWorkspace(screen), 0);

@@ -164,7 +164,7 @@ palvoTest("the editor saves a row's task and keeps the typing when the save fail
   await retypeFocused(driver, "Read thrice");
   const lock = holdWriteLock(sandbox);
   try {
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    await lock.held;
     await driver.pressKeys(Keys.enter);
     const cancel = await elementNamed(driver, "[role=dialog] button", "Cancel");
     await waitFor(async () => (await driver.elementProperty(cancel, "disabled")) === true, "Cancel disabled while saving");
@@ -327,8 +327,7 @@ palvoTest("the editor files a row's task under a project and the project page li
     async () => {
       if (!(await panelOpen())) return true;
       await driver.elementClick(save).catch(() => {});
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      return !(await panelOpen());
+      return waitFor(async () => !(await panelOpen()), "the panel to close", 2_000).catch(() => false);
     },
     "the editor to close after saving",
     40_000,

@@ -1,8 +1,13 @@
 // The easy-mode window as the X server and its window manager have it, and its page:
 // where it is, the manager's hold on it (a desktop widget's arrangement or stuck to top),
 // and the controller snapshots the page hears.
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
+
 import { easyModePage, waitFor } from "./palvo.mjs";
 import { onScreen } from "./stand_in_desktop.mjs";
+
+const run = promisify(execFile);
 
 const easyTitle = "Palvo Easy";
 
@@ -18,6 +23,23 @@ export async function windowInfo(screen, id) {
     width: number("Width"),
     height: number("Height"),
   };
+}
+
+// Waits until the screen shows the window's page drawn: inside its edges the picture has
+// several colours (an unpainted window has one) and holds still from one look to the next.
+export async function windowDrawn(screen, id, description) {
+  let last;
+  await waitFor(async () => {
+    const { x, y, width, height } = await windowInfo(screen, id);
+    const inside = ["-window", "root", "-crop", `${width - 40}x${height - 40}+${x + 20}+${y + 20}`, "+repage"];
+    const options = { env: screen.env(process.env), encoding: "buffer", maxBuffer: 64 * 1024 * 1024 };
+    const { stdout: picture } = await run("import", [...inside, "-depth", "8", "rgb:-"], options);
+    const still = last?.equals(picture);
+    last = picture;
+    const colours = new Set();
+    for (let at = 0; at + 3 <= picture.length && colours.size < 3; at += 3) colours.add(picture.readUIntBE(at, 3));
+    return still && colours.size >= 3;
+  }, description);
 }
 
 // The manager's hold on the window: WM_STATE, _NET_WM_STATE, _NET_WM_DESKTOP and its type.

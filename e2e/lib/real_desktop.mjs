@@ -1,7 +1,8 @@
 // The real desktop programs on a test's own screen (lib/screen.mjs), as a user's session
 // runs them: a session bus of their own whose services (xfconfd) start with the test's
 // folders, so nothing reads or writes the user's configuration; xfwm4 or marco in openbox's
-// place; xfdesktop, pcmanfm or caja drawing the desktop window. Everything ends with stop().
+// place; xfdesktop, pcmanfm or caja drawing the desktop window; xfce4-panel or lxpanel as the
+// panel. Everything ends with stop().
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { mkdir, writeFile } from "node:fs/promises";
@@ -45,6 +46,24 @@ const xfcePanelChannel = `<?xml version="1.0" encoding="UTF-8"?>
     <property name="plugin-1" type="string" value="separator"/>
   </property>
 </channel>
+`;
+
+// One panel at the bottom, the whole width, with a task bar and a system tray.
+const lxpanelPanel = `Global {
+  edge=bottom
+  widthtype=percent
+  width=100
+  height=26
+}
+
+Plugin {
+  type=taskbar
+  expand=1
+}
+
+Plugin {
+  type=tray
+}
 `;
 
 export class RealSession {
@@ -121,6 +140,22 @@ export class RealSession {
       const area = await this.screen.workArea();
       return area.y > 0 && area;
     }, "the work area without xfce4-panel's strip");
+  }
+
+  // lxpanel as a strip at the bottom of the screen with a task bar and a system tray, as
+  // LXDE's session runs it under openbox; resolves with the work area once the manager leaves
+  // the panel out of it.
+  async startLxpanel() {
+    const folder = join(this.env.XDG_CONFIG_HOME, "lxpanel", "default", "panels");
+    await mkdir(folder, { recursive: true });
+    await writeFile(join(folder, "panel"), lxpanelPanel);
+    const panel = this.#spawn("lxpanel", ["--profile", "default"]);
+    const full = (await this.screen.workArea()).height;
+    return waitFor(async () => {
+      if (panel.exitCode !== null) throw new Error(`lxpanel ended with status ${panel.exitCode}`);
+      const area = await this.screen.workArea();
+      return area.height < full && area;
+    }, "the work area without lxpanel's strip");
   }
 
   // The desktop program: "xfdesktop", "pcmanfm" or "caja"; resolves with its desktop window's id once listed.
