@@ -1,7 +1,8 @@
 // One top-level window and its web view. The definition's flags map onto GTK
-// window hints before the window is first shown; GTK's signals become the
-// shell's window events. GDK works in logical pixels, the shell in physical
-// ones: every request and report is scaled by the window's scale factor.
+// window hints before the window is first shown (its place among the others is
+// WindowStacking's, its shape WindowShape's); GTK's signals become the shell's
+// window events. GDK works in logical pixels, the shell in physical ones: every
+// request and report is scaled by the window's scale factor.
 // The web view shows only the app's own pages: other navigations are refused.
 //
 // Lifetime: GTK owns the toplevel; this object holds one reference of its own to
@@ -10,19 +11,17 @@
 // which releases this object later. The destructor destroys a window still alive.
 #include "shell/gtk/web_view_window.h"
 
-#include "base/c_ptr.h"
 #include "base/log.h"
 #include "base/run_guarded.h"
 #include "base/try.h"
 #include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
-#include "shell/gtk/card_corner_radius.h"
 #include "shell/gtk/display_cache.h"
 #include "shell/gtk/guarded_signal.h"
 #include "shell/gtk/log_target.h"
 #include "shell/gtk/page_content.h"
+#include "shell/gtk/window_manager_functions.h"
 #include "shell/gtk/x11_tree.h"
-#include "shell/rounded_rect.h"
 
 #include <fmt/format.h>
 #include <gdk/gdkx.h>
@@ -31,7 +30,6 @@
 #include <climits>
 #include <cmath>
 #include <string_view>
-#include <tuple>
 
 namespace palvo::shell::gtk {
 
@@ -39,8 +37,6 @@ namespace {
 
 // How long the configures of a move are gathered into one report.
 constexpr guint configure_report_delay_ms = 100;
-// A window thinner than this (logical pixels) is a strip at a screen edge, not a card.
-constexpr int strip_limit = 32;
 
 std::int32_t saturate_add(std::int32_t value, std::uint32_t amount)
 {
@@ -103,8 +99,8 @@ std::unique_ptr<WebViewWindow> WebViewWindow::create(
 WebViewWindow::WebViewWindow(WebViewHost& host, WindowDefinition definition)
     : m_host(host)
     , m_definition(std::move(definition))
-    , m_always_on_top(m_definition.always_on_top)
-    , m_always_on_bottom(m_definition.always_on_bottom)
+    , m_stacking(m_definition)
+    , m_shape(m_definition.transparent)
 { }
 
 WebViewWindow::~WebViewWindow()
@@ -189,27 +185,6 @@ void WebViewWindow::apply_definition()
         GdkRGBA clear { 0, 0, 0, 0 };
         webkit_web_view_set_background_color(m_web_view.get(), &clear);
     }
-}
-
-// What the window manager may offer: X11 carries it in the Motif hints, which
-// GDK sets from the function mask once the window exists on the server.
-void WebViewWindow::apply_window_functions()
-{
-    auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(m_window.get()));
-    auto const& d = m_definition;
-    if (!gdk_window || (d.maximizable && d.minimizable && d.resizable && d.closable))
-        return;
-    // With GDK_FUNC_ALL set, the other bits name the functions taken away.
-    int functions = GDK_FUNC_ALL;
-    if (!d.maximizable)
-        functions |= GDK_FUNC_MAXIMIZE;
-    if (!d.minimizable)
-        functions |= GDK_FUNC_MINIMIZE;
-    if (!d.resizable)
-        functions |= GDK_FUNC_RESIZE;
-    if (!d.closable)
-        functions |= GDK_FUNC_CLOSE;
-    gdk_window_set_functions(gdk_window, static_cast<GdkWMFunction>(functions));
 }
 
 void WebViewWindow::connect_signals()
@@ -359,8 +334,7 @@ bool WebViewWindow::on_window_state(GdkEventWindowState* event)
 {
     report_configure(); // under the state the window had when it moved
     m_state = event->new_window_state;
-    if (event->changed_mask & GDK_WINDOW_STATE_ABOVE)
-        m_always_on_top = (event->new_window_state & GDK_WINDOW_STATE_ABOVE) != 0;
+    m_stacking.on_window_state(*event);
     return false;
 }
 
@@ -378,7 +352,7 @@ bool WebViewWindow::on_focus_out(GdkEvent*)
 
 void WebViewWindow::on_realize()
 {
-    apply_window_functions();
+    apply_window_manager_functions(m_window.get(), m_definition);
     update_corner_shape();
 }
 
@@ -450,10 +424,10 @@ Expected<void> WebViewWindow::show_impl()
     m_position_when_hidden.reset();
     bool hidden = !gtk_widget_get_visible(GTK_WIDGET(window));
     if (hidden)
-        apply_layer_hints();
+        m_stacking.apply_layer_hints(window);
     gtk_widget_show(GTK_WIDGET(window));
     if (hidden) // asked of the manager too: it may read the initial state after dropping it
-        apply_layer_hints();
+        m_stacking.apply_layer_hints(window);
     return {};
 }
 
@@ -534,16 +508,13 @@ Expected<void> WebViewWindow::set_fullscreen_impl(bool fullscreen)
 
 Expected<void> WebViewWindow::set_always_on_top_impl(bool on_top)
 {
-    gtk_window_set_keep_above(m_window.get(), on_top);
-    m_always_on_top = on_top;
-    apply_type_hint();
+    m_stacking.set_always_on_top(m_window.get(), on_top);
     return {};
 }
 
 Expected<void> WebViewWindow::set_always_on_bottom_impl(bool on_bottom)
 {
-    m_always_on_bottom = on_bottom;
-    gtk_window_set_keep_below(m_window.get(), m_always_on_bottom || m_on_desktop);
+    m_stacking.set_always_on_bottom(m_window.get(), on_bottom);
     return {};
 }
 
@@ -602,7 +573,7 @@ Expected<bool> WebViewWindow::is_fullscreen_impl() const
 
 Expected<bool> WebViewWindow::is_always_on_top_impl() const
 {
-    return m_always_on_top;
+    return m_stacking.always_on_top();
 }
 
 Expected<PhysicalPosition> WebViewWindow::outer_position_impl() const
@@ -705,69 +676,9 @@ PhysicalSize WebViewWindow::client_size() const
 
 void WebViewWindow::set_on_desktop(bool on_desktop)
 {
-    if (m_destroyed || on_desktop == m_on_desktop)
+    if (m_destroyed)
         return;
-    m_on_desktop = on_desktop;
-    apply_layer_hints();
-    apply_type_hint();
-}
-
-// GTK keeps these for the next map only as the manager last reported them, and a
-// manager drops them when the window is withdrawn: they are given again at each map.
-void WebViewWindow::apply_layer_hints()
-{
-    auto* window = m_window.get();
-    auto const& d = m_definition;
-    gtk_window_set_keep_below(window, m_always_on_bottom || m_on_desktop);
-    bool skip = d.skip_taskbar || m_on_desktop;
-    gtk_window_set_skip_taskbar_hint(window, skip);
-    gtk_window_set_skip_pager_hint(window, skip);
-    // GTK passes the skip hints on only when they change; GDK asks the manager each time.
-    if (auto* gdk_window = gtk_widget_get_window(GTK_WIDGET(window))) {
-        gdk_window_set_skip_taskbar_hint(gdk_window, skip);
-        gdk_window_set_skip_pager_hint(gdk_window, skip);
-    }
-    if (m_on_desktop || d.visible_on_all_workspaces)
-        gtk_window_stick(window);
-    else
-        gtk_window_unstick(window);
-}
-
-// A window on the desktop is typed a desktop window: managers never hide it for "show
-// desktop", keep it where it is put and leave it below every other window. A strip
-// thinner than a title bar (the folded easy-mode window's tab) kept on top is a dock to
-// the manager, as a panel at a screen edge is: managers keep a dock where it is put,
-// where they keep some tens of pixels of an ordinary window on the screen. Docks rise
-// above the others, so a strip kept below stays an ordinary window. Some managers read
-// the desktop type only when the window is mapped: a mapped window taking it or leaving
-// it is mapped again where it is.
-void WebViewWindow::apply_type_hint()
-{
-    auto type = m_on_desktop         ? GDK_WINDOW_TYPE_HINT_DESKTOP
-        : m_strip && m_always_on_top ? GDK_WINDOW_TYPE_HINT_DOCK
-                                     : GDK_WINDOW_TYPE_HINT_NORMAL;
-    if (type == m_type_hint)
-        return;
-    bool desktop_changed
-        = type == GDK_WINDOW_TYPE_HINT_DESKTOP || m_type_hint == GDK_WINDOW_TYPE_HINT_DESKTOP;
-    m_type_hint = type;
-    auto* widget = GTK_WIDGET(m_window.get());
-    auto* gdk_window = gtk_widget_get_window(widget);
-    if (!gdk_window)
-        return;
-    if (!desktop_changed || !gtk_widget_get_mapped(widget)) {
-        gdk_window_set_type_hint(gdk_window, type);
-        return;
-    }
-    auto [x, y] = screen_position();
-    gtk_widget_hide(widget);
-    gdk_window_set_type_hint(gdk_window, type);
-    gtk_window_move(m_window.get(), x, y);
-    apply_layer_hints();
-    gtk_window_set_focus_on_map(m_window.get(), FALSE);
-    gtk_widget_show(widget);
-    gtk_window_set_focus_on_map(m_window.get(), m_definition.focus);
-    apply_layer_hints();
+    m_stacking.set_on_desktop(m_window.get(), on_desktop);
 }
 
 void WebViewWindow::move_scaled(PhysicalPosition position)
@@ -803,8 +714,7 @@ void WebViewWindow::place_natively(
         move_scaled(*position);
     if (size) {
         auto [width, height] = logical_size(*size, scale());
-        m_strip = width < strip_limit || height < strip_limit;
-        apply_type_hint(); // before the manager reads the request
+        m_stacking.set_size(m_window.get(), width, height);
         resize_scaled(*size);
     }
     // A place and a size together reach the manager once more in one request, after GTK's
@@ -843,57 +753,13 @@ void WebViewWindow::set_shape(
 {
     if (m_destroyed)
         return;
-    m_caller_shape = rect.has_value();
-    m_corner_shape.reset();
-    if (!rect) {
-        gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), nullptr);
-        update_corner_shape();
-        return;
-    }
-    double s = scale();
-    int width = static_cast<int>(std::lround((std::int64_t(rect->right) - rect->left) / s));
-    int height = static_cast<int>(std::lround((std::int64_t(rect->bottom) - rect->top) / s));
-    apply_rounded_shape(width, height, ellipse_width / s / 2, ellipse_height / s / 2);
+    m_shape.set(m_window.get(), rect, ellipse_width, ellipse_height, scale());
 }
 
-// The rounded rectangle in GDK's logical pixels, one run of pixels per row.
-void WebViewWindow::apply_rounded_shape(int width, int height, double radius_x, double radius_y)
-{
-    CPtr<cairo_region_t, &cairo_region_destroy> region { cairo_region_create() };
-    for (auto const& row : rounded_rect_rows(width, height, radius_x, radius_y)) {
-        cairo_rectangle_int_t run { row.left, row.y, row.width, 1 };
-        cairo_region_union_rectangle(region.get(), &run);
-    }
-    gtk_widget_shape_combine_region(GTK_WIDGET(m_window.get()), region.get());
-}
-
-// Without a compositing manager nobody blends a transparent window's clear pixels with
-// what is behind it: they show black. A transparent window that no caller shaped then
-// takes the card's rounded corners as its shape, fitted to its size (a strip too thin
-// for them, the folded tab, is square and keeps none); a compositor appearing drops it.
 void WebViewWindow::update_corner_shape(std::optional<std::pair<int, int>> configured)
 {
-    if (m_destroyed || !m_definition.transparent || m_caller_shape)
-        return;
-    auto* widget = GTK_WIDGET(m_window.get());
-    int width = 0;
-    int height = 0;
-    if (configured)
-        std::tie(width, height) = *configured;
-    else
-        gtk_window_get_size(m_window.get(), &width, &height);
-    bool wanted = !gdk_screen_is_composited(gtk_widget_get_screen(widget)) && width >= 2 * card_corner_radius
-        && height >= 2 * card_corner_radius;
-    if (!wanted) {
-        if (m_corner_shape)
-            gtk_widget_shape_combine_region(widget, nullptr);
-        m_corner_shape.reset();
-        return;
-    }
-    if (m_corner_shape == std::pair { width, height })
-        return;
-    apply_rounded_shape(width, height, card_corner_radius, card_corner_radius);
-    m_corner_shape = std::pair { width, height };
+    if (!m_destroyed)
+        m_shape.update_corners(m_window.get(), configured);
 }
 
 ListenerId WebViewWindow::add_event_handler(WindowEventHandler handler)

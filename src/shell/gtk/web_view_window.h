@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/gtk/gobject_ptr.h"
+#include "shell/gtk/window_shape.h"
+#include "shell/gtk/window_stacking.h"
 #include "shell/window.h"
 #include "shell/window_definition.h"
 
@@ -77,7 +79,7 @@ public:
     // On the desktop: kept below every other window, on every workspace, in no task list
     // or pager, as a desktop's own widgets are; off, the definition's hints again.
     void set_on_desktop(bool);
-    bool on_desktop() const { return m_on_desktop; }
+    bool on_desktop() const { return m_stacking.on_desktop(); }
     // Moves and sizes the fixed-size window through GTK (its size request follows),
     // raises it, and shows it without taking the focus, as asked.
     void place_natively(std::optional<PhysicalPosition>, std::optional<PhysicalSize>, bool raise, bool show);
@@ -128,11 +130,7 @@ private:
 
     void build(WebViewOptions const& options);
     void apply_definition();
-    void apply_window_functions();
-    void apply_layer_hints();
-    void apply_type_hint();
-    void apply_rounded_shape(int width, int height, double radius_x, double radius_y);
-    // The window's size as configured, else as GTK has it.
+    // The card's corners fitted to the window's size as configured, else as GTK has it.
     void update_corner_shape(std::optional<std::pair<int, int>> configured = std::nullopt);
     void connect_signals();
     void disconnect_signals();
@@ -188,14 +186,9 @@ private:
     std::optional<std::pair<int, int>> m_position_when_hidden; // GDK logical pixels
     int m_last_scale { 1 };
     GdkWindowState m_state {};
-    bool m_always_on_top { false };
     bool m_destroyed { false };
-    bool m_always_on_bottom { false };
-    bool m_on_desktop { false };
-    bool m_strip { false }; // last sized thinner than a title bar
-    GdkWindowTypeHint m_type_hint { GDK_WINDOW_TYPE_HINT_NORMAL }; // the type the manager was given
-    bool m_caller_shape { false }; // shaped through set_shape
-    std::optional<std::pair<int, int>> m_corner_shape; // the size the corners were cut for
+    WindowStacking m_stacking;
+    WindowShape m_shape;
     NativeHandle m_native_id { 0 };
 };
 
