@@ -4,9 +4,10 @@
 // and Quit in the tray menu, logging out or a SIGTERM end palvo with status 0, its
 // window's place kept for the next start.
 import assert from "node:assert/strict";
+import { execFile } from "node:child_process";
 import { access, mkdir, readFile, writeFile } from "node:fs/promises";
 import { join } from "node:path";
-import { setTimeout as sleep } from "node:timers/promises";
+import { promisify } from "node:util";
 
 import {
   closeWindow,
