@@ -10,7 +10,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang clang-16 libclang-rt-16-dev clang-format python3
+    build-essential cmake ninja-build pkg-config clang-16 libclang-rt-16-dev clang-format python3
     libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxrandr-dev libxext-dev libegl-dev
     libdbusmenu-glib-dev
     libsqlite3-dev sqlite3 nlohmann-json3-dev libyaml-dev libbrotli-dev libfmt-dev libasio-dev
