@@ -26,14 +26,14 @@ describe("the English table", () => {
     expect(counts).toEqual([
       ["app", 6],
       ["navigation", 5],
-      ["tasks", 71],
+      ["tasks", 72],
       ["myDay", 10],
       ["projects", 18],
       ["shell", 8],
       ["settings", 21],
       ["easyMode", 7],
     ])
-    expect(english.size).toBe(145)
+    expect(english.size).toBe(147)
   })
 
   it("uses only the five placeholder names", () => {
