@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -425,8 +426,18 @@ TEST_F(WindowStateTest, AFailedSaveIsIgnored)
     EXPECT_EQ(read_file(folder()), "a file where the folder belongs");
 }
 
-// How long the exit's save takes with this many labels of windows that are gone.
-std::chrono::steady_clock::duration save_time(std::size_t labels)
+// The processor time the process spends on its threads so far: unlike the wall clock, it
+// leaves out the disk's flushes and the waits for a core on a loaded machine.
+std::chrono::nanoseconds processor_time()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// How much processor time the exit's save takes with this many labels of windows that are
+// gone.
+std::chrono::nanoseconds save_time(std::size_t labels)
 {
     TempDir config_home;
     auto folder = config_home.path() / "ca.brenic.palvo";
@@ -446,9 +457,9 @@ std::chrono::steady_clock::duration save_time(std::size_t labels)
     FakeShell shell { std::move(config) };
     shell.app().set_environment("XDG_CONFIG_HOME", config_home.path().string());
     EXPECT_TRUE(shell.start());
-    auto started = std::chrono::steady_clock::now();
+    auto started = processor_time();
     shell.app().exit(0);
-    auto took = std::chrono::steady_clock::now() - started;
+    auto took = processor_time() - started;
 
     auto saved = nlohmann::json::parse(read_file(folder / ".window-state.json"));
     EXPECT_EQ(saved.size(), labels + 1) << "every record is carried, and the main window's";
@@ -460,7 +471,7 @@ TEST(WindowStateSave, ManyLabelsCostTheirNumberNotItsSquare)
 {
     // Ten times the labels: about ten times the time when linear, a hundred when quadratic.
     auto small = std::min(save_time(10'000), save_time(10'000));
-    auto large = save_time(100'000);
+    auto large = std::min(save_time(100'000), save_time(100'000));
     EXPECT_LT(large, small * 40) << "10,000 labels: " << std::chrono::duration<double>(small).count()
                                  << " s, 100,000: " << std::chrono::duration<double>(large).count() << " s";
 }
