@@ -258,28 +258,32 @@ palvoTest("the card rests at the stored opacity and turns opaque under the point
   await waitFor(async () => (await opacity()) === "0.4", "the card at rest again");
 });
 
-palvoTest(
-  "the card rests at the stored opacity again once its editor is closed with Cancel",
-  { todo: "the real click on Cancel still misses now and then under load" },
-  async ({ driver }) => {
+palvoTest("the card rests at the stored opacity again once its editor is closed with Cancel", async ({ driver }) => {
   await openEasyModePage(driver);
   await invokeOk(driver, "create_task", { input: { title: "Look it over", dueAt: localSeconds(0, 23, 59) } });
   const opacity = () => cardOpacity(driver);
-  const window = await restCardAt40(driver);
+  await restCardAt40(driver);
 
-  // Clicks the middle of the element with the real pointer, once it has come to rest (a panel
-  // slides in).
+  // Clicks the middle of the element with the real pointer, once nothing around it moves any
+  // more (the panel slides in) and the page finds the element itself at that point. The point
+  // on the screen is taken right before the click.
   const clickOn = async (element) => {
-    let last;
-    const box = await waitFor(async () => {
-      const [before, now] = [last, await driver.executeScript("return arguments[0].getBoundingClientRect().toJSON()", [
-        { "element-6066-11e4-a52e-4f735466cecf": element },
-      ])];
-      last = now;
-      return JSON.stringify(before) === JSON.stringify(now) && now;
-    }, "the element at rest");
-    const [x, y] = [window.x + Math.round(box.x + box.width / 2), window.y + Math.round(box.y + box.height / 2)];
-    await run("xdotool", ["mousemove", String(x), String(y)]);
+    const point = await waitFor(
+      () =>
+        driver.executeScript(
+          `const element = arguments[0]
+           const layer = element.closest("[role=dialog]") ?? document.body
+           if (layer.getAnimations({ subtree: true }).some((animation) => animation.playState === "running")) return false
+           const box = element.getBoundingClientRect()
+           const [x, y] = [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)]
+           const hit = document.elementFromPoint(x, y)
+           return hit !== null && element.contains(hit) && { x, y }`,
+          [{ "element-6066-11e4-a52e-4f735466cecf": element }],
+        ),
+      "the element at rest under its own middle",
+    );
+    const window = await visibleWindow(easyModeTitle);
+    await run("xdotool", ["mousemove", String(window.x + point.x), String(window.y + point.y)]);
     await run("xdotool", ["click", "1"]);
   };
   await clickOn(await elementNamed(driver, "[data-slot=task-title]", "Look it over"));
@@ -302,8 +306,7 @@ palvoTest(
       "return document.querySelector('[data-easy-mode-visual-root]').style.getPropertyValue('--palvo-easy-mode-opacity')",
     );
   await waitFor(async () => (await restingOpacity()) === "0.4", "the card's resting opacity back at 0.4 after Cancel");
-  },
-);
+});
 
 palvoTest("Plan My Day brings the main window back on My Day", async ({ driver }) => {
   await openApp(driver);

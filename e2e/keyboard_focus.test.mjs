@@ -428,15 +428,29 @@ palvoTest("the easy-mode editor keeps Tab and keys off the card it covers", asyn
   const covered = "[data-slot=easy-mode-frame] > div, [data-slot=easy-mode-frame] > footer";
   assert.deepEqual(await driver.executeScript(`return [...document.querySelectorAll("${covered}")].map((e) => e.inert)`), [true, true]);
 
+  // Tab after Cancel, the panel's last control, goes on to a control one can see, also once the
+  // start's fallback notice (the one control after the panel) has gone.
+  await waitFor(() => driver.executeScript("return document.querySelector('[data-sonner-toast]') === null"), "no toast");
+  await focusElement(driver, "[role=dialog] [data-slot=sheet-footer] button");
+  await waitForFocus(driver, "Cancel");
+  await press(driver, Keys.tab);
+  const afterCancel = await driver.executeScript(
+    `const e = document.activeElement
+     const box = e.getBoundingClientRect()
+     return { guard: e.hasAttribute("data-base-ui-focus-guard"), body: e === document.body, width: box.width, height: box.height, html: e.outerHTML.slice(0, 120) }`,
+    [],
+  );
+  assert.ok(!afterCancel.guard && !afterCancel.body && afterCancel.width > 1 && afterCancel.height > 1, JSON.stringify(afterCancel));
+
   // Around the page and back: the focus stays in the panel and the header (and the start's
-  // fallback notice, outside the card).
+  // fallback notice, outside the card), on no invisible stop.
   const seen = [];
   for (let step = 0; step < 30; step++) {
     await press(driver, Keys.tab);
     seen.push(
       await driver.executeScript(
         `const e = document.activeElement
-         const allowed = e.closest("[role=dialog], header, [data-sonner-toaster]") !== null || e === document.body || e.hasAttribute("data-base-ui-focus-guard")
+         const allowed = e.closest("[role=dialog], header, [data-sonner-toaster]") !== null
          return [e.closest("${covered}") !== null, allowed]`,
         [],
       ),

@@ -54,15 +54,19 @@ export const ProjectRow = memo(function ProjectRow({
   onMove,
   onDelete,
 }: ProjectRowProps) {
-  // "Edit name and color" starts the edit once its menu has closed, and that menu then gives
-  // the focus back to nothing: the editor's name field takes it. (Given back to the trigger, or
-  // past it when the editor has replaced the row, it would land on another row.)
-  const [editChosen, setEditChosen] = useState(false)
-  const startChosenEdit = (open: boolean) => {
-    if (open || !editChosen) return
-    setEditChosen(false)
-    onEdit(project.id)
+  // "Edit name and color" and "Delete" act once their menu has finished closing, and that menu
+  // then gives the focus back to nothing: the editor's name field, or the row now in the
+  // deleted one's place, takes it. (Given back to the trigger, or past it when the row has
+  // gone, it would land on another row or on the page; a menu still closing when the row goes
+  // would drop it there after the group has placed it.)
+  const [chosen, setChosen] = useState<"edit" | "delete" | null>(null)
+  const actOnChosen = (open: boolean) => {
+    if (open || !chosen) return
+    setChosen(null)
+    if (chosen === "edit") onEdit(project.id)
+    else onDelete(project.id)
   }
+  const finalFocus = chosen ? false : undefined
 
   if (editing)
     return (
@@ -79,13 +83,13 @@ export const ProjectRow = memo(function ProjectRow({
     <ProjectActionItems
       isFirst={isFirst}
       isLast={isLast}
-      onEdit={() => setEditChosen(true)}
+      onEdit={() => setChosen("edit")}
       onMove={(direction) => onMove(project.id, direction)}
-      onDelete={() => onDelete(project.id)}
+      onDelete={() => setChosen("delete")}
     />
   )
   return (
-    <ContextMenu onOpenChangeComplete={startChosenEdit}>
+    <ContextMenu onOpenChangeComplete={actOnChosen}>
       <ContextMenuTrigger render={<SidebarMenuItem data-project-row={project.id} />}>
         {/* Named by the project also on the rail, where the name is not displayed. The name
             stops short of the action button. */}
@@ -99,15 +103,15 @@ export const ProjectRow = memo(function ProjectRow({
           <ProjectColorDot color={project.color} />
           <span className="group-data-[collapsible=icon]:hidden">{project.name}</span>
         </SidebarMenuButton>
-        <DropdownMenu onOpenChangeComplete={startChosenEdit}>
+        <DropdownMenu onOpenChangeComplete={actOnChosen}>
           <ProjectActionButton name={project.name} alwaysShown={isActive} />
-          <DropdownMenuContent side="right" align="start" finalFocus={editChosen ? false : undefined} className="w-44">
+          <DropdownMenuContent side="right" align="start" finalFocus={finalFocus} className="w-44">
             {items}
           </DropdownMenuContent>
         </DropdownMenu>
         <SidebarMenuBadge>{project.taskCount}</SidebarMenuBadge>
       </ContextMenuTrigger>
-      <ContextMenuContent side="right" align="start" finalFocus={editChosen ? false : undefined} className="w-44">
+      <ContextMenuContent side="right" align="start" finalFocus={finalFocus} className="w-44">
         {items}
       </ContextMenuContent>
     </ContextMenu>

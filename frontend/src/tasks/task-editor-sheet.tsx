@@ -25,6 +25,7 @@ import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@
 import { Separator } from "@/components/ui/separator"
 import { Sheet, SheetContent, SheetFooter, SheetTitle, SheetTrigger } from "@/components/ui/sheet"
 import { Textarea } from "@/components/ui/textarea"
+import { useFocusGuardWrap } from "@/components/ui/use-focus-guard-wrap"
 import { cn } from "@/lib/cn"
 import { firstDayOfWeek } from "@/lib/dates"
 import { toErrorMessage, toErrorMessageOrNull } from "@/lib/error-message"
@@ -215,6 +216,7 @@ function TaskEditorPanel({
     focusDue.current = false
     titleRef.current.focus({ preventScroll: true })
   })
+  useFocusGuardWrap(fullWindow && state.open)
   const dueRef = useRef<HTMLDivElement>(null)
   // Whether the due field holds some parts and not all, for the form as opened; a refused
   // save marks the field.
