@@ -42,11 +42,20 @@ openbox_pid=$!
 sleep 0.5
 
 mkdir -p e2e/artifacts
-# Every test file, or only those named on the command line.
-tests=("$@")
+# Every test file, or only those named on the command line; arguments that start with
+# "--" (such as --test-name-pattern=...) are the test runner's options and go before them.
+options=()
+tests=()
+for argument in "$@"; do
+    if [[ "$argument" == --* ]]; then
+        options+=("$argument")
+    else
+        tests+=("$argument")
+    fi
+done
 ((${#tests[@]} > 0)) || tests=(e2e/*.test.mjs)
 # The session bus has a stand-in tray host (a StatusNotifier watcher reporting
 # one), as a desktop with a tray does; a test that wants none gives palvo a bus
 # of its own.
 PALVO_BINARY="$(realpath "$PALVO_BINARY")" dbus-run-session -- \
-    e2e/lib/with_tray_host.sh node --test --test-concurrency=1 "${tests[@]}"
+    e2e/lib/with_tray_host.sh node --test --test-concurrency=1 "${options[@]}" "${tests[@]}"
