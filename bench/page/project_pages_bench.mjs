@@ -1,7 +1,8 @@
-// Move down in the project sidebar, in the real main window, with 50 and 500 projects: from
-// the click on the row menu's "Move down" to the first frame that shows the rows in the new
-// order, beside the same reorder_projects and list_projects calls made by a plain button in
-// the same page, alternating. Medians of the runs (performance.now() ticks in whole
+// The page's first rows after a reload with 10, 1,000 and 10,000 projects (three tasks each),
+// 1,000 against 10 and 10,000 against 1,000. Then Move down in the project sidebar, in the real
+// main window, with 50 and 500 projects: from the click on the row menu's "Move down" to the
+// first frame that shows the rows in the new order, beside the same reorder_projects and
+// list_projects calls made by a plain button in the same page, alternating. Medians of the runs (performance.now() ticks in whole
 // milliseconds here).
 // Usage: node project_pages_bench.mjs <palvo binary> [runs]
 import { setTimeout as sleep } from "node:timers/promises";
@@ -66,13 +67,52 @@ async function openFirstRowMenu(driver) {
   await nextFrame(driver);
 }
 
-async function figures(driver, sandbox, count) {
-  await runSql(
+const seedProjects = (sandbox, count, tasksEach = 0) =>
+  runSql(
     sandbox,
-    `DELETE FROM task_projects; DELETE FROM projects;
+    `DELETE FROM task_projects; DELETE FROM tasks; DELETE FROM projects;
      WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})
-     INSERT INTO projects (name, color) SELECT 'Project ' || i, '#3b82f6' FROM n;\n`,
+     INSERT INTO projects (id, name, color) SELECT i, 'Project ' || i, '#3b82f6' FROM n;
+     WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count * tasksEach})
+     INSERT INTO tasks (id, title, priority) SELECT i, 'Task ' || i, 3 FROM n;
+     INSERT INTO task_projects (task_id, project_id) SELECT id, 1 + (id - 1) / ${Math.max(tasksEach, 1)} FROM tasks;\n`,
   );
+
+// From the reload to the first poll that finds the page's heading and a project row, in the
+// page's own clock (milliseconds since its navigation began).
+async function firstRowsMs(driver) {
+  await driver.executeScript("location.reload()");
+  await sleep(200);
+  let shown = null;
+  await waitFor(
+    async () =>
+      (shown = await driver.executeScript(
+        `return document.querySelector("h1") && document.querySelector("[data-project-row]") ? performance.now() : null`,
+      )) !== null,
+    "the page's first rows",
+    120_000,
+  );
+  return shown;
+}
+
+async function firstRowFigures(driver, sandbox) {
+  const sizes = [10, 1000, 10000];
+  const medians = {};
+  for (const count of sizes) {
+    await seedProjects(sandbox, count, 3);
+    await firstRowsMs(driver);
+    const times = [];
+    for (let i = 0; i < Math.min(runs, 10); ++i) times.push(await firstRowsMs(driver));
+    medians[count] = median(times);
+  }
+  for (const [count, against] of [[1000, 10], [10000, 1000]])
+    console.log(
+      `  first rows, ${String(count).padStart(5)} projects   ${medians[count].toFixed(0).padStart(6)} ms   ${String(against).padStart(4)} projects ${medians[against].toFixed(0).padStart(6)} ms   ${ratioOrFailure(medians[count], medians[against])}`,
+    );
+}
+
+async function figures(driver, sandbox, count) {
+  await seedProjects(sandbox, count);
   await driver.executeScript("location.reload()");
   await sleep(500);
   await openApp(driver);
@@ -120,6 +160,8 @@ const sandbox = await makeSandbox();
 const driver = await startPalvo(sandbox);
 try {
   await openApp(driver);
+  console.log("first rows with many projects against fewer, median of the runs:");
+  await firstRowFigures(driver, sandbox);
   console.log(`project sidebar against the same calls from the page, median of ${runs} runs:`);
   await figures(driver, sandbox, 50);
   await figures(driver, sandbox, 500);

@@ -370,3 +370,33 @@ describe("the focus after a change", () => {
     }
   })
 })
+
+describe("a long project list", () => {
+  // From the list's arrival to its first row on screen, measured for a short and a long list
+  // in the same run: the first rows must not wait for the rest.
+  async function timeToFirstRow(count: number) {
+    const list = deferred<Project[]>()
+    answerCommand("list_projects", () => list.promise)
+    const page = await renderGroup(null)
+    const start = performance.now()
+    act(() => list.resolve(Array.from({ length: count }, (_, index) => makeProject(index + 1, { taskCount: 3 }))))
+    await waitFor(() => expect(document.querySelector("[data-project-row]")).not.toBeNull(), { timeout: 60_000 })
+    const elapsed = performance.now() - start
+    page.unmount()
+    return elapsed
+  }
+
+  it("shows its first rows as soon as a short one, then all of its rows in order", async () => {
+    await timeToFirstRow(10)
+    const short = await timeToFirstRow(10)
+    const long = await timeToFirstRow(1000)
+    // A hundred times the projects: a list mounted whole costs over a hundred times as long,
+    // its first slice a few times the short list.
+    expect(long).toBeLessThan(Math.max(short, 50) * 30)
+
+    const projects = Array.from({ length: 150 }, (_, index) => makeProject(150 - index))
+    await renderGroup(projects)
+    await waitFor(() => expect(rowNames()).toHaveLength(150))
+    expect(rowNames()).toEqual(projects.map((project) => project.name))
+  }, 120_000)
+})

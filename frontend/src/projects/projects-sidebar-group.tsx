@@ -1,6 +1,7 @@
 // The sidebar's project group: the label, the Add project button and the scrolling list of
 // project rows in the order list_projects gave (one skeleton row while it loads, "No projects"
-// when it is empty or failed). On the icon rail only each row's colour dot remains.
+// when it is empty or failed). On the icon rail only each row's colour dot remains. A long
+// list mounts its rows a slice per frame.
 import { PlusIcon } from "lucide-react"
 import { useCallback, useRef, useState } from "react"
 import { useTranslation } from "react-i18next"
@@ -18,6 +19,7 @@ import { Tooltip, TooltipContent, TooltipTrigger } from "@/components/ui/tooltip
 import { ProjectChangesDisabled, ProjectRow } from "@/projects/project-row"
 import { useProjectActions } from "@/projects/use-project-actions"
 import { useProjectList } from "@/projects/use-project-list"
+import { useRowsInSlices } from "@/projects/use-rows-in-slices"
 import { useAppStore } from "@/store/app-store"
 import { AppView } from "@/store/navigation-slice"
 
@@ -35,6 +37,7 @@ export function ProjectsSidebarGroup() {
   const navigateToProject = useAppStore((s) => s.navigateToProject)
   const viewport = useRef<HTMLDivElement>(null)
   const disabled = actions.isBusy || list.isLoading
+  const shownRows = useRowsInSlices(projects.length)
   const { state, isMobile, setOpen } = useSidebar()
   const onRail = state === "collapsed" && !isMobile
 
@@ -95,7 +98,7 @@ export function ProjectsSidebarGroup() {
                 {tProjects("noProjects")}
               </SidebarMenuItem>
             ) : (
-              projects.map((project, index) => (
+              projects.slice(0, shownRows).map((project, index) => (
                 <ProjectRow
                   key={project.id}
                   project={project}
