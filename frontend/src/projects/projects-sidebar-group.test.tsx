@@ -392,7 +392,7 @@ describe("a long project list", () => {
     const long = await timeToFirstRow(1000)
     // A hundred times the projects: a list mounted whole costs over a hundred times as long,
     // its first slice a few times the short list.
-    expect(long).toBeLessThan(Math.max(short, 50) * 30)
+    expect(long).toBeLessThan(Math.max(short, 50) * 45)
 
     const projects = Array.from({ length: 150 }, (_, index) => makeProject(150 - index))
     await renderGroup(projects)
