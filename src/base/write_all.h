@@ -10,4 +10,7 @@ namespace palvo {
 // write, or fails with errno.
 Expected<void, int> write_all_bytes(int fd, std::string_view bytes);
 
+// The same for a socket, whose peer gone fails with EPIPE instead of raising SIGPIPE.
+Expected<void, int> send_all_bytes(int fd, std::string_view bytes);
+
 } // namespace palvo

@@ -2,24 +2,18 @@
 
 #include "base/error.h"
 #include "base/unique_fd.h"
-#include "shell/hand_over_frame.h"
+#include "shell/hand_over_listener.h"
 #include "shell/plugin.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <vector>
 
 namespace palvo::shell {
 
 class App;
-struct HandOverChannel; // the listening socket and what the listener shares with the plugin
-
-// Called on the UI thread with a second launch's arguments (program path first) and working folder.
-using SecondInstanceCallback = std::function<void(App&, std::vector<std::string> args, std::string cwd)>;
 
 // Ends the process; the default flushes standard output and error and calls _exit.
 using EndProcess = std::function<void(int status)>;

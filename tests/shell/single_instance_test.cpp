@@ -2,6 +2,7 @@
 
 #include "base/unique_fd.h"
 #include "shell/fake/fake_shell.h"
+#include "shell/hand_over_frame.h"
 #include "support/case_name.h"
 #include "support/log_capture.h"
 #include "support/stub_app.h"
@@ -135,16 +136,10 @@ TEST_F(FirstInstance, AnswersAfterTheCallbackRan)
     EXPECT_EQ(received.size(), 2u);
 }
 
-struct FrameCase {
-    std::string name;
+struct FrameCase : palvo::testing::NamedCase<FrameCase> {
     std::string bytes;
     std::string answer; // "\1" answered, "" closed
 };
-
-void PrintTo(FrameCase const& frame, std::ostream* out)
-{
-    *out << frame.name;
-}
 
 class BadFrame : public FirstInstance, public testing::WithParamInterface<FrameCase> { };
 
