@@ -13,6 +13,7 @@
 #include "base/log.h"
 #include "base/run_guarded.h"
 #include "base/try.h"
+#include "shell/gtk/environment_switches.h"
 #include "shell/gtk/glib_ptr.h"
 #include "shell/gtk/guarded_signal.h"
 #include "shell/gtk/log_target.h"
@@ -37,12 +38,6 @@ namespace palvo::shell::gtk {
 namespace {
 
 constexpr std::string_view xembed_tray_selection_prefix = "_NET_SYSTEM_TRAY_S";
-
-bool environment_flag(char const* name)
-{
-    char const* value = std::getenv(name);
-    return value && std::string_view(value) == "1";
-}
 
 // "0.3.2" as three numbers; what does not parse counts as 0.
 std::array<guint64, 3> version_numbers(std::string_view version)
@@ -79,8 +74,8 @@ constexpr std::string_view main_window_label = "main";
 GtkApp::GtkApp(AppConfig config, bool main_view_on_cpu)
     : m_config(std::move(config))
     , m_ui_thread(std::this_thread::get_id())
-    , m_automation(environment_flag("PALVO_AUTOMATION"))
-    , m_developer_extras(environment_flag("PALVO_DEVTOOLS"))
+    , m_automation(automation_allowed())
+    , m_developer_extras(developer_extras_allowed())
     , m_main_view_on_cpu(main_view_on_cpu)
     , m_loop(g_main_loop_new(nullptr, FALSE))
     , m_channel(*this, m_config)

@@ -2,6 +2,7 @@
 #include "shell/gtk/run_app.h"
 
 #include "base/fatal.h"
+#include "shell/gtk/environment_switches.h"
 #include "shell/gtk/gl_renderer.h"
 #include "shell/gtk/gtk_app.h"
 #include "shell/gtk/script_heap.h"
@@ -9,7 +10,6 @@
 #include <gtk/gtk.h>
 
 #include <cstdlib>
-#include <string_view>
 
 namespace palvo::shell::gtk {
 
@@ -17,8 +17,7 @@ int run_app(AppConfig config)
 {
     // WebKit opens a remote-inspection server whenever these are set; only a
     // run that allows automation may have one.
-    char const* automation = std::getenv("PALVO_AUTOMATION");
-    if (!automation || std::string_view(automation) != "1") {
+    if (!automation_allowed()) {
         g_unsetenv("WEBKIT_INSPECTOR_SERVER");
         g_unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
     }
