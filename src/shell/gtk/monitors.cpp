@@ -17,13 +17,25 @@ std::int32_t logical_to_physical(std::int64_t logical, int scale)
     return saturate_i32(logical * scale);
 }
 
+PhysicalPosition physical_position(int x, int y, int scale)
+{
+    return { logical_to_physical(x, scale), logical_to_physical(y, scale) };
+}
+
+PhysicalSize physical_size(int width, int height, int scale)
+{
+    return { static_cast<std::uint32_t>(logical_to_physical(std::max(width, 0), scale)),
+        static_cast<std::uint32_t>(logical_to_physical(std::max(height, 0), scale)) };
+}
+
 PhysicalRect physical_rect(GdkRectangle const& rect, int scale)
 {
-    return PhysicalRect {
-        .position = { logical_to_physical(rect.x, scale), logical_to_physical(rect.y, scale) },
-        .size = { static_cast<std::uint32_t>(logical_to_physical(std::max(rect.width, 0), scale)),
-            static_cast<std::uint32_t>(logical_to_physical(std::max(rect.height, 0), scale)) },
-    };
+    return { physical_position(rect.x, rect.y, scale), physical_size(rect.width, rect.height, scale) };
+}
+
+std::int32_t physical_to_logical(std::int64_t physical, int scale)
+{
+    return round_to_i32(static_cast<double>(physical) / scale);
 }
 
 namespace {

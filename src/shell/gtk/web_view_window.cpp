@@ -13,12 +13,14 @@
 
 #include "base/log.h"
 #include "base/run_guarded.h"
+#include "base/saturate.h"
 #include "base/try.h"
 #include "shell/gtk/app_context_menu.h"
 #include "shell/gtk/app_uri.h"
 #include "shell/gtk/display_cache.h"
 #include "shell/gtk/guarded_signal.h"
 #include "shell/gtk/log_target.h"
+#include "shell/gtk/monitors.h"
 #include "shell/gtk/page_content.h"
 #include "shell/gtk/window_manager_functions.h"
 #include "shell/gtk/x11_tree.h"
@@ -27,8 +29,6 @@
 #include <gdk/gdkx.h>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <string_view>
 
 namespace palvo::shell::gtk {
@@ -38,39 +38,17 @@ namespace {
 // How long the configures of a move are gathered into one report.
 constexpr guint configure_report_delay_ms = 100;
 
-std::int32_t saturate_add(std::int32_t value, std::uint32_t amount)
-{
-    return static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(value) + amount, INT32_MAX));
-}
-
 Error destroyed_error()
 {
     return Error { "the window was destroyed" };
 }
 
-// A stored size may be up to 4294967295 pixels: beyond int it is held at the
-// largest, never wrapped to a negative one.
-int to_logical(std::int64_t physical, int scale)
-{
-    auto logical = std::llround(static_cast<double>(physical) / scale);
-    return static_cast<int>(std::clamp<long long>(logical, INT_MIN, INT_MAX));
-}
-
-// A requested size in logical pixels: at least one each way.
+// A requested size in logical pixels: at least one each way. A stored size may be up
+// to 4294967295 pixels: beyond int it is held at the largest, never wrapped.
 std::pair<int, int> logical_size(PhysicalSize size, int scale)
 {
-    return { std::max(to_logical(size.width, scale), 1), std::max(to_logical(size.height, scale), 1) };
-}
-
-PhysicalPosition physical_position(int x, int y, int scale)
-{
-    return PhysicalPosition { x * scale, y * scale };
-}
-
-PhysicalSize physical_size(int width, int height, int scale)
-{
-    return PhysicalSize { static_cast<std::uint32_t>(std::max(width, 0) * scale),
-        static_cast<std::uint32_t>(std::max(height, 0) * scale) };
+    return { std::max(physical_to_logical(size.width, scale), 1),
+        std::max(physical_to_logical(size.height, scale), 1) };
 }
 
 // A navigation whose check threw stays put.
@@ -659,11 +637,9 @@ std::optional<NativeRect> WebViewWindow::native_rect() const
         gtk_window_get_position(m_window.get(), &frame.x, &frame.y);
         gtk_window_get_size(m_window.get(), &frame.width, &frame.height);
     }
-    auto scaled = [&](std::int64_t value) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value * s, INT32_MIN, INT32_MAX));
-    };
-    return NativeRect { scaled(frame.x), scaled(frame.y), scaled(std::int64_t(frame.x) + frame.width),
-        scaled(std::int64_t(frame.y) + frame.height) };
+    return NativeRect { logical_to_physical(frame.x, s), logical_to_physical(frame.y, s),
+        logical_to_physical(std::int64_t(frame.x) + frame.width, s),
+        logical_to_physical(std::int64_t(frame.y) + frame.height, s) };
 }
 
 PhysicalSize WebViewWindow::client_size() const
@@ -684,7 +660,7 @@ void WebViewWindow::set_on_desktop(bool on_desktop)
 void WebViewWindow::move_scaled(PhysicalPosition position)
 {
     int s = scale();
-    gtk_window_move(m_window.get(), to_logical(position.x, s), to_logical(position.y, s));
+    gtk_window_move(m_window.get(), physical_to_logical(position.x, s), physical_to_logical(position.y, s));
     m_position_when_hidden.reset();
 }
 
@@ -724,8 +700,8 @@ void WebViewWindow::place_natively(
         gtk_container_check_resize(GTK_CONTAINER(m_window.get()));
         // Unsent only without an X display; GTK's own requests above stand then.
         (void)x11_move_resize(m_native_id,
-            NativeRect { position->x, position->y, saturate_add(position->x, size->width),
-                saturate_add(position->y, size->height) });
+            NativeRect { position->x, position->y, saturate_i32(std::int64_t(position->x) + size->width),
+                saturate_i32(std::int64_t(position->y) + size->height) });
     }
     if (show)
         show_without_focus();

@@ -4,9 +4,9 @@
 
 #include "base/c_ptr.h"
 #include "shell/gtk/card_corner_radius.h"
+#include "shell/gtk/monitors.h"
 #include "shell/rounded_rect.h"
 
-#include <cmath>
 #include <tuple>
 
 namespace palvo::shell::gtk {
@@ -40,9 +40,9 @@ void WindowShape::set(GtkWindow* window, std::optional<NativeRect> rect, std::in
         update_corners(window);
         return;
     }
+    int width = physical_to_logical(std::int64_t(rect->right) - rect->left, scale);
+    int height = physical_to_logical(std::int64_t(rect->bottom) - rect->top, scale);
     double s = scale;
-    int width = static_cast<int>(std::lround((std::int64_t(rect->right) - rect->left) / s));
-    int height = static_cast<int>(std::lround((std::int64_t(rect->bottom) - rect->top) / s));
     apply_rounded_shape(window, width, height, ellipse_width / s / 2, ellipse_height / s / 2);
 }
 
