@@ -6,6 +6,9 @@
 #include "base/run_guarded.h"
 #include "shell/app.h"
 #include "shell/app_config.h"
+#include "shell/gtk/g_error_out.h"
+#include "shell/gtk/glib_ptr.h"
+#include "shell/gtk/gobject_ptr.h"
 #include "shell/gtk/run_app.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -26,6 +29,7 @@ namespace {
 
 using palvo::Expected;
 using namespace palvo::shell;
+using namespace palvo::shell::gtk;
 
 constexpr char const menu_path[] = "/StatusNotifierItem/main/Menu";
 constexpr char const menu_interface[] = "com.canonical.dbusmenu";
@@ -40,26 +44,22 @@ struct MenuItem {
 std::vector<MenuItem> top_level_items(GVariant* reply)
 {
     std::vector<MenuItem> items;
-    GVariant* layout = g_variant_get_child_value(reply, 1);
-    GVariant* children = g_variant_get_child_value(layout, 2);
-    for (gsize i = 0; i < g_variant_n_children(children); ++i) {
-        GVariant* boxed = g_variant_get_child_value(children, i);
-        GVariant* child = g_variant_get_variant(boxed);
+    GVariantPtr layout { g_variant_get_child_value(reply, 1) };
+    GVariantPtr children { g_variant_get_child_value(layout.get(), 2) };
+    for (gsize i = 0; i < g_variant_n_children(children.get()); ++i) {
+        GVariantPtr boxed { g_variant_get_child_value(children.get(), i) };
+        GVariantPtr child { g_variant_get_variant(boxed.get()) };
         MenuItem item;
         GVariant* properties = nullptr;
-        g_variant_get(child, "(i@a{sv}@av)", &item.id, &properties, nullptr);
+        g_variant_get(child.get(), "(i@a{sv}@av)", &item.id, &properties, nullptr);
+        GVariantPtr owned_properties { properties };
         char const* text = nullptr;
         if (g_variant_lookup(properties, "label", "&s", &text))
             item.label = text;
         if (g_variant_lookup(properties, "type", "&s", &text))
             item.type = text;
-        g_variant_unref(properties);
-        g_variant_unref(child);
-        g_variant_unref(boxed);
         items.push_back(item);
     }
-    g_variant_unref(children);
-    g_variant_unref(layout);
     return items;
 }
 
@@ -78,47 +78,38 @@ Observed drive_menu(std::string const& destination)
         observed.failure = "no session bus";
         return observed;
     }
-    GError* error = nullptr;
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address,
+    GErrorOut error;
+    auto bus = adopt_gobject(g_dbus_connection_new_for_address_sync(address,
         GDBusConnectionFlags(
             G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
+        nullptr, nullptr, error.out()));
     if (!bus) {
-        observed.failure = std::string("no session bus: ") + error->message;
-        g_error_free(error);
+        observed.failure = "no session bus: " + error.message();
         return observed;
     }
-    GVariant* reply = nullptr;
+    GVariantPtr reply;
     for (int attempt = 0; attempt < 100 && !reply; ++attempt) {
-        g_clear_error(&error);
-        reply = g_dbus_connection_call_sync(bus, destination.c_str(), menu_path, menu_interface, "GetLayout",
-            g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), G_VARIANT_TYPE("(u(ia{sv}av))"),
-            G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+        reply.reset(g_dbus_connection_call_sync(bus.get(), destination.c_str(), menu_path, menu_interface,
+            "GetLayout", g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)),
+            G_VARIANT_TYPE("(u(ia{sv}av))"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out()));
         if (!reply)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (!reply) {
-        observed.failure = std::string("the menu was not exported: ") + error->message;
-        g_error_free(error);
-        g_object_unref(bus);
+        observed.failure = "the menu was not exported: " + error.message();
         return observed;
     }
-    observed.items = top_level_items(reply);
-    g_variant_unref(reply);
+    observed.items = top_level_items(reply.get());
     for (auto const* label : { "Show / Hide Palvo", "Quit" }) {
         for (auto const& item : observed.items) {
             if (item.label != label)
                 continue;
-            GVariant* answer
-                = g_dbus_connection_call_sync(bus, destination.c_str(), menu_path, menu_interface, "Event",
-                    g_variant_new("(isvu)", item.id, "clicked", g_variant_new_int32(0), 0u), nullptr,
-                    G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
-            if (answer)
-                g_variant_unref(answer);
-            g_clear_error(&error);
+            GVariantPtr answer { g_dbus_connection_call_sync(bus.get(), destination.c_str(), menu_path,
+                menu_interface, "Event",
+                g_variant_new("(isvu)", item.id, "clicked", g_variant_new_int32(0), 0u), nullptr,
+                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, error.out()) };
         }
     }
-    g_object_unref(bus);
     return observed;
 }
 
@@ -134,10 +125,10 @@ std::vector<std::uint8_t> red_square()
 
 int main()
 {
-    char* runtime = g_dir_make_tmp("palvo-tray-smoke-XXXXXX", nullptr);
+    GCharPtr runtime { g_dir_make_tmp("palvo-tray-smoke-XXXXXX", nullptr) };
     if (!runtime)
         return 1;
-    g_setenv("XDG_RUNTIME_DIR", runtime, TRUE);
+    g_setenv("XDG_RUNTIME_DIR", runtime.get(), TRUE);
 
     std::vector<std::string> chosen;
     Observed observed;
@@ -170,10 +161,8 @@ int main()
         auto twice = app.create_tray(std::move(again));
         if (twice || twice.error().message != "a tray icon with id `main` already exists")
             setup_failure = "a second tray with the same id was not refused";
-        GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        std::string destination = bus ? g_dbus_connection_get_unique_name(bus) : "";
-        if (bus)
-            g_object_unref(bus);
+        auto bus = adopt_gobject(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+        std::string destination = bus ? g_dbus_connection_get_unique_name(bus.get()) : "";
         host = std::thread([&observed, destination] {
             palvo::run_guarded("tray_smoke", [&] { observed = drive_menu(destination); });
         });
@@ -200,13 +189,12 @@ int main()
     ok = ok && labels == std::vector<std::string> { "Show / Hide Palvo", "My Day", "-", "Quit" };
     ok = ok && chosen == std::vector<std::string> { "toggle_main_window", "quit" };
 
-    auto folder = std::filesystem::path(runtime) / "ca.brenic.palvo.smoke-tray";
+    auto folder = std::filesystem::path(runtime.get()) / "ca.brenic.palvo.smoke-tray";
     struct stat info { };
     bool private_folder = ::stat(folder.c_str(), &info) == 0 && (info.st_mode & 0777) == 0700;
-    GdkPixbuf* image = gdk_pixbuf_new_from_file((folder / "main.png").c_str(), nullptr);
-    bool image_ok = image && gdk_pixbuf_get_width(image) == 32 && gdk_pixbuf_get_height(image) == 32;
-    if (image)
-        g_object_unref(image);
+    auto image = adopt_gobject(gdk_pixbuf_new_from_file((folder / "main.png").c_str(), nullptr));
+    bool image_ok
+        = image && gdk_pixbuf_get_width(image.get()) == 32 && gdk_pixbuf_get_height(image.get()) == 32;
     ok = ok && private_folder && image_ok;
 
     if (!ok) {
@@ -222,7 +210,6 @@ int main()
             exit_status, setup_failure.c_str(), observed.failure.c_str(), seen.c_str(), clicked.c_str(),
             private_folder, image_ok);
     }
-    std::filesystem::remove_all(runtime);
-    g_free(runtime);
+    std::filesystem::remove_all(runtime.get());
     return ok ? 0 : 1;
 }
