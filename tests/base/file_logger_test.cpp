@@ -82,14 +82,12 @@ protected:
     CapturedStream m_errors;
 };
 
-struct LineCase {
-    std::string name;
+struct LineCase : palvo::testing::NamedCase<LineCase> {
     system_clock::time_point time;
     Level level;
     std::string target;
     std::string message;
     std::string line;
-    friend void PrintTo(LineCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class LineFormat : public FileLoggerTest, public ::testing::WithParamInterface<LineCase> {
@@ -233,11 +231,9 @@ TEST_F(FileLoggerTest, AnOversizedFileIsRotatedAtStart)
     EXPECT_EQ(read_file(current()), "");
 }
 
-struct StartSizeCase {
-    std::string name;
+struct StartSizeCase : palvo::testing::NamedCase<StartSizeCase> {
     std::size_t size;
     bool rotated;
-    friend void PrintTo(StartSizeCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class StartSize : public FileLoggerTest, public ::testing::WithParamInterface<StartSizeCase> { };

@@ -39,12 +39,10 @@ TEST(PrivateFolder, MakesEachMissingFolderPrivateAndLeavesExistingOnesAsTheyAre)
     ASSERT_TRUE(make_private_folders({})) << "the empty path is the current folder";
 }
 
-struct BlockedCase {
-    std::string name;
+struct BlockedCase : palvo::testing::NamedCase<BlockedCase> {
     std::string file; // written where a folder is needed, under the temporary folder
     std::string folder; // what is asked for, under the temporary folder
     std::string failed_path; // the path the failure names, under the temporary folder
-    friend void PrintTo(BlockedCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class PrivateFolderBlocked : public ::testing::TestWithParam<BlockedCase> { };

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct EnvironmentCase {
-    std::string name;
+struct EnvironmentCase : palvo::testing::NamedCase<EnvironmentCase> {
     char const* variable;
     char const* value;
     bool tuned;

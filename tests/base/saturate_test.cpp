@@ -11,16 +11,10 @@ namespace {
 constexpr std::int32_t i32_max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t i32_min = std::numeric_limits<std::int32_t>::min();
 
-struct RoundCase {
-    std::string name;
+struct RoundCase : palvo::testing::NamedCase<RoundCase> {
     double value;
     std::int32_t expected;
 };
-
-void PrintTo(RoundCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class RoundToI32 : public testing::TestWithParam<RoundCase> { };
 

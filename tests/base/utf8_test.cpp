@@ -12,8 +12,7 @@
 namespace palvo {
 namespace {
 
-struct Utf8Case {
-    std::string name;
+struct Utf8Case : palvo::testing::NamedCase<Utf8Case> {
     std::string bytes;
     bool valid;
     std::string lossy; // with each maximal invalid subpart as U+FFFD
@@ -65,11 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Base, Utf8,
 
 #undef R
 
-struct Utf16Case {
-    std::string name;
+struct Utf16Case : palvo::testing::NamedCase<Utf16Case> {
     std::string utf8;
     std::u16string utf16; // with each maximal invalid subpart as U+FFFD
-    friend void PrintTo(Utf16Case const& c, std::ostream* out) { *out << c.name; }
 };
 
 class Utf16 : public ::testing::TestWithParam<Utf16Case> { };
@@ -91,11 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Base, Utf16,
         Utf16Case { "Overlong", "\xC0\xAF", u"\uFFFD\uFFFD" }),
     palvo::testing::case_name);
 
-struct Utf8OfUtf16Case {
-    std::string name;
+struct Utf8OfUtf16Case : palvo::testing::NamedCase<Utf8OfUtf16Case> {
     std::u16string utf16;
     std::optional<std::string> utf8; // empty: refused
-    friend void PrintTo(Utf8OfUtf16Case const& c, std::ostream* out) { *out << c.name; }
 };
 
 class Utf8OfUtf16 : public ::testing::TestWithParam<Utf8OfUtf16Case> { };

@@ -10,8 +10,7 @@
 namespace palvo {
 namespace {
 
-struct TrimCase {
-    std::string name;
+struct TrimCase : palvo::testing::NamedCase<TrimCase> {
     std::string text;
     std::string trimmed;
 };

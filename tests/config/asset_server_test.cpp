@@ -36,8 +36,7 @@ std::map<std::string, std::string> const plain_files {
     { "/readme", "no extension\n" },
 };
 
-struct ServeCase {
-    std::string name;
+struct ServeCase : palvo::testing::NamedCase<ServeCase> {
     std::string request;
     std::string served; // the key whose plain bytes are the body
     std::string content_type;
@@ -103,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Config, ServeAsset,
     palvo::testing::case_name);
 
 // A stored stream that does not decompress is treated as a missing file.
-struct DamageCase {
-    std::string name;
+struct DamageCase : palvo::testing::NamedCase<DamageCase> {
     std::string stored;
     std::size_t plain_size;
 };

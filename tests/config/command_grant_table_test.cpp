@@ -10,8 +10,7 @@ namespace {
 using palvo::config::build_command_grant_table;
 using palvo::config::is_command_allowed;
 
-struct PermissionCase {
-    std::string name;
+struct PermissionCase : palvo::testing::NamedCase<PermissionCase> {
     std::string window_label;
     std::string origin;
     std::string key;

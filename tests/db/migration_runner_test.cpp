@@ -132,11 +132,9 @@ TEST_F(MigrationRunnerTest, AFileWithOnlyTheFirstMigrationGetsTheLaterOnesInOrde
     EXPECT_THAT(*rows, SizeIs(3));
 }
 
-struct RefusalCase {
-    std::string name;
+struct RefusalCase : palvo::testing::NamedCase<RefusalCase> {
     std::function<void(db::Pool&)> prepare; // the file as an earlier release left it
     std::string error;
-    friend void PrintTo(RefusalCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class MigrationRunnerRefuses : public MigrationRunnerTest,

@@ -221,14 +221,12 @@ TEST_F(PoolTest, ACommittedTransactionStays)
 
 // A whole transaction in one trip: `t` refers to `parent` with a deferred key, so a
 // row naming no parent passes its INSERT and fails at COMMIT.
-struct OneTripCase {
-    std::string name;
+struct OneTripCase : palvo::testing::NamedCase<OneTripCase> {
     std::vector<db::SqlText> job; // run in order, up to the first failure
     bool another_writer; // holds the write lock throughout
     std::expected<std::int64_t, std::string> result; // the last inserted row id, or the error
     std::vector<std::string> sent;
     std::int64_t rows_kept;
-    friend void PrintTo(OneTripCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class TransactionInOneTrip : public PoolTest, public ::testing::WithParamInterface<OneTripCase> { };
@@ -418,11 +416,9 @@ TEST_F(PoolTest, AStatementWithTooFewValuesIsRefused)
     EXPECT_EQ(row.error().message, "statement has 2 placeholders but 1 values were bound");
 }
 
-struct DecodeCase {
-    std::string name;
+struct DecodeCase : palvo::testing::NamedCase<DecodeCase> {
     std::function<db::Result<void>(db::Row const&)> read;
     std::string error;
-    friend void PrintTo(DecodeCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class RowDecoding : public PoolTest, public ::testing::WithParamInterface<DecodeCase> { };

@@ -35,10 +35,8 @@ TEST_F(SchemaTest, ARowWithoutDefaultsGetsPriorityThreeAndTheDatabaseClock)
     }
 }
 
-struct TriggerCase {
-    std::string name;
+struct TriggerCase : palvo::testing::NamedCase<TriggerCase> {
     db::SqlText update; // names one column, keeping its value
-    friend void PrintTo(TriggerCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class TriggerTest : public SchemaTest {
@@ -85,11 +83,9 @@ TEST_F(TriggerTest, AnUpdateOfOnlyUpdatedAtKeepsTheValueWritten)
     EXPECT_EQ(updated_at(), 15);
 }
 
-struct ConstraintCase {
-    std::string name;
+struct ConstraintCase : palvo::testing::NamedCase<ConstraintCase> {
     db::SqlText write;
     std::string error;
-    friend void PrintTo(ConstraintCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class ConstraintFailure : public SchemaTest, public ::testing::WithParamInterface<ConstraintCase> {

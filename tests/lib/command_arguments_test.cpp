@@ -20,18 +20,12 @@ using settings::EasyModeSizeState;
 using settings::EasyModeVisibilityMode;
 using settings::SettingsUpdate;
 
-struct ArgumentCase {
-    std::string name;
+struct ArgumentCase : palvo::testing::NamedCase<ArgumentCase> {
     std::string command;
     std::string body;
     std::string rejected; // the rejection's text; empty when the body runs
     std::function<bool(std::any const&)> received {};
 };
-
-void PrintTo(ArgumentCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 ArgumentCase rejects(std::string name, std::string command, std::string body, std::string text)
 {

@@ -15,17 +15,11 @@
 namespace palvo::testing {
 namespace {
 
-struct NameCase {
-    std::string name;
+struct NameCase : palvo::testing::NamedCase<NameCase> {
     std::string command;
     std::string body; // a body every reader accepts
     bool async;
 };
-
-void PrintTo(NameCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class EveryCommand : public ::testing::TestWithParam<NameCase>, public CommandFixture { };
 
@@ -83,15 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Dispatcher, EveryCommand,
         NameCase { "ReorderProjects", "reorder_projects", R"({"input":{"projectIds":[]}})", true }),
     case_name);
 
-struct UnknownCase {
-    std::string name;
+struct UnknownCase : palvo::testing::NamedCase<UnknownCase> {
     std::string command;
 };
-
-void PrintTo(UnknownCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class UnknownName : public ::testing::TestWithParam<UnknownCase>, public CommandFixture { };
 
@@ -215,19 +203,13 @@ TEST_F(Dispatcher, AnswersEveryCallExactlyOnce)
         EXPECT_EQ(record->answers(), 1u);
 }
 
-struct ReplyCase {
-    std::string name;
+struct ReplyCase : palvo::testing::NamedCase<ReplyCase> {
     std::function<void(CommandBodies&)> body;
     std::string command;
     std::string arguments;
     bool resolved;
     std::string json;
 };
-
-void PrintTo(ReplyCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Answers : public ::testing::TestWithParam<ReplyCase>, public CommandFixture { };
 

@@ -6,6 +6,8 @@
 #include "tasks/task_json.h"
 #include "windows/easy_mode_json.h"
 
+#include "support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,16 +19,10 @@ namespace {
 
 using Keys = std::set<std::string>;
 
-struct RecordCase {
-    std::string name;
+struct RecordCase : palvo::testing::NamedCase<RecordCase> {
     wire::TypeDescription (*describe)(wire::TypeRegistry&);
     std::function<Keys()> fields; // what the reader accepts or the writer writes
 };
-
-void PrintTo(RecordCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 template<typename Record> std::function<Keys()> read_by(wire::RecordShape<Record> const& shape)
 {

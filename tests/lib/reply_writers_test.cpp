@@ -12,16 +12,10 @@
 namespace palvo {
 namespace {
 
-struct WriterCase {
-    std::string name;
+struct WriterCase : palvo::testing::NamedCase<WriterCase> {
     std::function<wire::Answer()> write;
     std::string json;
 };
-
-void PrintTo(WriterCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class RecordWriters : public ::testing::TestWithParam<WriterCase> { };
 

@@ -106,13 +106,11 @@ protected:
     Store store() { return { app, pool(), settings() }; }
 };
 
-struct CommandCase {
-    std::string name;
+struct CommandCase : palvo::testing::NamedCase<CommandCase> {
     Call call;
     std::expected<std::vector<Seen>, ProjectCommandError> answer;
     std::vector<ProjectId> order; // stored afterwards
     std::vector<std::string> events;
-    friend void PrintTo(CommandCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class ProjectCommand : public ProjectCommandsTest, public ::testing::WithParamInterface<CommandCase> { };
@@ -392,11 +390,9 @@ TEST_F(ProjectCommandsTest, TheListRepairNeverUndoesAnOrderWrittenAfterItsQuery)
 // A settings file that cannot be parsed: the order-touching commands answer "settings"
 // and roll their rows back; update and the deleted list keep working; the file keeps
 // its bytes.
-struct BrokenCase {
-    std::string name;
+struct BrokenCase : palvo::testing::NamedCase<BrokenCase> {
     Call call;
     bool works;
-    friend void PrintTo(BrokenCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class BrokenSettingsCommand : public ProjectCommandsTest,

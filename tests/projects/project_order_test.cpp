@@ -19,8 +19,7 @@ std::string normalised(std::string const& order_lines)
           "easy_mode_visibility_mode: desktop-attached\n";
 }
 
-struct OrderCase {
-    std::string name;
+struct OrderCase : palvo::testing::NamedCase<OrderCase> {
     std::function<projects::ProjectResult<void>(settings::SettingsService&)> change;
     std::string written; // the whole file afterwards
 };
@@ -78,8 +77,7 @@ TEST_F(ProjectStoreTest, WithNoFileTheOrderIsEmptyAndReadingCreatesNothing)
     EXPECT_FALSE(std::filesystem::exists(settings_file().parent_path()));
 }
 
-struct BrokenCase {
-    std::string name;
+struct BrokenCase : palvo::testing::NamedCase<BrokenCase> {
     std::function<projects::ProjectResult<void>(settings::SettingsService&)> operation;
 };
 

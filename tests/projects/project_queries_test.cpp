@@ -190,8 +190,7 @@ TEST_F(ProjectStoreTest, InsideATransactionItsConnectionSeesTheUncommittedRowAnd
         projects::ProjectCommandErrorCode::NotFound);
 }
 
-struct SortCase {
-    std::string name;
+struct SortCase : palvo::testing::NamedCase<SortCase> {
     std::vector<ProjectId> listed; // in the list's own order
     std::vector<ProjectId> order;
     std::vector<ProjectId> sorted;

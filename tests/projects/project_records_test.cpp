@@ -16,8 +16,7 @@ using projects::ProjectCommandError;
 using projects::ProjectCommandErrorCode;
 using projects::ProjectError;
 
-struct TextCase {
-    std::string name;
+struct TextCase : palvo::testing::NamedCase<TextCase> {
     std::optional<std::string> text;
     std::optional<std::string> normalized; // empty: refused (name) or absent (colour, icon)
 };
@@ -54,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, ProjectTexts,
         TextCase { "AnyTextIsKept", "<b>not a colour</b>", "<b>not a colour</b>" }),
     case_name);
 
-struct ErrorCase {
-    std::string name;
+struct ErrorCase : palvo::testing::NamedCase<ErrorCase> {
     ProjectError error;
     ProjectCommandError command_error;
 };
@@ -87,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, ProjectErrors,
     case_name);
 
 // Crafted SELECTs: each row has the eight columns but for the one a case breaks.
-struct RowCase {
-    std::string name;
+struct RowCase : palvo::testing::NamedCase<RowCase> {
     db::SqlText select;
     std::string message; // empty: the row reads
 };

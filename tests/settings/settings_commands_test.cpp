@@ -85,8 +85,7 @@ TEST_F(SettingsCommandsTest, UpdateSettingsWithNothingPresentRewritesAndEmitsThe
     EXPECT_EQ(event_names(), std::vector<std::string> { "palvo/settings-changed" });
 }
 
-struct OpacityCase {
-    std::string name;
+struct OpacityCase : palvo::testing::NamedCase<OpacityCase> {
     std::uint8_t requested;
     std::uint8_t stored;
 };

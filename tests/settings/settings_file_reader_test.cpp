@@ -16,8 +16,7 @@ namespace {
 
 using Outcome = std::variant<Settings, std::string>;
 
-struct ReadCase {
-    std::string name;
+struct ReadCase : palvo::testing::NamedCase<ReadCase> {
     std::string yaml;
     Outcome expected; // the preferences, or the reader's message
 };

@@ -104,8 +104,7 @@ TEST(SettingsFileWriting, RefusesATextThatIsNotUtf8)
 }
 
 // How a text is written where it stands alone in a sequence entry.
-struct QuotingCase {
-    std::string name;
+struct QuotingCase : palvo::testing::NamedCase<QuotingCase> {
     std::string text;
     std::string entry;
 };
@@ -162,8 +161,7 @@ void expect_round_trip(std::string const& text)
     EXPECT_EQ(*read, settings) << file;
 }
 
-struct RoundTripCase {
-    std::string name;
+struct RoundTripCase : palvo::testing::NamedCase<RoundTripCase> {
     std::string text;
 };
 

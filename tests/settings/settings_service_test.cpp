@@ -116,8 +116,7 @@ TEST_F(SettingsServiceTest, UpdateKeepsTheFieldsItDoesNotName)
     EXPECT_EQ(m_service.load().value(), expected);
 }
 
-struct BlankCase {
-    std::string name;
+struct BlankCase : palvo::testing::NamedCase<BlankCase> {
     std::string content;
 };
 
@@ -140,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Settings, BlankSettingsFile,
 
 // A file the service cannot use: every load and update fails with the same text,
 // and the update leaves the bytes exactly as they were.
-struct UnusableCase {
-    std::string name;
+struct UnusableCase : palvo::testing::NamedCase<UnusableCase> {
     std::string content;
     std::string cause; // after "failed to ... {path}: "
     bool parse;
@@ -329,8 +327,7 @@ TEST_F(SettingsServiceTest, ALinkToNothingYetStaysAndTheSaveCreatesItsTarget)
 // A link to something that is not a regular file: reading it gives what it gives,
 // but a save would put a regular file in the node's place, so it fails and the
 // node stays what it was.
-struct NodeCase {
-    std::string name;
+struct NodeCase : palvo::testing::NamedCase<NodeCase> {
     mode_t type;
 };
 

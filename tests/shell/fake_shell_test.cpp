@@ -122,17 +122,11 @@ TEST(FakeShell, StopsAtTheFirstFailingPlugin)
     EXPECT_EQ(shell.window("main"), nullptr);
 }
 
-struct RouteCase {
-    std::string name;
+struct RouteCase : palvo::testing::NamedCase<RouteCase> {
     std::string command;
     std::string label;
     Answer answer;
 };
-
-void PrintTo(RouteCase const& route, std::ostream* out)
-{
-    *out << route.name;
-}
 
 class FakeShellRoutes : public testing::TestWithParam<RouteCase> { };
 

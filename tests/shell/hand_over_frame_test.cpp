@@ -10,16 +10,10 @@ namespace {
 
 using namespace palvo::shell;
 
-struct ParseCase {
-    std::string name;
+struct ParseCase : palvo::testing::NamedCase<ParseCase> {
     std::string payload;
     HandOver expected;
 };
-
-void PrintTo(ParseCase const& parse, std::ostream* out)
-{
-    *out << parse.name;
-}
 
 class ParseHandOver : public testing::TestWithParam<ParseCase> { };
 
@@ -51,8 +45,7 @@ TEST(SingleInstance, PayloadJoinsWithoutEscaping)
     EXPECT_EQ(hand_over_payload("", {}), "|\0"s);
 }
 
-struct FrameCase {
-    std::string name;
+struct FrameCase : palvo::testing::NamedCase<FrameCase> {
     std::uint32_t data_id;
     std::string payload;
 };

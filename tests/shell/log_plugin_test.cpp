@@ -70,11 +70,9 @@ protected:
     RecordingReply m_reply;
 };
 
-struct AcceptedCase {
-    std::string name;
+struct AcceptedCase : palvo::testing::NamedCase<AcceptedCase> {
     std::string body;
     std::string line; // empty: nothing reaches the outputs
-    friend void PrintTo(AcceptedCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class LogCommandAccepts : public LogPluginTest, public ::testing::WithParamInterface<AcceptedCase> { };
@@ -112,11 +110,9 @@ INSTANTIATE_TEST_SUITE_P(LogPlugin, LogCommandAccepts,
         AcceptedCase { "DebugIsDropped", R"({"level":2,"message":"from console.debug"})", "" }),
     palvo::testing::case_name);
 
-struct RejectedCase {
-    std::string name;
+struct RejectedCase : palvo::testing::NamedCase<RejectedCase> {
     std::string body;
     std::string rejection; // the JSON text of the rejection value
-    friend void PrintTo(RejectedCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class LogCommandRejects : public LogPluginTest, public ::testing::WithParamInterface<RejectedCase> { };

@@ -20,19 +20,13 @@ std::vector<ShapeRow> square(int width, int height)
     return rows;
 }
 
-struct RowsCase {
-    std::string name;
+struct RowsCase : palvo::testing::NamedCase<RowsCase> {
     int width;
     int height;
     double radius_x;
     double radius_y;
     std::vector<ShapeRow> expected;
 };
-
-void PrintTo(RowsCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class RoundedRectRows : public testing::TestWithParam<RowsCase> { };
 

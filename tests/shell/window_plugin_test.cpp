@@ -49,8 +49,7 @@ TEST_F(WindowPluginTest, IsFocusedAnswersForTheCallingWindow)
     EXPECT_EQ(m_shell.invoke("plugin:window|is_focused", "{}", "main"), resolved("false"));
 }
 
-struct CursorCase {
-    std::string name;
+struct CursorCase : palvo::testing::NamedCase<CursorCase> {
     double scale;
     std::int32_t x;
     std::int32_t y;

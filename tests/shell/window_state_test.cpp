@@ -83,8 +83,7 @@ protected:
     std::unique_ptr<FakeShell> shell;
 };
 
-struct RestoreCase {
-    std::string name;
+struct RestoreCase : palvo::testing::NamedCase<RestoreCase> {
     std::optional<WindowState> stored;
     std::vector<Monitor> monitors;
     StateFlags flags;
@@ -93,11 +92,6 @@ struct RestoreCase {
     std::string error;
     WindowState record_after;
 };
-
-void PrintTo(RestoreCase const& restore, std::ostream* out)
-{
-    *out << restore.name;
-}
 
 class RestoreWindow : public WindowStateTest, public testing::WithParamInterface<RestoreCase> { };
 
@@ -197,16 +191,10 @@ TEST_F(WindowStateTest, RestoreLeavesTheWindowAsRecorded)
     EXPECT_EQ(main().record().inner_size, (PhysicalSize { 1024, 768 }));
 }
 
-struct TrackCase {
-    std::string name;
+struct TrackCase : palvo::testing::NamedCase<TrackCase> {
     std::function<void(FakeShell&)> act;
     WindowState record;
 };
-
-void PrintTo(TrackCase const& track, std::ostream* out)
-{
-    *out << track.name;
-}
 
 class TrackWindow : public WindowStateTest, public testing::WithParamInterface<TrackCase> { };
 
@@ -284,18 +272,12 @@ INSTANTIATE_TEST_SUITE_P(WindowState, TrackWindow,
 
 // Whole runs of the app: start, reveal the main window (a restore), what the user
 // and the window manager do, quit; the record in the file after the last run.
-struct RunsCase {
-    std::string name;
+struct RunsCase : palvo::testing::NamedCase<RunsCase> {
     std::optional<WindowState> stored;
     int runs;
     std::function<void(FakeWindow&)> act;
     WindowState record;
 };
-
-void PrintTo(RunsCase const& runs, std::ostream* out)
-{
-    *out << runs.name;
-}
 
 class WindowStateRuns : public WindowStateTest, public testing::WithParamInterface<RunsCase> { };
 
@@ -476,15 +458,9 @@ TEST(WindowStateSave, ManyLabelsCostTheirNumberNotItsSquare)
                                  << " s, 100,000: " << std::chrono::duration<double>(large).count() << " s";
 }
 
-struct LoadCase {
-    std::string name;
+struct LoadCase : palvo::testing::NamedCase<LoadCase> {
     std::optional<std::string> file; // none: no file at all
 };
-
-void PrintTo(LoadCase const& load, std::ostream* out)
-{
-    *out << load.name;
-}
 
 class LoadWindowStates : public WindowStateTest, public testing::WithParamInterface<LoadCase> { };
 

@@ -23,8 +23,7 @@ std::vector<WebKitContextMenuAction> actions_of(WebKitContextMenu* menu)
     return actions;
 }
 
-struct MenuCase {
-    std::string name;
+struct MenuCase : palvo::testing::NamedCase<MenuCase> {
     std::vector<WebKitContextMenuAction> offered;
     std::vector<WebKitContextMenuAction> kept; // empty: no menu is shown
 };

@@ -9,8 +9,7 @@
 namespace palvo::shell::gtk {
 namespace {
 
-struct UriCase {
-    std::string name;
+struct UriCase : palvo::testing::NamedCase<UriCase> {
     std::string uri;
     std::optional<std::string> path_and_query; // nothing: not the app's origin
 };

@@ -21,8 +21,7 @@ std::string nested_args(int depth)
     return text;
 }
 
-struct RejectCase {
-    std::string name;
+struct RejectCase : palvo::testing::NamedCase<RejectCase> {
     std::string text;
     std::string error;
 };
@@ -83,8 +82,7 @@ TEST(CommandMessage, AcceptsArgsNested128Deep)
 // The readers get the args exactly as the page wrote them, so a number keeps
 // its lexeme (an integer beyond 64 bits stays an integer) and a body of any
 // shape reaches them.
-struct BodyCase {
-    std::string name;
+struct BodyCase : palvo::testing::NamedCase<BodyCase> {
     std::string text;
     std::string body;
 };
@@ -123,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Args, CommandMessageBody,
             R"({"id":2})" }),
     palvo::testing::case_name);
 
-struct DepthCase {
-    std::string name;
+struct DepthCase : palvo::testing::NamedCase<DepthCase> {
     std::string text;
     int depth;
 };

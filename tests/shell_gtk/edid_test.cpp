@@ -42,16 +42,10 @@ std::vector<std::uint8_t> block(std::string serial_text = {}, bool fix_checksum 
     return edid;
 }
 
-struct EdidCase {
-    std::string name;
+struct EdidCase : palvo::testing::NamedCase<EdidCase> {
     std::vector<std::uint8_t> edid;
     std::optional<std::string> expected;
 };
-
-void PrintTo(EdidCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Edid : public testing::TestWithParam<EdidCase> { };
 

@@ -14,8 +14,7 @@ using palvo::shell::gtk::GlRenderer;
 using palvo::shell::gtk::probe_gl_renderer;
 using palvo::shell::gtk::renderer_of_devices;
 
-struct DeviceCase {
-    std::string name;
+struct DeviceCase : palvo::testing::NamedCase<DeviceCase> {
     std::vector<char const*> devices;
     GlRenderer expected;
 };

@@ -10,8 +10,7 @@
 namespace palvo::shell::gtk {
 namespace {
 
-struct LanguagesCase {
-    std::string name;
+struct LanguagesCase : palvo::testing::NamedCase<LanguagesCase> {
     std::vector<std::string_view> locale_names;
     std::vector<std::string> tags;
 };

@@ -16,8 +16,7 @@ using palvo::shell::gtk::script_heap_ram_bytes;
 constexpr std::uint64_t mib = std::uint64_t { 1 } << 20;
 constexpr std::uint64_t cap = 512 * mib;
 
-struct RamCase {
-    std::string name;
+struct RamCase : palvo::testing::NamedCase<RamCase> {
     std::uint64_t physical;
     std::uint64_t expected;
 };

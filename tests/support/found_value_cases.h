@@ -1,8 +1,9 @@
 #pragma once
 
+#include "support/case_name.h"
+
 #include <algorithm>
 #include <initializer_list>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,10 @@ namespace palvo::testing {
 
 enum class ValueKind { Null, Boolean, Integer, Float, Text, Sequence, Map };
 
-struct FoundValueCase {
-    std::string name;
+struct FoundValueCase : NamedCase<FoundValueCase> {
     std::string json; // one JSON text, as a page sends it
     std::string found;
     ValueKind kind;
-    friend void PrintTo(FoundValueCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 inline std::vector<FoundValueCase> found_value_cases()
@@ -55,12 +54,10 @@ struct ArgumentUnderTest {
     std::vector<ValueKind> reads;
 };
 
-struct RefusedValueCase {
-    std::string name;
+struct RefusedValueCase : NamedCase<RefusedValueCase> {
     std::string command;
     std::string body;
     std::string rejection; // the rejection's text
-    friend void PrintTo(RefusedValueCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 // Each argument with each value of a kind it does not read. The values it reads are left

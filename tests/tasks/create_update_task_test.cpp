@@ -26,11 +26,9 @@ TaskCommandError validation(std::string message)
 std::vector<shell::fake::EmittedEvent> const both_events { { tasks_changed, "null" },
     { projects_changed, "null" } };
 
-struct CreateCase {
-    std::string name;
+struct CreateCase : palvo::testing::NamedCase<CreateCase> {
     CreateTaskInput input;
     std::expected<Stored, TaskCommandError> answer;
-    friend void PrintTo(CreateCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class CreateTask : public TaskStoreTest, public ::testing::WithParamInterface<CreateCase> { };
@@ -150,12 +148,10 @@ protected:
     }
 };
 
-struct UpdateCase {
-    std::string name;
+struct UpdateCase : palvo::testing::NamedCase<UpdateCase> {
     tasks::TaskId id;
     UpdateTaskInput input;
     std::expected<Stored, TaskCommandError> answer;
-    friend void PrintTo(UpdateCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class UpdateTask : public UpdateTaskTest, public ::testing::WithParamInterface<UpdateCase> { };

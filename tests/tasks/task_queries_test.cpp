@@ -54,11 +54,9 @@ protected:
     }
 };
 
-struct FilterCase {
-    std::string name;
+struct FilterCase : palvo::testing::NamedCase<FilterCase> {
     TaskFilters filters;
     std::vector<tasks::TaskId> ids;
-    friend void PrintTo(FilterCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class TaskList : public TaskQueriesTest, public ::testing::WithParamInterface<FilterCase> { };

@@ -23,15 +23,13 @@ enum class After {
     Clock, // the database clock of the call
 };
 
-struct StateCase {
-    std::string name;
+struct StateCase : palvo::testing::NamedCase<StateCase> {
     Command command;
     std::optional<tasks::Instant> completed_at; // before the call
     std::optional<tasks::Instant> deleted_at;
     After completed;
     After deleted;
     std::vector<std::string> events;
-    friend void PrintTo(StateCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class StateCommand : public TaskStoreTest, public ::testing::WithParamInterface<StateCase> {
@@ -115,10 +113,8 @@ INSTANTIATE_TEST_SUITE_P(RestoreTask, StateCommand,
             After::Empty, tasks_and_projects }),
     case_name);
 
-struct MissingCase {
-    std::string name;
+struct MissingCase : palvo::testing::NamedCase<MissingCase> {
     Command command;
-    friend void PrintTo(MissingCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class MissingTask : public TaskStoreTest, public ::testing::WithParamInterface<MissingCase> { };

@@ -14,11 +14,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-struct TitleCase {
-    std::string name;
+struct TitleCase : palvo::testing::NamedCase<TitleCase> {
     std::string title;
     std::optional<std::string> normalized; // empty: refused
-    friend void PrintTo(TitleCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class TaskTitle : public ::testing::TestWithParam<TitleCase> { };
@@ -60,12 +58,10 @@ TEST(TaskPriority, AcceptsOneToFiveAndRefusesTheRest)
     }
 }
 
-struct ProjectIdsCase {
-    std::string name;
+struct ProjectIdsCase : palvo::testing::NamedCase<ProjectIdsCase> {
     std::vector<ProjectId> ids;
     std::optional<std::string> refusal;
     bool counts; // whether the COUNT statement is sent
-    friend void PrintTo(ProjectIdsCase const& c, std::ostream* out) { *out << c.name; }
 };
 
 class TaskProjectIds : public TaskStoreTest, public ::testing::WithParamInterface<ProjectIdsCase> { };

@@ -62,16 +62,10 @@ protected:
     NativeHandle handle { 0 };
 };
 
-struct SkipCase {
-    std::string name;
+struct SkipCase : palvo::testing::NamedCase<SkipCase> {
     std::optional<std::string> value;
     bool skips;
 };
-
-void PrintTo(SkipCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SkipSwitch : public Attachment, public testing::WithParamInterface<SkipCase> { };
 
@@ -142,18 +136,12 @@ TEST_F(Attachment, AStuckToTopFailureIsTheErrorWithoutFallback)
     EXPECT_EQ(warnings(), std::vector<LogRecord> {});
 }
 
-struct ParentCase {
-    std::string name;
+struct ParentCase : palvo::testing::NamedCase<ParentCase> {
     int workers;
     std::optional<int> view_under_worker; // none: under Progman (or nowhere with workers)
     std::optional<int> parent_worker; // none: Progman
     std::size_t workers_searched;
 };
-
-void PrintTo(ParentCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ParentChoice : public Attachment, public testing::WithParamInterface<ParentCase> { };
 
@@ -208,16 +196,10 @@ TEST_F(Attachment, WritesTheStyleOnlyWhenItChanges)
         std::vector<std::string> { fmt::format("desktop.set_window_style {:#x} 0x90000000", handle) });
 }
 
-struct RadiusCase {
-    std::string name;
+struct RadiusCase : palvo::testing::NamedCase<RadiusCase> {
     double scale;
     std::int32_t radius;
 };
-
-void PrintTo(RadiusCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Radius : public testing::TestWithParam<RadiusCase> { };
 

@@ -100,8 +100,7 @@ Operation set_mode(EasyModeVisibilityMode mode)
     return [=](EasyModeController& c) { return c.set_visibility_mode(mode); };
 }
 
-struct ControllerCase {
-    std::string name;
+struct ControllerCase : palvo::testing::NamedCase<ControllerCase> {
     std::vector<Monitor> monitors;
     std::optional<EasyModeSettings> before; // none: no file
     Operation operation;
@@ -109,11 +108,6 @@ struct ControllerCase {
     std::optional<PhysicalRect> bounds; // none: where the window was made
     std::optional<EasyModeSettings> after; // none: the file's bytes unchanged
 };
-
-void PrintTo(ControllerCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Controller : public EasyModeTest, public testing::WithParamInterface<ControllerCase> { };
 
@@ -266,17 +260,11 @@ struct InForceStep {
     DesktopChange change { DesktopChange::None };
 };
 
-struct InForceCase {
-    std::string name;
+struct InForceCase : palvo::testing::NamedCase<InForceCase> {
     EasyModeVisibilityMode stored;
     bool desktop_at_start;
     std::vector<InForceStep> steps;
 };
-
-void PrintTo(InForceCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ModeInForce : public EasyModeTest, public testing::WithParamInterface<InForceCase> {
 protected:

@@ -44,17 +44,11 @@ EasyModeSettlement settlement(std::int32_t x, std::int32_t y, std::optional<Easy
     };
 }
 
-struct SnapCase {
-    std::string name;
+struct SnapCase : palvo::testing::NamedCase<SnapCase> {
     MonitorDescription monitor;
     EasyModePhysicalPoint position;
     EasyModeSettlement expected;
 };
-
-void PrintTo(SnapCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Snap : public testing::TestWithParam<SnapCase> { };
 
@@ -87,18 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Snap,
             { i32_max, i32_max }, settlement(i32_max - 360, i32_max - 640, right) }),
     palvo::testing::case_name);
 
-struct RuleCase {
-    std::string name;
+struct RuleCase : palvo::testing::NamedCase<RuleCase> {
     MonitorDescription monitor;
     EasyModeSettlement given;
     std::optional<EasyModeSettlement> collapsed; // the collapse rule's result
     EasyModeSettlement restored; // the restore rule on that result
 };
-
-void PrintTo(RuleCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class CollapseAndRestore : public testing::TestWithParam<RuleCase> { };
 
@@ -129,17 +117,11 @@ INSTANTIATE_TEST_SUITE_P(Geometry, CollapseAndRestore,
             settlement(1848, 1032, bottom, Collapsed), settlement(1560, 400, bottom) }),
     palvo::testing::case_name);
 
-struct ClampCase {
-    std::string name;
+struct ClampCase : palvo::testing::NamedCase<ClampCase> {
     MonitorDescription monitor;
     EasyModeSettlement given;
     EasyModeSettlement expected;
 };
-
-void PrintTo(ClampCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Clamp : public testing::TestWithParam<ClampCase> { };
 
@@ -164,17 +146,11 @@ INSTANTIATE_TEST_SUITE_P(Geometry, Clamp,
             "NegativeAtTheI32Min", desk, settlement(i32_min, i32_min, none), settlement(0, 0, none) }),
     palvo::testing::case_name);
 
-struct BoundsCase {
-    std::string name;
+struct BoundsCase : palvo::testing::NamedCase<BoundsCase> {
     MonitorDescription monitor;
     EasyModeSettlement given;
     WindowBounds expected;
 };
-
-void PrintTo(BoundsCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Bounds : public testing::TestWithParam<BoundsCase> { };
 

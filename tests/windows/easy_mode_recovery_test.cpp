@@ -60,8 +60,7 @@ protected:
     std::size_t regions_before { 0 };
 };
 
-struct RegionCase {
-    std::string name;
+struct RegionCase : palvo::testing::NamedCase<RegionCase> {
     EasyModeVisibilityMode mode;
     std::optional<double> scale; // the event's, none for a display change
     std::function<void(FakeApp&)> arrange;
@@ -70,11 +69,6 @@ struct RegionCase {
     bool with_desktop { true };
     double window_scale { 1.0 };
 };
-
-void PrintTo(RegionCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class RecoveryRegion : public Recovery, public testing::WithParamInterface<RegionCase> { };
 

@@ -76,16 +76,10 @@ TEST_F(Quit, AStuckToTopWindowStaysATopLevel)
     EXPECT_EQ(warnings(), std::vector<LogRecord> {});
 }
 
-struct FailureCase {
-    std::string name;
+struct FailureCase : palvo::testing::NamedCase<FailureCase> {
     std::string failing;
     std::string warning;
 };
-
-void PrintTo(FailureCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class QuitDetachFails : public Quit, public testing::WithParamInterface<FailureCase> { };
 

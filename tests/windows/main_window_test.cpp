@@ -75,15 +75,9 @@ TEST_F(ShowMainWindow, WithNothingSavedShowsTheWindowWhereItIs)
     EXPECT_EQ(warnings(), std::vector<LogRecord> {});
 }
 
-struct FailingRequestCase {
-    std::string name;
+struct FailingRequestCase : palvo::testing::NamedCase<FailingRequestCase> {
     std::string operation;
 };
-
-void PrintTo(FailingRequestCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ShowMainWindowStops : public WindowsTest, public testing::WithParamInterface<FailingRequestCase> { };
 

@@ -16,8 +16,7 @@ using palvo::windows::MonitorDescription;
 using palvo::windows::MonitorKeyForm;
 using palvo::windows::ParsedMonitorKey;
 
-struct WorkAreaKeyCase {
-    std::string name;
+struct WorkAreaKeyCase : palvo::testing::NamedCase<WorkAreaKeyCase> {
     std::int32_t x;
     std::int32_t y;
     std::uint32_t width;
@@ -26,11 +25,6 @@ struct WorkAreaKeyCase {
     bool primary;
     std::string expected;
 };
-
-void PrintTo(WorkAreaKeyCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class WorkAreaKey : public testing::TestWithParam<WorkAreaKeyCase> { };
 
@@ -49,16 +43,10 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, WorkAreaKey,
             "monitor-work-area-x0-y-5-size-4294967295x10-scale-2000-primary-0" }),
     palvo::testing::case_name);
 
-struct ScaleKeyCase {
-    std::string name;
+struct ScaleKeyCase : palvo::testing::NamedCase<ScaleKeyCase> {
     double scale;
     std::int64_t expected;
 };
-
-void PrintTo(ScaleKeyCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class ScaleKey : public testing::TestWithParam<ScaleKeyCase> { };
 
@@ -76,16 +64,10 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, ScaleKey,
         ScaleKeyCase { "HugeSaturates", 1e300, std::numeric_limits<std::int64_t>::max() }),
     palvo::testing::case_name);
 
-struct SlugCase {
-    std::string name;
+struct SlugCase : palvo::testing::NamedCase<SlugCase> {
     std::string id;
     std::string expected;
 };
-
-void PrintTo(SlugCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Slug : public testing::TestWithParam<SlugCase> { };
 
@@ -101,16 +83,10 @@ INSTANTIATE_TEST_SUITE_P(MonitorKeys, Slug,
         SlugCase { "EdidForm", "GSM-5B09-0001E240-301NTAB8D123", "gsm-5b09-0001e240-301ntab8d123" }),
     palvo::testing::case_name);
 
-struct ParseCase {
-    std::string name;
+struct ParseCase : palvo::testing::NamedCase<ParseCase> {
     std::string key;
     std::optional<ParsedMonitorKey> expected;
 };
-
-void PrintTo(ParseCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 ParsedMonitorKey work_area(
     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int64_t scale, bool primary)
@@ -280,17 +256,11 @@ TEST_F(MonitorList, NamesAMonitorByItsActiveHardwareIdAndCapsItsSize)
             .scale = 1.5 } }));
 }
 
-struct HardwareCase {
-    std::string name;
+struct HardwareCase : palvo::testing::NamedCase<HardwareCase> {
     std::vector<DisplayDevice> devices;
     std::optional<std::uint32_t> failing_index;
     std::optional<std::string> expected;
 };
-
-void PrintTo(HardwareCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class HardwareId : public MonitorList, public testing::WithParamInterface<HardwareCase> { };
 
@@ -341,17 +311,11 @@ TEST_F(MonitorList, AnIdOfOnlyPunctuationGivesTheWorkAreaKey)
         keys(), std::vector<std::string> { "monitor-work-area-x0-y0-size-100x100-scale-1000-primary-1" });
 }
 
-struct MatchCase {
-    std::string name;
+struct MatchCase : palvo::testing::NamedCase<MatchCase> {
     std::vector<std::string> keys; // current monitors, 1920 x 1080 at (0, 0)
     std::string remembered;
     std::optional<std::size_t> matched;
 };
-
-void PrintTo(MatchCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class MatchMonitor : public testing::TestWithParam<MatchCase> { };
 

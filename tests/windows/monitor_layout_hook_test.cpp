@@ -70,16 +70,10 @@ protected:
     std::shared_ptr<int> witness_destroyed { std::make_shared<int>(0) };
 };
 
-struct MessageCase {
-    std::string name;
+struct MessageCase : palvo::testing::NamedCase<MessageCase> {
     std::uint32_t message;
     int starts;
 };
-
-void PrintTo(MessageCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class MonitorLayoutMessages : public MonitorLayoutHook, public testing::WithParamInterface<MessageCase> { };
 

@@ -76,17 +76,11 @@ TEST_F(SetupWindows, AFailedSnapshotAnnouncementEndsTheStep)
     EXPECT_EQ(started.error().message, "no pages");
 }
 
-struct BackgroundCase {
-    std::string name;
+struct BackgroundCase : palvo::testing::NamedCase<BackgroundCase> {
     std::optional<std::string> settings; // settings.yaml, none: no file
     bool desktop_prefers_dark;
     std::string background; // the main window's, as the fake journals it
 };
-
-void PrintTo(BackgroundCase const& background, std::ostream* out)
-{
-    *out << background.name;
-}
 
 class MainWindowBackground : public WindowsTest, public testing::WithParamInterface<BackgroundCase> { };
 
@@ -123,16 +117,10 @@ INSTANTIATE_TEST_SUITE_P(SetupWindows, MainWindowBackground,
         BackgroundCase { "NoFileIsSystem", std::nullopt, true, "#0a0a0a" }),
     palvo::testing::case_name);
 
-struct HookFailureCase {
-    std::string name;
+struct HookFailureCase : palvo::testing::NamedCase<HookFailureCase> {
     std::string switch_name;
     std::string error;
 };
-
-void PrintTo(HookFailureCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class SetupWindowsHook : public WindowsTest, public testing::WithParamInterface<HookFailureCase> { };
 

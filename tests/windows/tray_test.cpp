@@ -36,18 +36,12 @@ TEST_F(Tray, IsTheMainIconWithTheDefaultImageTooltipAndFourEntries)
         }));
 }
 
-struct ToggleCase {
-    std::string name;
+struct ToggleCase : palvo::testing::NamedCase<ToggleCase> {
     bool visible;
     bool minimized;
     bool visible_after;
     bool focused_after;
 };
-
-void PrintTo(ToggleCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class TrayToggle : public WindowsTest, public testing::WithParamInterface<ToggleCase> { };
 
@@ -73,17 +67,11 @@ INSTANTIATE_TEST_SUITE_P(States, TrayToggle,
         ToggleCase { "HiddenAndMinimised", false, true, true, true }),
     palvo::testing::case_name);
 
-struct TrayFailureCase {
-    std::string name;
+struct TrayFailureCase : palvo::testing::NamedCase<TrayFailureCase> {
     std::string entry;
     std::string failing;
     std::string warning;
 };
-
-void PrintTo(TrayFailureCase const& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class TrayActionFails : public WindowsTest, public testing::WithParamInterface<TrayFailureCase> { };
 
