@@ -12,6 +12,7 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { palvoTest, readText, startPalvo, waitFor } from "./palvo.mjs";
 import { PrivateScreen } from "./screen.mjs";
 import { onScreen } from "./stand_in_desktop.mjs";
+import { xfcePanelChannel } from "./xfce_panel_channel.mjs";
 
 // Ends the child: SIGTERM, then SIGKILL after a while.
 async function end(child) {
@@ -25,28 +26,9 @@ async function end(child) {
   }
 }
 
-// One panel at the top, the whole width, with a separator in it; its size as xfce4-panel's own
-// default configuration has it.
-const xfcePanelChannel = `<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="26"/>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="separator"/>
-  </property>
-</channel>
-`;
+// One panel at the top with a separator in it; its size as xfce4-panel's own default
+// configuration has it.
+const xfcePanel = xfcePanelChannel({ size: 26, plugins: [{ type: "separator" }] });
 
 // One panel at the bottom, the whole width, with a task bar and a system tray.
 const lxpanelPanel = `Global {
@@ -133,7 +115,7 @@ export class RealSession {
   async startXfcePanel() {
     const folder = join(this.env.XDG_CONFIG_HOME, "xfce4", "xfconf", "xfce-perchannel-xml");
     await mkdir(folder, { recursive: true });
-    await writeFile(join(folder, "xfce4-panel.xml"), xfcePanelChannel);
+    await writeFile(join(folder, "xfce4-panel.xml"), xfcePanel);
     const panel = this.#spawn("xfce4-panel", []);
     return waitFor(async () => {
       if (panel.exitCode !== null) throw new Error(`xfce4-panel ended with status ${panel.exitCode}`);

@@ -12,29 +12,21 @@ import { setTimeout as sleep } from "node:timers/promises";
 import { promisify } from "node:util";
 
 import { waitFor } from "./palvo.mjs";
+import { xfcePanelChannel } from "./xfce_panel_channel.mjs";
 
-const xfcePanel = `<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="28"/>
-      <property name="plugin-ids" type="array"><value type="int" value="1"/><value type="int" value="2"/></property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="separator">
-      <property name="expand" type="bool" value="true"/>
+// A stretching separator pushes the system tray to the screen's right.
+const xfcePanel = xfcePanelChannel({
+  size: 28,
+  plugins: [
+    {
+      type: "separator",
+      properties: `      <property name="expand" type="bool" value="true"/>
       <property name="style" type="uint" value="0"/>
-    </property>
-    <property name="plugin-2" type="string" value="systray"/>
-  </property>
-</channel>
-`;
+`,
+    },
+    { type: "systray" },
+  ],
+});
 
 const lxqtPanel = `[General]
 panels=panel1
