@@ -7,6 +7,8 @@
 # smoke test. xfwm4, xfdesktop4, xfce4-panel, pcmanfm and lxpanel: the real desktops the
 # end-to-end tests run easy mode and the tray on. librsvg2-bin: the icon's pictures that
 # `make install` puts in the icon theme; desktop-file-utils: the check of the installed entry.
+# dbus-x11 (dbus-launch): the session bus GLib starts on the display for the GTK smoke tests
+# that run with none of their own.
 set -euo pipefail
 
 packages=(
