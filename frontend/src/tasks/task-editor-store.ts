@@ -85,7 +85,7 @@ export function dueAtToSave(dueAtInput: string, storedDueAt: number | null): num
 export function taskSaveInput(form: TaskEditorForm, storedDueAt: number | null = null): UpdateTaskInput {
   return {
     completed: form.completed,
-    description: form.description.trim() === "" ? null : form.description,
+    description: trimWhiteSpace(form.description) === "" ? null : form.description,
     dueAt: dueAtToSave(form.dueAtInput, storedDueAt),
     priority: Number(form.priority),
     projectIds: [...form.projectIds],
