@@ -1,7 +1,7 @@
 // The rules of the date field's parts: their order in each language, how typed digits fill a
 // part, and the field's value ("YYYY-MM-DD", "YYYY-MM-DDTHH:mm" or empty) made from its parts
-// and read back into them. Also the days of a month's calendar page.
-import { isCalendarDate, localDate, readInputValue } from "@/lib/calendar-date"
+// and read back into them.
+import { isCalendarDate, readInputValue } from "@/lib/calendar-date"
 import { shortDateForm } from "@/lib/dates"
 
 export type DateFieldKind = "date" | "date-time"
@@ -105,17 +105,4 @@ export function stepPart(part: DatePartName, value: number | undefined, step: 1 
   if (part === "year") return Math.min(max, Math.max(min, value + step))
   const span = max - min + 1
   return ((value - min + step + span) % span) + min
-}
-
-export type CalendarDay = { year: number; month: number; day: number; inMonth: boolean }
-
-// The six weeks shown for a month (month 1 to 12), starting on the given weekday (0 Sunday).
-export function calendarPage(year: number, month: number, weekStartsOn: number): CalendarDay[] {
-  const first = localDate(year, month, 1)
-  const lead = (first.getDay() - weekStartsOn + 7) % 7
-  return Array.from({ length: 42 }, (_, index) => {
-    const date = new Date(first)
-    date.setDate(1 - lead + index)
-    return { year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate(), inMonth: date.getMonth() === first.getMonth() }
-  })
 }
