@@ -13,16 +13,17 @@ namespace palvo::settings {
 // the same order, as the record in memory (no edge is written null).
 using SettingsFileEasyModeSettlement = EasyModeSettlement;
 
-// The root mapping of "settings.yaml", its keys in written order. Unlike Settings,
-// the opacity is the value as the file holds it (0..255), not yet clamped.
+// The root mapping of "settings.yaml", its keys in written order, each absent key at
+// the default of Settings. Unlike Settings, the opacity is the value as the file holds it
+// (0..255), not yet clamped.
 struct SettingsFile {
-    Locale locale { Locale::En };
-    Theme theme { Theme::System };
+    Locale locale { Settings {}.locale };
+    Theme theme { Settings {}.theme };
     std::vector<ProjectId> project_order;
-    std::uint8_t easy_mode_opacity { 100 };
+    std::uint8_t easy_mode_opacity { Settings {}.easy_mode_opacity };
     std::vector<std::string> easy_mode_monitor_recency;
     std::map<std::string, SettingsFileEasyModeSettlement> easy_mode_monitor_settlements;
-    EasyModeVisibilityMode easy_mode_visibility_mode { EasyModeVisibilityMode::DesktopAttached };
+    EasyModeVisibilityMode easy_mode_visibility_mode { Settings {}.easy_mode_visibility_mode };
     bool operator==(SettingsFile const&) const = default;
 };
 

@@ -7,7 +7,7 @@ import { useAppSyncEvents } from "@/app/use-app-sync-events"
 import type { Settings } from "@/bindings"
 import { currentLanguage, setInterfaceLanguage } from "@/i18n/text-resources"
 import { useAppStore } from "@/store/app-store"
-import { defaultSettings } from "@/store/settings-slice"
+import { defaultSettings } from "@/store/settings-defaults"
 import { emit, listenerCount, listenMock } from "@/test/fake-shell"
 
 afterEach(async () => {

@@ -17,7 +17,7 @@ import {
 } from "@/easy-mode/easy-mode-ui-store"
 import EasyModeView, { EasyModePage } from "@/easy-mode/easy-mode-view"
 import { useAppStore } from "@/store/app-store"
-import { defaultSettings } from "@/store/settings-slice"
+import { defaultSettings } from "@/store/settings-defaults"
 import { answerCommand, emit, invokeMock, listenerCount } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
 import { deferred, localSeconds, makeTask } from "@/test/task-fixtures"

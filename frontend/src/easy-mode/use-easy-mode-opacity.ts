@@ -4,7 +4,7 @@
 // hovered, pressed or focused, and fades every change.
 import { useEasyModeUiStore } from "@/easy-mode/easy-mode-ui-store"
 import { useAppStore } from "@/store/app-store"
-import { normalizeEasyModeOpacity } from "@/store/settings-slice"
+import { normalizeEasyModeOpacity } from "@/store/settings-defaults"
 
 export function easyModeOpacityValue(storedOpacity: number, isPointerActive: boolean, isPointerInside: boolean): string {
   return isPointerActive || isPointerInside ? "1" : String(normalizeEasyModeOpacity(storedOpacity) / 100)

@@ -5,7 +5,7 @@ import type { EasyModeControllerSnapshot, EasyModeVisibilityMode } from "@/bindi
 import { StickToTopToggle } from "@/easy-mode/stick-to-top-toggle"
 import { useStickToTop } from "@/easy-mode/use-stick-to-top"
 import { useAppStore } from "@/store/app-store"
-import { defaultSettings } from "@/store/settings-slice"
+import { defaultSettings } from "@/store/settings-defaults"
 import { answerCommand, invokeMock } from "@/test/fake-shell"
 import { deferred } from "@/test/task-fixtures"
 

@@ -9,8 +9,6 @@ import {
   formatLocalDateTime,
   formatTimestamp,
   hasDueTime,
-  instantFromDueInput,
-  localDayBounds,
   localDayRange,
   orderDateRange,
   parseDueInputValue,
@@ -93,7 +91,6 @@ describe("localDayRange", () => {
     ["the fall-back day (25 hours)", local(2026, 11, 1, 23, 30), 1793505600, 1793595600],
   ])("spans %s from midnight to midnight", (_name, date, start, end) => {
     expect(localDayRange(date)).toEqual({ start, end })
-    expect(localDayBounds(date)).toEqual({ start, end })
   })
 })
 
@@ -118,7 +115,6 @@ describe("due instants and input values", () => {
     ["2026-03-08T02:30", 1772955000],
   ])("reads %s as local time", (text, seconds) => {
     expect(parseDueInputValue(text)).toBe(seconds)
-    expect(instantFromDueInput(text)).toBe(seconds)
   })
 
   it("gives an instant beyond any date no field value", () => {

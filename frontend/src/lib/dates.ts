@@ -3,14 +3,13 @@
 //
 // The date locale is one per page, set with the interface language: it fixes the "L" date and
 // "LT" time forms, the weekday names and the first day of the week.
-//
-// Some task views name these helpers differently; both names are exported here (see the end).
 import dayjs, { type Dayjs } from "dayjs"
 import localizedFormat from "dayjs/plugin/localizedFormat"
 import "dayjs/locale/fr"
 import "dayjs/locale/zh-cn"
 import "dayjs/locale/zh-tw"
-import type { Locale } from "@/lib/locale"
+import { isValidDateTime, localDate, readInputValue, type CalendarDate } from "@/lib/calendar-date"
+import { detectLocale, type Locale } from "@/lib/locale"
 
 dayjs.extend(localizedFormat)
 
@@ -29,6 +28,27 @@ export function setDateLocale(locale: Locale): void {
 
 export function currentDateLocale(): string {
   return dayjs.locale()
+}
+
+// A language's short date and time as its date locale's "L" and "LT" forms write them: the
+// order of the date's numbers, and whether the time is on a 12-hour clock with AM and PM.
+export type ShortDateForm = { order: readonly (keyof CalendarDate)[]; twelveHour: boolean }
+
+const shortDateForms = new Map<DateLocale, ShortDateForm>()
+
+// Read from the forms themselves, by writing 2001-02-03 13:00 with them.
+export function shortDateForm(lang: string): ShortDateForm {
+  const dateLocale = dateLocaleFor[detectLocale([lang])]
+  let form = shortDateForms.get(dateLocale)
+  if (form === undefined) {
+    const sample = dayjs(localDate(2001, 2, 3, 13, 0)).locale(dateLocale)
+    const date = sample.format("L")
+    const at = { year: date.indexOf("2001"), month: date.indexOf("02"), day: date.indexOf("03") }
+    const order: (keyof CalendarDate)[] = ["year", "month", "day"]
+    form = { order: order.sort((a, b) => at[a] - at[b]), twelveHour: !sample.format("LT").includes("13") }
+    shortDateForms.set(dateLocale, form)
+  }
+  return form
 }
 
 // An unset day or a range side left open is the empty string.
@@ -103,22 +123,15 @@ export function toDueInputValue(seconds: number): string {
   return dayjs.unix(seconds).format(dueInputFormat)
 }
 
-const dueInputPattern = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2})$/
-
 // The value of a date-and-time field: null for the empty field, else the local instant with
 // seconds 0. Any other text is a fault of the caller and throws rather than losing the date.
 // A local time inside a daylight-saving gap moves forward by the gap, as the clock does.
 export function parseDueInputValue(text: string): number | null {
   if (text === "") return null
-  const match = dueInputPattern.exec(text)
-  if (!match) throw new RangeError(`Invalid due date and time "${text}": expected YYYY-MM-DDTHH:mm`)
-  const [year, month, day, hour, minute] = match.slice(1).map(Number)
-  const daysInMonth = new Date(year, month, 0).getDate()
-  if (month < 1 || month > 12 || day < 1 || day > daysInMonth || hour > 23 || minute > 59)
-    throw new RangeError(`Invalid due date and time "${text}": no such date or time`)
-  const date = new Date(year, month - 1, day, hour, minute, 0, 0)
-  if (year < 100) date.setFullYear(year) // two-digit years are not 19xx
-  return toUnixSeconds(date)
+  const value = readInputValue(text)
+  if (value?.hour === undefined) throw new RangeError(`Invalid due date and time "${text}": expected YYYY-MM-DDTHH:mm`)
+  if (!isValidDateTime(value)) throw new RangeError(`Invalid due date and time "${text}": no such date or time`)
+  return toUnixSeconds(localDate(value.year, value.month, value.day, value.hour, value.minute))
 }
 
 // False exactly at 23:59 local, whatever the seconds: that instant means "during the day".
@@ -159,10 +172,3 @@ export function formatDueLabel(dueAt: number, now: Date, labels: DueDateLabels):
   const dayPart = formatRelativeDay(due.toDate(), now, labels)
   return timed ? `${dayPart} ${time}` : dayPart
 }
-
-// The names the task views use for the same helpers.
-export const localDayBounds = localDayRange
-export const formatDay = toDateInputValue
-export const formatInstant = formatTimestamp
-export const dueInputFromInstant = toDueInputValue
-export const instantFromDueInput = parseDueInputValue

@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest"
 import { setInterfaceLanguage } from "@/i18n/text-resources"
 import { SettingsView } from "@/settings/settings-view"
 import { useAppStore } from "@/store/app-store"
-import { defaultSettings } from "@/store/settings-slice"
+import { defaultSettings } from "@/store/settings-defaults"
 import { renderPage } from "@/test/render-page"
 import { waitUntil } from "@/test/wait"
 

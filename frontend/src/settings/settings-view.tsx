@@ -11,7 +11,7 @@ import { Card, CardAction, CardContent, CardDescription, CardHeader, CardTitle }
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/components/ui/select"
 import { Slider } from "@/components/ui/slider"
 import { useAppStore } from "@/store/app-store"
-import { maxEasyModeOpacity, minEasyModeOpacity, normalizeEasyModeOpacity } from "@/store/settings-slice"
+import { maxEasyModeOpacity, minEasyModeOpacity, normalizeEasyModeOpacity } from "@/store/settings-defaults"
 import { useMyDayComplete } from "@/tasks/use-my-day-complete"
 
 const localeOptions = [

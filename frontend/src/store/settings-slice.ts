@@ -2,38 +2,13 @@
 // (theme, then language), and the optimistic change: shown at once, confirmed by the back
 // end's reply, or put back when the command fails.
 import type { StateCreator } from "zustand"
-import {
-  commands,
-  type CommandResult,
-  type EasyModeVisibilityMode,
-  type Locale,
-  type Settings,
-  type SettingsUpdate,
-  type Theme,
-} from "@/bindings"
+import type { EasyModeVisibilityMode, Locale, Settings, SettingsUpdate, Theme } from "@/bindings"
 import { showErrorToast } from "@/components/error-toast"
 import { currentLanguage, setInterfaceLanguage, translatorFor } from "@/i18n/text-resources"
-import { commandReply } from "@/lib/command-result"
 import { applyTheme } from "@/lib/theme"
 import type { AppState } from "@/store/app-store"
-
-export const defaultSettings: Settings = {
-  locale: "en",
-  theme: "system",
-  projectOrder: [],
-  easyModeOpacity: 100,
-  easyModeMonitorRecency: [],
-  easyModeMonitorSettlements: {},
-  easyModeVisibilityMode: "desktop-attached",
-}
-
-export const minEasyModeOpacity = 20
-export const maxEasyModeOpacity = 100
-
-// Rounded to the nearest whole number (halves upward), then clamped to 20..100.
-export function normalizeEasyModeOpacity(value: number): number {
-  return Math.min(maxEasyModeOpacity, Math.max(minEasyModeOpacity, Math.floor(value + 0.5)))
-}
+import { fetchSettings, saveEasyModeOpacity, updateSettings } from "@/store/settings-commands"
+import { defaultSettings, normalizeEasyModeOpacity } from "@/store/settings-defaults"
 
 // Every key present and not null in the change replaces the current value; lists and the
 // settlement map are copied, and the opacity goes through the opacity rule.
@@ -76,11 +51,11 @@ export const createSettingsSlice: StateCreator<AppState, [], [], SettingsSlice> 
     await setInterfaceLanguage(settings.locale)
   }
 
-  const changeSettings = async (change: SettingsUpdate, send: () => Promise<CommandResult<Settings, string>>) => {
+  const changeSettings = async (change: SettingsUpdate, send: () => Promise<Settings>) => {
     const old = get().settings
     try {
       await applySettings(mergeSettings(old, change))
-      await applySettings(await commandReply(send()))
+      await applySettings(await send())
     } catch (error) {
       await applySettings(old)
       throw error
@@ -94,7 +69,7 @@ export const createSettingsSlice: StateCreator<AppState, [], [], SettingsSlice> 
       const fallback = translatorFor(currentLanguage(), "settings")("loadError")
       let settings: Settings
       try {
-        settings = await commandReply(commands.getSettings())
+        settings = await fetchSettings()
       } catch (error) {
         showErrorToast(error, fallback)
         settings = defaultSettings
@@ -105,11 +80,11 @@ export const createSettingsSlice: StateCreator<AppState, [], [], SettingsSlice> 
         console.error("Failed to apply the loaded settings", error)
       }
     },
-    setLocale: (locale) => changeSettings({ locale }, () => commands.updateSettings({ locale })),
-    setTheme: (theme) => changeSettings({ theme }, () => commands.updateSettings({ theme })),
+    setLocale: (locale) => changeSettings({ locale }, () => updateSettings({ locale })),
+    setTheme: (theme) => changeSettings({ theme }, () => updateSettings({ theme })),
     setEasyModeOpacity: (opacity) => {
       const easyModeOpacity = normalizeEasyModeOpacity(opacity)
-      return changeSettings({ easyModeOpacity }, () => commands.setEasyModeOpacity(easyModeOpacity))
+      return changeSettings({ easyModeOpacity }, () => saveEasyModeOpacity(easyModeOpacity))
     },
     setEasyModeVisibilityMode: (mode) =>
       set({ settings: mergeSettings(get().settings, { easyModeVisibilityMode: mode }) }),

@@ -1,7 +1,7 @@
 // The three counts of My Day over one fetched list, by the local calendar day of each due
 // instant against the reference instant. Tasks without a due instant never count.
 import type { Task } from "@/bindings"
-import { localDayBounds, type DayBounds } from "@/lib/dates"
+import { localDayRange, type DayBounds } from "@/lib/dates"
 
 export type MyDayStats = {
   activeDueToday: number
@@ -11,7 +11,7 @@ export type MyDayStats = {
 
 export type MyDayPlacement = "today" | "past" | "other"
 
-// Against the bounds of the reference instant's day (localDayBounds), worked out once per list
+// Against the bounds of the reference instant's day (localDayRange), worked out once per list
 // rather than once per task.
 export function myDayPlacement(task: Task, today: DayBounds): MyDayPlacement {
   if (task.dueAt === null) return "other"
@@ -21,7 +21,7 @@ export function myDayPlacement(task: Task, today: DayBounds): MyDayPlacement {
 
 export function countMyDayStats(tasks: readonly Task[], referenceInstant: Date): MyDayStats {
   const stats: MyDayStats = { activeDueToday: 0, completedDueToday: 0, activePastDue: 0 }
-  const today = localDayBounds(referenceInstant)
+  const today = localDayRange(referenceInstant)
   for (const task of tasks) {
     const placement = myDayPlacement(task, today)
     const open = task.completedAt === null

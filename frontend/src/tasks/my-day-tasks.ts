@@ -3,7 +3,7 @@
 import dayjs from "dayjs"
 import { useMemo } from "react"
 import type { Task } from "@/bindings"
-import { formatDay, localDayBounds, type DayBounds } from "@/lib/dates"
+import { localDayRange, toDateInputValue, type DayBounds } from "@/lib/dates"
 import { countMyDayStats, myDayPlacement, type MyDayStats } from "@/tasks/my-day-stats"
 import { todayFilterState, type TaskFilterState } from "@/tasks/task-filters"
 
@@ -27,14 +27,14 @@ export function myDayFilterState(range: PastDueRange, referenceInstant: Date): T
   return {
     ...todayFilterState,
     due: "custom",
-    customDueEndDate: formatDay(referenceInstant),
-    customDueStartDate: days === null ? "" : formatDay(dayjs(referenceInstant).subtract(days, "day").toDate()),
+    customDueEndDate: toDateInputValue(referenceInstant),
+    customDueStartDate: days === null ? "" : toDateInputValue(dayjs(referenceInstant).subtract(days, "day").toDate()),
   }
 }
 
 // Due today: shown, open or done. Due before today: shown only open, and only when asked.
 export function isVisibleInMyDay(task: Task, referenceInstant: Date, showPastDue: boolean): boolean {
-  return isVisibleOnDay(task, localDayBounds(referenceInstant), showPastDue)
+  return isVisibleOnDay(task, localDayRange(referenceInstant), showPastDue)
 }
 
 function isVisibleOnDay(task: Task, today: DayBounds, showPastDue: boolean): boolean {
@@ -46,7 +46,7 @@ function isVisibleOnDay(task: Task, today: DayBounds, showPastDue: boolean): boo
 export function useMyDayTasks(range: PastDueRange, showPastDue: boolean, referenceInstant: Date) {
   const filterState = useMemo(() => myDayFilterState(range, referenceInstant), [range, referenceInstant])
   const isVisible = useMemo(() => {
-    const today = localDayBounds(referenceInstant)
+    const today = localDayRange(referenceInstant)
     return (task: Task) => isVisibleOnDay(task, today, showPastDue)
   }, [referenceInstant, showPastDue])
   const countStats = useMemo(

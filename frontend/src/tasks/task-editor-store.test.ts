@@ -82,6 +82,11 @@ describe("the editor store", () => {
       { title: "a", description: "  x  ", dueAtInput: "2026-01-14T09:30", priority: "5" },
       { completed: false, description: "  x  ", dueAt: morning, priority: 5, projectIds: [], title: "a" },
     ],
+    [
+      "byte order marks, which are no white space, around the title and as the description",
+      { title: "\ufeffBuy\ufeff", description: "\ufeff", dueAtInput: "", priority: "3" },
+      { completed: false, description: "\ufeff", dueAt: null, priority: 3, projectIds: [], title: "\ufeffBuy\ufeff" },
+    ],
   ])("prepareTaskSave with %s", (_name, fields, input) => {
     const store = createTaskEditorStore()
     store.getState().openEditor({ task: null })

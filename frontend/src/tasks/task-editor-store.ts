@@ -3,7 +3,7 @@
 // all of it, so one store behind one panel can serve a whole view through openEditor.
 import { createStore, type StoreApi } from "zustand/vanilla"
 import type { ProjectId, Task, UpdateTaskInput } from "@/bindings"
-import { dueInputFromInstant, instantFromDueInput } from "@/lib/dates"
+import { parseDueInputValue, toDueInputValue } from "@/lib/dates"
 import { trimWhiteSpace } from "@/lib/white-space"
 import { defaultTaskPriority } from "@/tasks/task-priority"
 
@@ -55,7 +55,7 @@ export function taskEditorFormFor({ defaults, task }: TaskEditorRequest): TaskEd
       completed: task.completedAt !== null,
       title: task.title,
       description: task.description ?? "",
-      dueAtInput: task.dueAt === null ? "" : dueInputFromInstant(task.dueAt),
+      dueAtInput: task.dueAt === null ? "" : toDueInputValue(task.dueAt),
       priority: String(task.priority),
       projectIds: [...task.projectIds],
     }
@@ -63,7 +63,7 @@ export function taskEditorFormFor({ defaults, task }: TaskEditorRequest): TaskEd
     completed: false,
     title: "",
     description: "",
-    dueAtInput: defaults?.dueAt === undefined ? "" : dueInputFromInstant(defaults.dueAt),
+    dueAtInput: defaults?.dueAt === undefined ? "" : toDueInputValue(defaults.dueAt),
     priority: String(defaults?.priority ?? defaultTaskPriority),
     projectIds: [...(defaults?.projectIds ?? [])],
   }
@@ -78,14 +78,14 @@ export function isTaskEditorDirty(state: Pick<TaskEditorState, "form" | "initial
 // reads as its first occurrence: while the field still shows the stored instant, that instant
 // goes back unchanged, seconds and all.
 export function dueAtToSave(dueAtInput: string, storedDueAt: number | null): number | null {
-  if (storedDueAt !== null && dueAtInput === dueInputFromInstant(storedDueAt)) return storedDueAt
-  return instantFromDueInput(dueAtInput)
+  if (storedDueAt !== null && dueAtInput === toDueInputValue(storedDueAt)) return storedDueAt
+  return parseDueInputValue(dueAtInput)
 }
 
 export function taskSaveInput(form: TaskEditorForm, storedDueAt: number | null = null): UpdateTaskInput {
   return {
     completed: form.completed,
-    description: form.description.trim() === "" ? null : form.description,
+    description: trimWhiteSpace(form.description) === "" ? null : form.description,
     dueAt: dueAtToSave(form.dueAtInput, storedDueAt),
     priority: Number(form.priority),
     projectIds: [...form.projectIds],

@@ -3,7 +3,8 @@
 // every end bound sent is exclusive.
 import dayjs from "dayjs"
 import type { TaskFilters } from "@/bindings"
-import { localDayBounds, orderDateRange, toDateInputValue, toUnixSeconds } from "@/lib/dates"
+import { isCalendarDate, localDate, readInputValue } from "@/lib/calendar-date"
+import { localDayRange, orderDateRange, toDateInputValue, toUnixSeconds } from "@/lib/dates"
 
 export const taskStatusFilters = ["all", "active", "completed"] as const
 export type TaskStatusFilter = (typeof taskStatusFilters)[number]
@@ -94,18 +95,12 @@ export function applyTaskFilterChange(
   return next
 }
 
-const calendarDatePattern = /^(\d{4})-(\d{2})-(\d{2})$/
-
 // The local midnight that begins the given day, offset by whole days; null unless the text
 // is a complete calendar date, so a half-typed date never becomes a bound.
 function localMidnight(dateText: string, dayOffset: number): number | null {
-  const match = calendarDatePattern.exec(dateText)
-  if (!match) return null
-  const [year, month, day] = match.slice(1).map(Number)
-  if (month < 1 || month > 12 || day < 1 || day > new Date(year, month, 0).getDate()) return null
-  const date = new Date(year, month - 1, day + dayOffset)
-  if (year < 100) date.setFullYear(year, month - 1, day + dayOffset) // two-digit years are not 19xx
-  return toUnixSeconds(date)
+  const date = readInputValue(dateText)
+  if (date === null || date.hour !== undefined || !isCalendarDate(date)) return null
+  return toUnixSeconds(localDate(date.year, date.month, date.day + dayOffset))
 }
 
 export function toTaskFilters(state: TaskFilterState, now: Date = new Date()): TaskFilters {
@@ -117,13 +112,13 @@ export function toTaskFilters(state: TaskFilterState, now: Date = new Date()): T
     case "any":
       break
     case "today": {
-      const bounds = localDayBounds(now)
+      const bounds = localDayRange(now)
       filters.dueAtStart = bounds.start
       filters.dueAtEnd = bounds.end
       break
     }
     case "upcoming":
-      filters.dueAtStart = localDayBounds(now).end
+      filters.dueAtStart = localDayRange(now).end
       filters.hasDue = true
       break
     case "overdue":

@@ -4,7 +4,7 @@
 // fallback, in that order.
 import { keepPreviousData, queryOptions, type QueryClient } from "@tanstack/react-query"
 import { mustRestartRefetch, type ChangeMark } from "@/lib/change-events"
-import { formatDay } from "@/lib/dates"
+import { toDateInputValue } from "@/lib/dates"
 import { fetchTaskList } from "@/tasks/task-commands"
 import type { TaskFilterState } from "@/tasks/task-filters"
 import { shareTaskList } from "@/tasks/task-list-sharing"
@@ -33,7 +33,7 @@ export const taskQueryKeys = {
 
 // The prefix of one list's entries under every fallback text.
 export function taskListQueryKey(state: TaskFilterState, referenceInstant: Date = new Date()) {
-  return [...taskQueryKeys.lists(), taskFilterKey(state), formatDay(referenceInstant)] as const
+  return [...taskQueryKeys.lists(), taskFilterKey(state), toDateInputValue(referenceInstant)] as const
 }
 
 export const taskQueries = {

@@ -2,7 +2,7 @@
 // the stable multi-key sort, the header-click rule and the rows to render when the
 // virtualiser has not measured yet.
 import type { Task } from "@/bindings"
-import { formatDay, formatDueLabel, formatInstant, type DueDateLabels } from "@/lib/dates"
+import { formatDueLabel, formatTimestamp, toDateInputValue, type DueDateLabels } from "@/lib/dates"
 
 export const taskColumnIds = ["title", "dueAt", "priority", "createdAt", "updatedAt"] as const
 export type TaskColumnId = (typeof taskColumnIds)[number]
@@ -101,7 +101,7 @@ class TaskRow {
 
   // The due instant in full, for the due label's tooltip and accessible name.
   get dueAtFullLabel(): string {
-    this.#dueAtFullLabel ??= this.dueAt === null ? "" : formatInstant(this.dueAt)
+    this.#dueAtFullLabel ??= this.dueAt === null ? "" : formatTimestamp(this.dueAt)
     return this.#dueAtFullLabel
   }
 
@@ -111,12 +111,12 @@ class TaskRow {
   }
 
   get createdAtLabel(): string {
-    this.#createdAtLabel ??= formatInstant(this.sourceTask.createdAt)
+    this.#createdAtLabel ??= formatTimestamp(this.sourceTask.createdAt)
     return this.#createdAtLabel
   }
 
   get updatedAtLabel(): string {
-    this.#updatedAtLabel ??= formatInstant(this.sourceTask.updatedAt)
+    this.#updatedAtLabel ??= formatTimestamp(this.sourceTask.updatedAt)
     return this.#updatedAtLabel
   }
 }
@@ -139,7 +139,7 @@ export function buildTaskRows(
   labels: TaskRowLabels,
   cache?: TaskRowCache,
 ): TaskRow[] {
-  const day = formatDay(now)
+  const day = toDateInputValue(now)
   return tasks.filter(isVisible).map((task) => {
     const earlier = cache?.get(task)
     if (earlier?.showsAsBuiltAt(now, day, labels)) return earlier

@@ -1,6 +1,9 @@
 // The rules of the date field's parts: their order in each language, how typed digits fill a
 // part, and the field's value ("YYYY-MM-DD", "YYYY-MM-DDTHH:mm" or empty) made from its parts
-// and read back into them. Also the days of a month's calendar page.
+// and read back into them.
+import { isCalendarDate, readInputValue } from "@/lib/calendar-date"
+import { shortDateForm } from "@/lib/dates"
+
 export type DateFieldKind = "date" | "date-time"
 // "hour" is the hour of a 24-hour clock; "hour12" (1 to 12) and "dayPeriod" (0 AM, 1 PM) are
 // the time of a 12-hour one.
@@ -17,18 +20,13 @@ const limits: Record<DatePartName, { min: number; max: number; digits: number }>
   dayPeriod: { min: 0, max: 1, digits: 2 },
 }
 
-// The short date and time of each language: French day, month, year; both Chinese year, month,
-// day; English (and any other) month, day, year. French and Chinese write the time as 24-hour
-// hours then minutes, English as 12-hour hours, minutes, then AM or PM.
-const twelveHour = (lang: string) => !lang.startsWith("fr") && !lang.startsWith("zh")
+const twelveHour = (lang: string) => shortDateForm(lang).twelveHour
 
+// The parts in the order of the language's short date and time: a 24-hour time as hours then
+// minutes, a 12-hour one as hours, minutes, then AM or PM.
 export function datePartOrder(lang: string, kind: DateFieldKind): DatePartName[] {
-  const date: DatePartName[] = lang.startsWith("fr")
-    ? ["day", "month", "year"]
-    : lang.startsWith("zh")
-      ? ["year", "month", "day"]
-      : ["month", "day", "year"]
-  if (kind === "date") return date
+  const date = shortDateForm(lang).order
+  if (kind === "date") return [...date]
   return [...date, ...(twelveHour(lang) ? (["hour12", "minute", "dayPeriod"] as const) : (["hour", "minute"] as const))]
 }
 
@@ -44,14 +42,6 @@ export function partText(part: DatePartName, value: number | undefined): string 
 }
 
 const pad = (value: number, digits = 2) => String(value).padStart(digits, "0")
-
-function daysInMonth(year: number, month: number): number {
-  const date = new Date(2000, month, 0)
-  date.setFullYear(year, month, 0)
-  return date.getDate()
-}
-
-const valuePattern = /^(\d{4})-(\d{2})-(\d{2})(?:T(\d{2}):(\d{2}))?$/
 
 // The 24-hour hour of the parts: their own, or that of their 12-hour hour and half of the day
 // (12 AM is 0, 12 PM 12), none while either is empty.
@@ -71,11 +61,9 @@ export function partsOnClock(parts: DateParts, lang: string): DateParts {
 }
 
 export function partsFromValue(value: string, lang: string): DateParts {
-  const match = valuePattern.exec(value)
-  if (!match) return {}
-  const [year, month, day, hour, minute] = match.slice(1).map((text) => (text === undefined ? undefined : Number(text)))
-  const parts: DateParts = { year, month, day }
-  return hour === undefined ? parts : partsOnClock({ ...parts, hour, minute }, lang)
+  const parts = readInputValue(value)
+  if (parts === null) return {}
+  return parts.hour === undefined ? parts : partsOnClock(parts, lang)
 }
 
 // "" when no part is set, null when some are and not all, or a part is outside its range (a
@@ -87,7 +75,7 @@ export function valueFromParts(parts: DateParts, kind: DateFieldKind, lang: stri
   if (set.length < names.length) return null
   if (names.some((name) => parts[name]! < limits[name].min || parts[name]! > limits[name].max)) return null
   const { year, month, day, minute } = parts as Required<DateParts>
-  if (day > daysInMonth(year, month)) return null
+  if (!isCalendarDate({ year, month, day })) return null
   const date = `${pad(year, 4)}-${pad(month)}-${pad(day)}`
   if (kind === "date") return date
   return `${date}T${pad(hourOf(parts)!)}:${pad(minute)}`
@@ -117,18 +105,4 @@ export function stepPart(part: DatePartName, value: number | undefined, step: 1 
   if (part === "year") return Math.min(max, Math.max(min, value + step))
   const span = max - min + 1
   return ((value - min + step + span) % span) + min
-}
-
-export type CalendarDay = { year: number; month: number; day: number; inMonth: boolean }
-
-// The six weeks shown for a month (month 1 to 12), starting on the given weekday (0 Sunday).
-export function calendarPage(year: number, month: number, weekStartsOn: number): CalendarDay[] {
-  const first = new Date(2000, 0, 1)
-  first.setFullYear(year, month - 1, 1)
-  const lead = (first.getDay() - weekStartsOn + 7) % 7
-  return Array.from({ length: 42 }, (_, index) => {
-    const date = new Date(first)
-    date.setDate(1 - lead + index)
-    return { year: date.getFullYear(), month: date.getMonth() + 1, day: date.getDate(), inMonth: date.getMonth() === first.getMonth() }
-  })
 }

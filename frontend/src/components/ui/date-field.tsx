@@ -6,10 +6,10 @@
 //   <DateField kind="date" lang="fr" weekStartsOn={1} value={day} onValueChange={setDay} … />
 // Its value is what a native field's is: "YYYY-MM-DD", "YYYY-MM-DDTHH:mm", or "" for none
 // (also while incomplete, which onPartialChange reports).
-import { CalendarIcon, ChevronLeftIcon, ChevronRightIcon } from "lucide-react"
-import { useRef, useState, type KeyboardEvent, type ReactNode, type Ref } from "react"
+import { CalendarIcon } from "lucide-react"
+import { useRef, useState, type KeyboardEvent, type Ref } from "react"
+import { Calendar } from "@/components/ui/calendar"
 import {
-  calendarPage,
   datePartOrder,
   dayPeriodOfKey,
   partLimits,
@@ -23,6 +23,7 @@ import {
   type DateParts,
   type DatePartName,
 } from "@/components/ui/date-field-parts"
+import type { CalendarDate } from "@/lib/calendar-date"
 import { cn } from "@/lib/cn"
 
 type DateFieldProps = {
@@ -141,7 +142,7 @@ export function DateField({
     }
   }
 
-  const pick = (day: { year: number; month: number; day: number }) => {
+  const pick = (day: CalendarDate) => {
     change({ ...parts, ...day })
     setCalendarOpen(false)
     focusPart(order[0])
@@ -249,14 +250,7 @@ export function DateField({
           <CalendarIcon className="size-4" />
         </button>
       </div>
-      {calendarOpen && (
-        <CalendarPage
-          lang={lang}
-          weekStartsOn={weekStartsOn}
-          chosen={parts}
-          onPick={pick}
-        />
-      )}
+      {calendarOpen && <Calendar lang={lang} weekStartsOn={weekStartsOn} chosen={parts} onPick={pick} />}
     </div>
   )
 }
@@ -273,100 +267,4 @@ function partNames(lang: string): Record<DatePartName, string> {
     minute: names.of("minute") ?? "minute",
     dayPeriod: names.of("dayPeriod") ?? "AM/PM",
   }
-}
-
-type Day = { year: number; month: number; day: number }
-
-function CalendarPage({
-  lang,
-  weekStartsOn,
-  chosen,
-  onPick,
-}: {
-  lang: string
-  weekStartsOn: number
-  chosen: DateParts
-  onPick: (day: Day) => void
-}) {
-  const now = today()
-  const [shown, setShown] = useState({
-    year: chosen.year ?? now.getFullYear(),
-    month: chosen.month ?? now.getMonth() + 1,
-  })
-  const days = calendarPage(shown.year, shown.month, weekStartsOn)
-  const dateOf = ({ year, month, day }: Day) => {
-    const date = new Date(2000, 0, 1)
-    date.setFullYear(year, month - 1, day)
-    return date
-  }
-  const title = new Intl.DateTimeFormat(lang, { year: "numeric", month: "long" }).format(dateOf({ ...shown, day: 1 }))
-  const weekday = new Intl.DateTimeFormat(lang, { weekday: "narrow" })
-  const fullDate = new Intl.DateTimeFormat(lang, { dateStyle: "full" })
-  const relative = new Intl.RelativeTimeFormat(lang, { numeric: "auto" })
-  const move = (step: number) =>
-    setShown(({ year, month }) => {
-      const next = month + step
-      return next < 1 ? { year: year - 1, month: 12 } : next > 12 ? { year: year + 1, month: 1 } : { year, month: next }
-    })
-  const isChosen = (day: Day) => day.year === chosen.year && day.month === chosen.month && day.day === chosen.day
-  const isToday = (day: Day) =>
-    day.year === now.getFullYear() && day.month === now.getMonth() + 1 && day.day === now.getDate()
-
-  return (
-    <div
-      data-slot="date-field-calendar"
-      lang={lang}
-      className="w-fit rounded-md border bg-popover p-2 text-sm text-popover-foreground shadow-md"
-    >
-      <div className="flex items-center justify-between gap-2 pb-1">
-        <CalendarStep label={relative.format(-1, "month")} onClick={() => move(-1)}>
-          <ChevronLeftIcon className="size-4" />
-        </CalendarStep>
-        <span className="font-medium" aria-live="polite">
-          {title}
-        </span>
-        <CalendarStep label={relative.format(1, "month")} onClick={() => move(1)}>
-          <ChevronRightIcon className="size-4" />
-        </CalendarStep>
-      </div>
-      <div className="grid grid-cols-7 gap-0.5 text-center">
-        {days.slice(0, 7).map((day) => (
-          <span key={`head-${day.day}`} aria-hidden className="py-1 text-xs text-muted-foreground">
-            {weekday.format(dateOf(day))}
-          </span>
-        ))}
-        {days.map((day) => (
-          <button
-            key={`${day.year}-${day.month}-${day.day}`}
-            type="button"
-            data-day={`${day.year}-${String(day.month).padStart(2, "0")}-${String(day.day).padStart(2, "0")}`}
-            aria-label={fullDate.format(dateOf(day))}
-            aria-pressed={isChosen(day)}
-            onClick={() => onPick(day)}
-            className={cn(
-              "size-8 rounded-md tabular-nums outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50",
-              !day.inMonth && "text-muted-foreground",
-              isToday(day) && "border border-input",
-              isChosen(day) && "bg-primary text-primary-foreground hover:bg-primary",
-            )}
-          >
-            {day.day}
-          </button>
-        ))}
-      </div>
-    </div>
-  )
-}
-
-function CalendarStep({ label, onClick, children }: { label: string; onClick: () => void; children: ReactNode }) {
-  return (
-    <button
-      type="button"
-      aria-label={label}
-      onClick={onClick}
-      className="flex size-7 items-center justify-center rounded-sm text-muted-foreground outline-none hover:bg-accent focus-visible:ring-2 focus-visible:ring-ring/50"
-    >
-      {children}
-    </button>
-  )
 }
