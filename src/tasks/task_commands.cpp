@@ -4,13 +4,16 @@
 //   checking      no statement yet; a failure costs no database work
 //   transaction   BEGIN IMMEDIATE .. COMMIT on one lent connection, in one trip to its
 //                 thread; any failure rolls back there and nothing is stored
-//   after commit  the connection is back in the pool; the read-back runs on the pool,
-//                 then the events go out, then the answer. A failed read-back answers
-//                 the failure and emits nothing, although the change stays stored.
-// The three state commands have no transaction: one UPDATE on the pool is their write.
+//   after commit  the read-back runs on the same lent connection, outside the transaction,
+//                 in one more trip; then the events go out, then the answer. A failed
+//                 read-back answers the failure and emits nothing, although the change
+//                 stays stored.
+// The three state commands have no transaction: one UPDATE on a lent connection is their
+// write, and the read-back follows it there in the same trip.
 #include "tasks/task_commands.h"
 
 #include "base/try.h"
+#include "db/connection.h"
 #include "db/pool.h"
 #include "db/write_transaction.h"
 #include "events/emitters.h"
@@ -55,10 +58,10 @@ Expected<Task, TaskCommandError> answer(shell::App& app, TaskResult<Task> task, 
     return std::move(*task);
 }
 
-// The transaction of create_task, in one trip; its connection goes back to the pool on return.
-TaskResult<TaskId> insert_task(db::Pool& pool, CreateTaskInput const& input, std::string const& title)
+// The transaction of create_task, in one trip.
+TaskResult<TaskId> insert_task(
+    db::PooledConnection& connection, CreateTaskInput const& input, std::string const& title)
 {
-    auto connection = TRY(pool.acquire());
     return db::WriteTransaction::run(connection, [&](db::Connection& open) -> TaskResult<TaskId> {
         TRY(validate_task_project_ids(open, input.project_ids));
         db::ExecuteResult inserted;
@@ -83,10 +86,10 @@ TaskResult<TaskId> insert_task(db::Pool& pool, CreateTaskInput const& input, std
     });
 }
 
-// The transaction of update_task, in one trip; its connection goes back to the pool on return.
-TaskResult<void> write_task(db::Pool& pool, TaskId id, UpdateTaskInput const& input, std::string const& title)
+// The transaction of update_task, in one trip.
+TaskResult<void> write_task(
+    db::PooledConnection& connection, TaskId id, UpdateTaskInput const& input, std::string const& title)
 {
-    auto connection = TRY(pool.acquire());
     return db::WriteTransaction::run(connection, [&](db::Connection& open) -> TaskResult<void> {
         TRY(validate_task_project_ids(open, input.project_ids));
         auto updated
@@ -108,28 +111,39 @@ TaskResult<void> write_task(db::Pool& pool, TaskId id, UpdateTaskInput const& in
     });
 }
 
+// After the commit, on the connection that wrote: it sees the committed change like any other.
+TaskResult<Task> read_back(db::PooledConnection& connection, TaskId id)
+{
+    return connection.run([id](db::Connection& open) { return get_task_by_id(open, id); });
+}
+
 TaskResult<Task> create(db::Pool& pool, CreateTaskInput input)
 {
     auto title = TRY(normalize_task_title(std::move(input.title)));
-    auto id = TRY(insert_task(pool, input, title));
-    return get_task_by_id(pool, id);
+    auto connection = TRY(pool.acquire());
+    auto id = TRY(insert_task(connection, input, title));
+    return read_back(connection, id);
 }
 
 TaskResult<Task> update(db::Pool& pool, TaskId id, UpdateTaskInput input)
 {
     auto title = TRY(normalize_task_title(std::move(input.title)));
     TRY(validate_task_priority(input.priority));
-    TRY(write_task(pool, id, input, title));
-    return get_task_by_id(pool, id);
+    auto connection = TRY(pool.acquire());
+    TRY(write_task(connection, id, input, title));
+    return read_back(connection, id);
 }
 
-// One UPDATE of one column by id, on the pool outside any transaction, then the read-back.
+// One UPDATE of one column by id outside any transaction, then the read-back, in one trip.
 TaskResult<Task> change_column(db::Pool& pool, TaskId id, db::SqlText statement)
 {
-    auto changed = TRY(pool.execute(db::Query { statement, { id } }));
-    if (changed.rows_affected == 0)
-        return std::unexpected(TaskError::not_found(id));
-    return get_task_by_id(pool, id);
+    auto connection = TRY(pool.acquire());
+    return connection.run([&](db::Connection& open) -> TaskResult<Task> {
+        auto changed = TRY(open.execute(db::Query { statement, { id } }));
+        if (changed.rows_affected == 0)
+            return std::unexpected(TaskError::not_found(id));
+        return get_task_by_id(open, id);
+    });
 }
 
 } // namespace

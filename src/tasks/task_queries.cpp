@@ -2,6 +2,7 @@
 #include "tasks/task_queries.h"
 
 #include "base/try.h"
+#include "db/connection.h"
 #include "db/pool.h"
 #include "db/query_builder.h"
 #include "tasks/task_query_text.h"
@@ -55,7 +56,7 @@ db::QueryBuilder ordered(db::QueryBuilder query)
     return query;
 }
 
-db::Result<TaskProjectIds> load_memberships(db::PooledConnection& connection, db::QueryBuilder query)
+db::Result<TaskProjectIds> load_memberships(db::Connection& connection, db::QueryBuilder query)
 {
     TaskProjectIds memberships;
     for (db::Row const& row : TRY(connection.fetch_all(ordered(std::move(query)).build()))) {
@@ -71,7 +72,7 @@ db::Result<TaskProjectIds> load_memberships(db::PooledConnection& connection, db
 // is built. Rows of a task that came to match the filter between the two statements find
 // no listed task and are passed over.
 db::Result<void> attach_memberships(
-    db::PooledConnection& connection, TaskFilters const& listed_by, std::vector<Task>& tasks)
+    db::Connection& connection, TaskFilters const& listed_by, std::vector<Task>& tasks)
 {
     std::vector<std::pair<TaskId, std::size_t>> by_id;
     by_id.reserve(tasks.size());
@@ -96,21 +97,19 @@ db::Result<void> attach_memberships(
 db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids)
 {
     auto connection = TRY(pool.acquire());
-    return load_task_project_ids(connection, task_ids);
+    return connection.run([&](db::Connection& open) { return load_task_project_ids(open, task_ids); });
 }
 
-db::Result<TaskProjectIds> load_task_project_ids(
-    db::PooledConnection& connection, std::span<TaskId const> task_ids)
+db::Result<TaskProjectIds> load_task_project_ids(db::Connection& connection, std::span<TaskId const> task_ids)
 {
     return load_memberships(connection, memberships_of(task_ids));
 }
 
-// The two reads below send both their statements on one lent connection, outside any
-// transaction: a change committed between the two still shows in the second only.
+// The reads below send both their statements on one connection in one trip to its thread,
+// outside any transaction: a change committed between the two still shows in the second only.
 
-TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id)
+TaskResult<Task> get_task_by_id(db::Connection& connection, TaskId id)
 {
-    auto connection = TRY(pool.acquire());
     auto row = TRY(connection.fetch_optional(
         db::Query { "SELECT id, title, description, priority, due_at, completed_at,\n"
                     "            deleted_at, created_at, updated_at\n"
@@ -125,6 +124,12 @@ TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id)
     return task;
 }
 
+TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id)
+{
+    auto connection = TRY(pool.acquire());
+    return connection.run([id](db::Connection& open) { return get_task_by_id(open, id); });
+}
+
 db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& filters)
 {
     db::QueryBuilder query { "SELECT id, title, description, priority, due_at, completed_at,\n"
@@ -133,16 +138,18 @@ db::Result<std::vector<Task>> query_tasks(db::Pool& pool, TaskFilters const& fil
     query.push(" ORDER BY due_at IS NULL, due_at ASC, created_at ASC, id ASC");
 
     auto connection = TRY(pool.acquire());
-    std::vector<Task> tasks;
-    TRY(connection.for_each_row(std::move(query).build(), [&](db::Row& row) -> db::Result<void> {
-        tasks.push_back(TRY(task_from_row(row)));
-        return {};
-    }));
-    if (tasks.empty())
+    return connection.run([&](db::Connection& open) -> db::Result<std::vector<Task>> {
+        std::vector<Task> tasks;
+        TRY(open.for_each_row(std::move(query).build(), [&](db::Row& row) -> db::Result<void> {
+            tasks.push_back(TRY(task_from_row(row)));
+            return {};
+        }));
+        if (tasks.empty())
+            return tasks;
+        // A listed task that stops matching between the two statements shows no projects.
+        TRY(attach_memberships(open, filters, tasks));
         return tasks;
-    // A listed task that stops matching between the two statements shows no projects.
-    TRY(attach_memberships(connection, filters, tasks));
-    return tasks;
+    });
 }
 
 } // namespace palvo::tasks

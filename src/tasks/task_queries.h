@@ -9,8 +9,8 @@
 #include <vector>
 
 namespace palvo::db {
+class Connection;
 class Pool;
-class PooledConnection;
 } // namespace palvo::db
 
 namespace palvo::tasks {
@@ -19,16 +19,18 @@ namespace palvo::tasks {
 using TaskProjectIds = std::map<TaskId, std::vector<ProjectId>>;
 
 // Any thread. The reads run on the pool outside any transaction and see deleted tasks
-// like any other unless the filter asks otherwise.
+// like any other unless the filter asks otherwise. Each read on the pool is one trip to
+// a lent connection's thread; the forms taking a Connection run inside a job already there.
 
 // The task with its project ids, or not found for that id.
 TaskResult<Task> get_task_by_id(db::Pool& pool, TaskId id);
+TaskResult<Task> get_task_by_id(db::Connection& connection, TaskId id);
 
 // The memberships of the given tasks in one statement, one bound value per id; never
-// called with no ids. On the pool, or on a connection already lent for the read.
+// called with no ids.
 db::Result<TaskProjectIds> load_task_project_ids(db::Pool& pool, std::span<TaskId const> task_ids);
 db::Result<TaskProjectIds> load_task_project_ids(
-    db::PooledConnection& connection, std::span<TaskId const> task_ids);
+    db::Connection& connection, std::span<TaskId const> task_ids);
 
 // The filtered list, due tasks first by due instant, then the undated ones, each by
 // creation instant and id; one more statement reads all their memberships, naming the

@@ -2,6 +2,7 @@
 #include "shell/window_state_store.h"
 #include "support/case_name.h"
 #include "support/found_value_cases.h"
+#include "support/processor_time.h"
 #include "support/temp_dir.h"
 #include "support/unusual_file.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <ctime>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -31,6 +31,7 @@ namespace {
 
 using namespace palvo::shell;
 using namespace palvo::shell::fake;
+using palvo::testing::processor_time;
 using palvo::testing::read_file;
 using palvo::testing::refused_value_cases;
 using palvo::testing::RefusedValueCase;
@@ -406,15 +407,6 @@ TEST_F(WindowStateTest, AFailedSaveIsIgnored)
     shell->app().exit(0);
     EXPECT_EQ(shell->app().exit_status(), 0);
     EXPECT_EQ(read_file(folder()), "a file where the folder belongs");
-}
-
-// The processor time the process spends on its threads so far: unlike the wall clock, it
-// leaves out the disk's flushes and the waits for a core on a loaded machine.
-std::chrono::nanoseconds processor_time()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
 // How much processor time the exit's save takes with this many labels of windows that are

@@ -35,13 +35,5 @@ TEST(EventDispatchScript, RefusesAPayloadThatIsNotJson)
     }
 }
 
-TEST(ReplyEnvelope, TellsFulfilledFromRejectedAndKeepsTheValueAsWritten)
-{
-    EXPECT_EQ(reply_envelope(true, R"({"b":1,"a":2})"), R"({"ok":true,"value":{"b":1,"a":2}})");
-    EXPECT_EQ(
-        reply_envelope(false, R"("Command x not found")"), R"({"ok":false,"value":"Command x not found"})");
-    EXPECT_EQ(reply_envelope(true, ""), R"({"ok":true,"value":null})");
-}
-
 } // namespace
 } // namespace palvo::shell::gtk

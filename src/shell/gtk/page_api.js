@@ -7,7 +7,8 @@
 //                                gets { event, id, payload } for each event
 //   log(level, message, location) forwards one record to the back end's log
 // The transport is the "palvo" script message handler with reply: the message is
-// the JSON text of { cmd, args, token }, the reply the JSON text of { ok, value }.
+// the JSON text of { cmd, args, token }, the reply the object { ok, value }, value
+// being the JSON text of the back end's answer.
 // The token is this web view's secret, written into this script by the shell: a
 // frame of another origin can reach the message handler, but not this closure, so
 // the shell refuses every message that lacks it.
@@ -43,18 +44,18 @@
                 return;
             }
             post(message).then(
-                (text) => {
-                    let envelope;
+                (envelope) => {
+                    let value;
                     try {
-                        envelope = parse(text);
+                        value = parse(envelope.value);
                     } catch (_) {
                         reject(`invalid reply for command ${cmd}`);
                         return;
                     }
-                    if (envelope.ok)
-                        resolve(envelope.value);
+                    if (envelope.ok === true)
+                        resolve(value);
                     else
-                        reject(envelope.value);
+                        reject(value);
                 },
                 (error) => reject(String(error && error.message ? error.message : error)),
             );

@@ -38,14 +38,4 @@ Expected<std::string> event_dispatch_script(std::string_view event, std::string_
     return "window.__PALVO_SHELL__?.__dispatch(" + name + "," + escape_line_separators(payload_json) + ");";
 }
 
-std::string reply_envelope(bool fulfilled, std::string_view value_json)
-{
-    if (value_json.empty())
-        value_json = "null";
-    std::string text = fulfilled ? R"({"ok":true,"value":)" : R"({"ok":false,"value":)";
-    text += value_json;
-    text += '}';
-    return text;
-}
-
 } // namespace palvo::shell::gtk

@@ -11,8 +11,4 @@ namespace palvo::shell::gtk {
 // be JSON text (checked), so it stands in the script as a plain literal.
 Expected<std::string> event_dispatch_script(std::string_view event, std::string_view payload_json);
 
-// The reply a page's command call receives: the JSON text of { ok, value }, value
-// being the back end's JSON text as written (empty text counts as null).
-std::string reply_envelope(bool fulfilled, std::string_view value_json);
-
 } // namespace palvo::shell::gtk

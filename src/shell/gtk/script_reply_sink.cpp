@@ -3,7 +3,6 @@
 #include "shell/gtk/script_reply_sink.h"
 
 #include "base/retained_memory.h"
-#include "shell/gtk/page_script.h"
 #include "shell/gtk/ui_thread.h"
 
 #include <cstddef>
@@ -17,10 +16,18 @@ namespace {
 // text and of the records it was written from, in the arena of whichever thread built them.
 constexpr std::size_t large_reply_bytes = std::size_t { 1 } << 20;
 
-void send_envelope(WebKitScriptMessageReply* reply, JSCContext* context, std::string const& envelope)
+// The page receives the object { ok, value }, value being the back end's JSON text as written
+// (empty text counts as null). The text goes into the script engine as its only copy: no
+// envelope text is built around it.
+void send_envelope(
+    WebKitScriptMessageReply* reply, JSCContext* context, bool fulfilled, std::string const& json)
 {
-    auto value = adopt_gobject(jsc_value_new_string(context, envelope.c_str()));
-    webkit_script_message_reply_return_value(reply, value.get());
+    auto envelope = adopt_gobject(jsc_value_new_object(context, nullptr, nullptr));
+    auto ok = adopt_gobject(jsc_value_new_boolean(context, fulfilled));
+    auto value = adopt_gobject(jsc_value_new_string(context, json.empty() ? "null" : json.c_str()));
+    jsc_value_object_set_property(envelope.get(), "ok", ok.get());
+    jsc_value_object_set_property(envelope.get(), "value", value.get());
+    webkit_script_message_reply_return_value(reply, envelope.get());
 }
 
 } // namespace
@@ -55,11 +62,11 @@ void ScriptReplySink::answer(bool fulfilled, std::string json)
 {
     if (!m_reply)
         return;
-    post_to_ui_thread([reply = std::move(m_reply), context = std::move(m_context),
-                          envelope = reply_envelope(fulfilled, json)]() mutable {
-        send_envelope(reply.get(), context.get(), envelope);
-        bool large = envelope.size() >= large_reply_bytes;
-        std::string {}.swap(envelope);
+    post_to_ui_thread([reply = std::move(m_reply), context = std::move(m_context), fulfilled,
+                          json = std::move(json)]() mutable {
+        send_envelope(reply.get(), context.get(), fulfilled, json);
+        bool large = json.size() >= large_reply_bytes;
+        std::string {}.swap(json);
         // The free pages of every arena, the worker's that wrote the reply included, go back
         // to the system: a few milliseconds against the tens of MB a list leaves.
         if (large)

@@ -42,6 +42,15 @@ async function run() {
     results.denied = await settle(shell.invoke("plugin:smoke|denied"));
     results.worker = await settle(shell.invoke("from_worker", { value: 7 }));
     results.argsNotObject = await settle(shell.invoke("echo", [1, 2]));
+    results.emptyReply = await settle(shell.invoke("empty"));
+    // Replies of several MB (a long task list), fulfilled and rejected, arrive whole.
+    const intact = (texts) => Array.isArray(texts)
+        ? { count: texts.length, inOrder: texts.every((text, i) => text === "tâche " + i) } : texts;
+    const large = await settle(shell.invoke("large", { count: 300000 }));
+    results.large = large.fulfilled ? { fulfilled: intact(large.fulfilled) } : large;
+    const largeRejected = await settle(shell.invoke("large", { count: 300000, reject: true }));
+    results.largeRejected = largeRejected.rejected
+        ? { rejected: intact(largeRejected.rejected) } : largeRejected;
     let deep = {};
     for (let i = 0; i < 200; ++i) deep = { deep };
     results.tooDeep = await settle(shell.invoke("echo", deep));
@@ -114,6 +123,9 @@ nlohmann::json const expected_results = nlohmann::json::parse(R"json({
     "denied": { "rejected": "Command plugin:smoke|denied not allowed by ACL" },
     "worker": { "fulfilled": 7 },
     "argsNotObject": { "fulfilled": [1, 2] },
+    "emptyReply": { "fulfilled": null },
+    "large": { "fulfilled": { "count": 300000, "inOrder": true } },
+    "largeRejected": { "rejected": { "count": 300000, "inOrder": true } },
     "tooDeep": { "rejected": "invalid command message: arguments nest deeper than 128 levels" },
     "deepestAllowed": 128,
     "badEventName": { "rejected": "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`." },
@@ -188,6 +200,21 @@ int main()
             auto value = nlohmann::json::parse(invocation.body).at("value").dump();
             std::thread([reply = std::move(invocation.reply), value]() mutable {
                 reply.resolve(value);
+            }).detach();
+        } else if (command == "empty") {
+            invocation.reply.resolve("");
+        } else if (command == "large") {
+            // Written on a thread of its own, as the store's lists are.
+            auto body = nlohmann::json::parse(invocation.body);
+            std::thread([reply = std::move(invocation.reply), count = body.at("count").get<int>(),
+                            reject = body.value("reject", false)]() mutable {
+                auto texts = nlohmann::json::array();
+                for (int i = 0; i < count; ++i)
+                    texts.push_back("tâche " + std::to_string(i));
+                if (reject)
+                    reply.reject(texts.dump());
+                else
+                    reply.resolve(texts.dump());
             }).detach();
         } else if (command == "emit_ping") {
             auto emitted = invocation.app->emit("smoke/ping", invocation.body);
