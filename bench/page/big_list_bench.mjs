@@ -16,13 +16,13 @@
 //   sections: a comma-separated choice of "10000", "100000" and "first-click" (all of them)
 import { setTimeout as sleep } from "node:timers/promises";
 
-import { runSql } from "../../e2e/lib/database.mjs";
 import { elementNamed, openApp, openSidebarView } from "../../e2e/lib/page.mjs";
-import { makeSandbox, startPalvo, waitFor, waitForPageLoad } from "../../e2e/lib/palvo.mjs";
+import { makeSandbox, startPalvo, waitFor } from "../../e2e/lib/palvo.mjs";
 import { webProcessesOf } from "../../e2e/lib/processes.mjs";
 import { childPids } from "../../e2e/lib/webdriver.mjs";
 import { ratioText } from "./bench_runs.mjs";
-import { installFrameProbe, median, timeAction } from "./frame_probe.mjs";
+import { seededSandbox } from "./big_list_seed.mjs";
+import { installFrameProbe, median, timeAction, timeToggle } from "./frame_probe.mjs";
 import { installPlainList } from "./plain_list.mjs";
 import { processPssKiB } from "./process_memory.mjs";
 
@@ -55,19 +55,6 @@ const row = (label, value, baseline, unit = "ms", baselineName = "plain") => {
   console.log(`  ${label.padEnd(40)} palvo ${figure(value)} ${unit}   ${baselineName} ${figure(baseline)} ${unit}   ${ratio.text}`);
 };
 
-const seed = (count) => {
-  const now = Math.floor(Date.now() / 1000);
-  return `DELETE FROM task_projects; DELETE FROM tasks; DELETE FROM projects;
-    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50)
-    INSERT INTO projects (id, name) SELECT i, 'Project ' || i FROM n;
-    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ${count})
-    INSERT INTO tasks (id, title, description, priority, due_at, completed_at)
-    SELECT i, 'Task ' || i, CASE WHEN i % 3 = 0 THEN 'Notes on task ' || i END, 1 + i % 5,
-           CASE WHEN i % 4 = 0 THEN NULL ELSE ${now} + ((i % 200) - 100) * 3600 END,
-           CASE WHEN i % 5 = 0 THEN ${now} END FROM n;
-    INSERT INTO task_projects (task_id, project_id) SELECT id, 1 + id % 50 FROM tasks WHERE id % 7 <> 0;\n`;
-};
-
 const plain = (driver, method, ...args) => driver.executeScript(`window.__plainList.${method}(...arguments)`, args);
 
 async function plainList(driver) {
@@ -85,16 +72,7 @@ async function clickTasks(driver) {
   return timeAction(driver, { type: "click", awaited: [rowsShown], timeoutMs: 120_000 }, () => driver.elementClick(entry));
 }
 
-async function toggle(driver, selector) {
-  const checkbox = await driver.findElement(selector);
-  const checked = await driver.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-checked')", [selector]);
-  const value = checked === "true" ? "false" : "true";
-  return timeAction(
-    driver,
-    { type: "click", awaited: [{ kind: "attribute", selector, name: "aria-checked", value }], timeoutMs: 120_000 },
-    () => driver.elementClick(checkbox),
-  );
-}
+const toggle = (driver, selector) => timeToggle(driver, selector, 120_000);
 
 // PSS in MiB of the palvo process alone and of its web processes together.
 async function memoryOf(palvoPid) {
@@ -113,14 +91,8 @@ async function launch(sandbox) {
 }
 
 async function bigList(count) {
-  const sandbox = await makeSandbox();
+  const sandbox = await seededSandbox(count);
   try {
-    {
-      const driver = await startPalvo(sandbox);
-      await waitForPageLoad(driver);
-      await runSql(sandbox, seed(count));
-      await driver.stop();
-    }
     const firstRows = { palvo: [], plain: [] };
     for (let i = 0; i < launches; ++i) {
       const { driver } = await launch(sandbox);

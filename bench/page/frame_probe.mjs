@@ -66,6 +66,18 @@ export async function timeAction(driver, { type, key = null, awaited, timeoutMs 
   return waitForResult(driver);
 }
 
+// A click on the checkbox the selector names to the first frame that shows it flipped.
+export async function timeToggle(driver, selector, timeoutMs) {
+  const checkbox = await driver.findElement(selector);
+  const checked = await driver.executeScript("return document.querySelector(arguments[0]).getAttribute('aria-checked')", [selector]);
+  const value = checked === "true" ? "false" : "true";
+  return timeAction(
+    driver,
+    { type: "click", awaited: [{ kind: "attribute", selector, name: "aria-checked", value }], timeoutMs },
+    () => driver.elementClick(checkbox),
+  );
+}
+
 // Elapsed time of a scripted scroll of the element: steps of the given sizes, one per frame
 // (a step of "viewport" is the element's client height), to the frame after the last step.
 export async function timeScroll(driver, selector, steps) {
