@@ -2,11 +2,13 @@
 // keys typed right after "Add task" land in the title even when Projects is clicked after
 // them, and a click on "Add task" while the last task is still being saved opens the next
 // panel once, its title taking what is typed. The test makes its own load: busy loops beside
-// palvo, ended afterwards.
+// palvo, ended afterwards; another program holding the database's write lock keeps a save
+// running for as long as the test needs.
 import assert from "node:assert/strict";
 import { availableParallelism } from "node:os";
 import { setTimeout as sleep } from "node:timers/promises";
 
+import { holdWriteLock } from "./lib/database.mjs";
 import { clickNamed, dialogOpen, openApp, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
 import { invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { busyLoops } from "./lib/processes.mjs";
@@ -88,8 +90,7 @@ palvoTest("keys typed right after Add task land in the title, with Projects clic
   assert.deepEqual(await storedTitles(driver), [...chores, ...titles].sort());
 });
 
-// Not met yet: keys typed between the click and the next panel's title are not all kept.
-palvoTest("Add task clicked while the last task is still saving opens the next panel once, under load", { timeout: 300_000, todo: "keys typed before the next panel is there are still lost" }, async ({ driver }) => {
+palvoTest("Add task clicked while the last task is still saving opens the next panel once, under load", { timeout: 300_000 }, async ({ driver }) => {
   const chores = await seed(driver);
   const addTask = await viewportPoint(driver, "button", "Add task");
   const load = cpuLoad();
@@ -120,4 +121,63 @@ palvoTest("Add task clicked while the last task is still saving opens the next p
     load.stop();
   }
   assert.deepEqual(await storedTitles(driver), [...chores, "Sort the mail", ...titles].sort());
+});
+
+// The saving panel stays until its save is stored; a click on Add task meanwhile is kept, and
+// so is every key typed after it: from the Add task panel itself (the next task starts in
+// place) and from a row's panel (the Add task panel opens once the row's panel has closed),
+// with a click, and with a press whose release comes only once the next panel is there.
+palvoTest("Add task clicked while a save waits for the database opens its panel once the save is stored, with the keys typed meanwhile", { timeout: 300_000 }, async ({ driver, sandbox }) => {
+  const chores = await seed(driver);
+  const addTask = await viewportPoint(driver, "button", "Add task");
+  const submit = "[role=dialog] button[type=submit]";
+  const mouse = (actions) => driver.performActions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }]);
+  const openAddTask = () => driver.clickAt(addTask);
+  const openRow = (title) => () => clickNamed(driver, "[data-slot=task-title]", title);
+  const rounds = [
+    { open: openAddTask, typed: "Sort the mail", saved: "Sort the mail", next: "Pay the rent", held: false },
+    { open: openRow(chores[0]), typed: " now", saved: `${chores[0]} now`, next: "Book the dentist", held: false },
+    { open: openAddTask, typed: "Water the garden", saved: "Water the garden", next: "call the plumber", held: true },
+    { open: openRow(chores[1]), typed: " later", saved: `${chores[1]} later`, next: "renew the passport", held: true },
+  ];
+  // (Keys typed while the driver holds the button come without Shift: the held rounds type
+  // lower case.)
+  for (const { open, typed, saved, next, held } of rounds) {
+    const round = `"${next}" after "${saved}"${held ? ", the press held" : ""}`;
+    await open();
+    await waitFor(() => driver.executeScript("return document.activeElement?.matches(arguments[0])", [titleInput]), "the title focused");
+    await driver.executeScript("const input = document.activeElement; input.setSelectionRange(input.value.length, input.value.length)");
+    await driver.pressKeys(...typed);
+    const lock = holdWriteLock(sandbox);
+    try {
+      await lock.held;
+      await driver.pressKeys(Keys.enter);
+      await waitFor(() => driver.executeScript("return document.querySelector(arguments[0])?.disabled === true", [submit]), "the panel saving");
+      await mouse([{ type: "pointerMove", x: addTask.x, y: addTask.y, origin: "viewport" }, { type: "pointerDown", button: 0 }, ...(held ? [] : [{ type: "pointerUp", button: 0 }])]);
+      await driver.pressKeys(...next);
+      // Still saving: the keys wait for the next panel and go nowhere else.
+      assert.deepEqual(await fieldValues(driver), { title: saved, search: "" }, `${round}: the saving panel as it was`);
+    } finally {
+      await lock.release();
+    }
+    await waitFor(async () => (await fieldValues(driver)).title === next, `${round}: the next title`, 60_000).catch(async (error) => {
+      await picture(driver, "held-title-cut");
+      throw new Error(`${error.message}; fields ${JSON.stringify(await fieldValues(driver))}`);
+    });
+    if (held) await mouse([{ type: "pointerUp", button: 0 }]);
+    const shown = () =>
+      driver.executeScript(
+        `return { dialogs: document.querySelectorAll("[role=dialog]:not([data-closed])").length,
+                  submit: document.querySelector(arguments[0])?.textContent,
+                  focused: document.activeElement?.matches(arguments[1]) }`,
+        [submit, titleInput],
+      );
+    assert.deepEqual(await shown(), { dialogs: 1, submit: "Add task", focused: true }, `${round}: the next panel`);
+    assert.deepEqual(await fieldValues(driver), { title: next, search: "" }, `${round}: the next title kept`);
+    await driver.pressKeys(Keys.enter);
+    await waitFor(async () => !(await dialogOpen(driver)), `${round}: the next panel to close after saving`, 60_000);
+  }
+  const renamed = [`${chores[0]} now`, `${chores[1]} later`];
+  const added = ["Sort the mail", "Pay the rent", "Book the dentist", "Water the garden", "call the plumber", "renew the passport"];
+  assert.deepEqual(await storedTitles(driver), [...chores.slice(2), ...renamed, ...added].sort());
 });

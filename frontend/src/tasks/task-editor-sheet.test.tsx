@@ -1,10 +1,11 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react"
-import { beforeEach, describe, expect, it } from "vitest"
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest"
 import { TaskEditorSheet } from "@/tasks/task-editor-sheet"
 import { createTaskEditorStore } from "@/tasks/task-editor-store"
 import { answerCommand, invokeMock } from "@/test/fake-shell"
 import { renderPage } from "@/test/render-page"
 import { makeTask } from "@/test/task-fixtures"
+import { takeTypedAhead } from "@/tasks/task-editor-type-ahead"
 
 // The project field lists the projects; an empty list keeps its own error line away.
 beforeEach(() => answerCommand("list_projects", () => Promise.resolve([])))
@@ -75,5 +76,67 @@ describe("TaskEditorSheet", () => {
     fireEvent.click(screen.getByRole("button", { name: "Save changes" }))
     await waitFor(() => expect(saveCalls()).toHaveLength(1))
     expect(saveCalls()[0][1]).toMatchObject({ input: { dueAt: null } })
+  })
+})
+
+// A press on an editor trigger while a save runs lands on the overlay above it.
+describe("TaskEditorSheet, a trigger pressed while a save runs", () => {
+  afterEach(() => {
+    vi.restoreAllMocks()
+    takeTypedAhead()
+  })
+
+  const typeKeys = (text: string) => {
+    for (const key of text) {
+      const target = document.activeElement ?? document.body
+      if (target.dispatchEvent(new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true })))
+        fireEvent.change(target, { target: { value: (target as HTMLInputElement).value + key } })
+    }
+  }
+
+  // Saves "Sort the mail" from the panel of the first trigger, presses the named trigger under
+  // the overlay while the save runs and types; gives the save's settling.
+  async function pressDuringSave(pressed: string, typed: string) {
+    let settle!: (ok: boolean) => void
+    answerCommand("create_task", () => new Promise((resolve, reject) => (settle = (ok) => (ok ? resolve(makeTask(9)) : reject({ message: "disk full" })))))
+    renderPage(
+      <>
+        <TaskEditorSheet trigger={<button type="button">First</button>} />
+        <TaskEditorSheet trigger={<button type="button">Second</button>} />
+      </>,
+    )
+    fireEvent.click(screen.getByRole("button", { name: "First" }))
+    const title = await screen.findByRole<HTMLInputElement>("textbox", { name: "Title" })
+    fireEvent.change(title, { target: { value: "Sort the mail" } })
+    fireEvent.submit(title)
+    await waitFor(() => expect(saveCalls()).toHaveLength(1))
+    const trigger = screen.getByRole("button", { name: pressed, hidden: true })
+    document.elementsFromPoint = () => [trigger]
+    fireEvent.pointerDown(document.querySelector("[data-slot=sheet-overlay]")!)
+    typeKeys(typed)
+    return settle
+  }
+
+  it.each([
+    ["its own trigger starts the next task in place", "First"],
+    ["another trigger's panel opens once this one closes", "Second"],
+  ])("%s, its title taking the keys typed meanwhile", async (_name, pressed) => {
+    const settle = await pressDuringSave(pressed, "Pay the rent")
+    await act(async () => settle(true))
+    await waitFor(() => expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Pay the rent"))
+    expect(screen.getAllByRole("dialog")).toHaveLength(1)
+    expect(document.activeElement).toBe(screen.getByRole("textbox", { name: "Title" }))
+    typeKeys("!")
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Pay the rent!")
+    expect(saveCalls()).toHaveLength(1)
+  })
+
+  it("keeps the failed task's panel and gives the keys back to the page when the save fails", async () => {
+    const settle = await pressDuringSave("Second", "Pay")
+    await act(async () => settle(false))
+    expect((await screen.findByRole("alert")).textContent).toBe("disk full")
+    expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe("Sort the mail")
+    expect(screen.getAllByRole("dialog")).toHaveLength(1)
+    expect(document.body.dispatchEvent(new KeyboardEvent("keydown", { key: "x", bubbles: true, cancelable: true }))).toBe(true)
   })
 })

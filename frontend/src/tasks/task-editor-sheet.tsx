@@ -2,7 +2,7 @@
 // typed; the panel shows it, saves through the data layer and closes only once the shown lists
 // are fresh. While a save runs nothing closes it.
 import { CalendarIcon, FileTextIcon, FlagIcon, FolderIcon, PlusIcon } from "lucide-react"
-import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type Ref } from "react"
+import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type Ref, type RefObject } from "react"
 import { useTranslation } from "react-i18next"
 import { useStore } from "zustand"
 import type { Project, Task } from "@/bindings"
@@ -40,9 +40,13 @@ import {
   type TaskEditorStore,
 } from "@/tasks/task-editor-store"
 import { taskPriorityLevels } from "@/tasks/task-priority"
+import { startTypeAhead, takeTypedAhead } from "@/tasks/task-editor-type-ahead"
 import { useSaveTaskMutation } from "@/tasks/use-task-mutations"
 
 export type TaskEditorPresentation = "default" | "fullWindow"
+
+// Waited for the panel of a trigger pressed while a save ran before its keys go back to the page.
+const unclaimedTypeAheadMs = 1000
 
 // Where the focus goes when the panel closes: as the panel's Popup takes it. By default the
 // control focused before it opened.
@@ -79,36 +83,67 @@ export function TaskEditorSheet({
   const save = useSaveTaskMutation(t("saveError"))
   const saving = save.isPending
 
-  const changeOpen = (next: boolean) => {
-    if (saving) return
+  // Whether a save runs, known from the moment it is sent (the mutation's state reaches a render
+  // a moment later, and a press or a key may come before it).
+  const saveRunningRef = useRef(false)
+
+  const changeOpen = (next: boolean, { reason }: { reason: string }) => {
+    if (saveRunningRef.current) return
+    if (!next && reason === "outside-press" && pressTakenRef.current) return
     if (next) store.getState().openEditor({ defaults, task })
     else store.getState().closeEditor()
   }
 
-  // A press taken by the overlay while a save finishes, on an editor trigger beneath it ("Add
-  // task", "Details"): once the save is done that trigger's panel opens, once. This panel's own
-  // trigger starts the next task in place; another trigger is pressed after this panel closes.
-  // What is typed meanwhile is kept for the next title.
+  // A press taken by the overlay while a save runs, on an editor trigger beneath it ("Add
+  // task", "Details"): once the save is done that trigger's panel opens, once, and its title
+  // receives the keys typed meanwhile. This panel's own trigger starts the next task in place;
+  // another trigger is pressed after this panel closes.
   const triggerRef = useRef<HTMLButtonElement>(null)
-  const pending = useRef<TypedAhead | null>(null)
+  const pending = useRef<{ trigger: HTMLElement; endTypeAhead: () => void } | null>(null)
+  // The rest of that press (its release may come once the next task's panel is there) does not
+  // dismiss a panel; the next press anywhere ends it.
+  const pressTakenRef = useRef(false)
   const pressOverlay = (event: PointerEvent) => {
-    if (!saving || pending.current !== null) return
+    if (!saveRunningRef.current || pending.current !== null) return
     const beneath = document.elementsFromPoint(event.clientX, event.clientY)
-    const next = beneath.map((element) => element.closest<HTMLElement>("[data-task-editor-trigger]")).find(Boolean)
-    if (next) pending.current = typeAhead(next)
+    const trigger = beneath.map((element) => element.closest<HTMLElement>("[data-task-editor-trigger]")).find(Boolean)
+    if (!trigger) return
+    pending.current = { trigger, endTypeAhead: startTypeAhead() }
+    pressTakenRef.current = true
+    window.addEventListener("pointerdown", () => (pressTakenRef.current = false), { capture: true, once: true })
   }
-  useEffect(() => () => void pending.current?.stop(), [])
+  useEffect(() => () => pending.current?.endTypeAhead(), [])
   const settle = (saved: boolean) => {
+    saveRunningRef.current = false
     const next = pending.current
     pending.current = null
-    const typed = next?.stop() ?? ""
-    if (!saved) return
-    if (next !== null && next.trigger === triggerRef.current) store.getState().openEditor({ defaults, task })
-    else {
-      store.getState().closeEditor()
-      if (next?.trigger.isConnected) next.trigger.click()
+    if (!saved) {
+      next?.endTypeAhead()
+      return
     }
-    if (typed !== "" && store.getState().open) store.getState().setTitle(typed)
+    if (next !== null && next.trigger === triggerRef.current) {
+      store.getState().openEditor({ defaults, task })
+      return
+    }
+    if (next === null || !next.trigger.isConnected || next.trigger.matches(":disabled")) {
+      next?.endTypeAhead()
+      store.getState().closeEditor()
+      return
+    }
+    handingOverRef.current = true
+    store.getState().closeEditor()
+    next.trigger.click()
+    // That trigger's panel takes the keys as its title takes the focus; should none open, the
+    // keys go back to the page.
+    window.setTimeout(next.endTypeAhead, unclaimedTypeAheadMs)
+  }
+
+  // Closed for another trigger's panel, this one leaves the focus where that panel put it.
+  const handingOverRef = useRef(false)
+  const focusOnClose = () => {
+    if (!handingOverRef.current) return finalFocus?.() ?? true
+    handingOverRef.current = false
+    return false
   }
 
   const fullWindow = presentation === "fullWindow"
@@ -135,9 +170,10 @@ export function TaskEditorSheet({
       <TaskEditorPanel
         store={store}
         save={save}
+        saveRunningRef={saveRunningRef}
         fullWindow={fullWindow}
         portalContainer={portalContainer}
-        finalFocus={finalFocus}
+        finalFocus={focusOnClose}
         onOverlayPointerDown={pressOverlay}
         onSettled={settle}
       />
@@ -145,36 +181,14 @@ export function TaskEditorSheet({
   )
 }
 
-// Keys typed while a pressed trigger waits for its panel: characters and Backspace, taken before
-// they reach the page. stop() ends the capture and gives the text.
-type TypedAhead = { trigger: HTMLElement; stop: () => string }
-
-function typeAhead(trigger: HTMLElement): TypedAhead {
-  let text = ""
-  const collect = (event: KeyboardEvent) => {
-    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return
-    if (event.key.length === 1) text += event.key
-    else if (event.key === "Backspace") text = text.slice(0, -1)
-    else if (event.key !== "Enter") return
-    event.preventDefault()
-    event.stopPropagation()
-  }
-  window.addEventListener("keydown", collect, true)
-  return {
-    trigger,
-    stop: () => {
-      window.removeEventListener("keydown", collect, true)
-      return text
-    },
-  }
-}
-
 type TaskEditorPanelProps = {
   store: TaskEditorStore
   save: ReturnType<typeof useSaveTaskMutation>
+  // Set while a save runs, from the moment it is sent.
+  saveRunningRef: RefObject<boolean>
   fullWindow: boolean
   portalContainer?: HTMLElement | null
-  finalFocus?: TaskEditorFinalFocus
+  finalFocus: () => HTMLElement | boolean
   onOverlayPointerDown: (event: PointerEvent) => void
   // After a save: true once it is stored and the lists are fresh (the panel is to close or
   // start the next task), false when it failed.
@@ -184,6 +198,7 @@ type TaskEditorPanelProps = {
 function TaskEditorPanel({
   store,
   save,
+  saveRunningRef,
   fullWindow,
   portalContainer,
   finalFocus,
@@ -201,20 +216,29 @@ function TaskEditorPanel({
   // panel gives it no other initial place).
   // Opened again while still shown, or on to the next task after a save: the title again, as
   // soon as it can take the focus.
+  // Keys typed while this panel was asked for and not yet there follow what the title holds.
   const focusDue = useRef(false)
-  const mountTitle = useCallback((input: HTMLInputElement | null) => {
-    titleRef.current = input
-    if (input === null) return
-    input.focus({ preventScroll: true })
-    focusDue.current = false
-  }, [])
+  const focusTitle = useCallback(
+    (input: HTMLInputElement) => {
+      focusDue.current = false
+      input.focus({ preventScroll: true })
+      const typed = takeTypedAhead()
+      if (typed !== "") store.getState().setTitle(store.getState().form.title + typed)
+    },
+    [store],
+  )
+  const mountTitle = useCallback(
+    (input: HTMLInputElement | null) => {
+      titleRef.current = input
+      if (input !== null) focusTitle(input)
+    },
+    [focusTitle],
+  )
   useLayoutEffect(() => {
     focusDue.current = state.open
   }, [state.open, state.initialForm])
   useLayoutEffect(() => {
-    if (!focusDue.current || saving || titleRef.current === null) return
-    focusDue.current = false
-    titleRef.current.focus({ preventScroll: true })
+    if (focusDue.current && !saving && titleRef.current !== null) focusTitle(titleRef.current)
   })
   useFocusGuardWrap(fullWindow && state.open)
   const dueRef = useRef<HTMLDivElement>(null)
@@ -238,7 +262,7 @@ function TaskEditorPanel({
   const submit = (event: FormEvent) => {
     event.preventDefault()
     event.stopPropagation()
-    if (saving) return
+    if (saveRunningRef.current) return
     // A due field with an empty part reads "" like a cleared one: refuse it rather than
     // dropping the due date.
     if (due.partial) {
@@ -248,6 +272,7 @@ function TaskEditorPanel({
     }
     const prepared = store.getState().prepareTaskSave(t("titleRequired"))
     if (prepared === null) return
+    saveRunningRef.current = true
     save.mutate(prepared, {
       onSuccess: () => onSettled(true),
       onError: (error) => {
@@ -265,7 +290,7 @@ function TaskEditorPanel({
       onOverlayPointerDown={onOverlayPointerDown}
       portalContainer={portalContainer}
       initialFocus={false}
-      finalFocus={finalFocus ?? true}
+      finalFocus={finalFocus}
       data-presentation={fullWindow ? "fullWindow" : "default"}
       // React events bubble through portals: a click here must not reach a table row.
       onClick={(event) => event.stopPropagation()}

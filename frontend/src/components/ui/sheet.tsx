@@ -60,8 +60,9 @@ export function SheetContent({
       {showOverlay && (
         <SheetPrimitive.Backdrop
           data-slot="sheet-overlay"
+          // Once closed, while it fades out, a press goes through to the page beneath.
           onPointerDown={(event) => onOverlayPointerDown?.(event.nativeEvent)}
-          className="fixed inset-0 z-50 bg-black/50 transition-opacity duration-200 data-ending-style:opacity-0 data-starting-style:opacity-0"
+          className="fixed inset-0 z-50 bg-black/50 transition-opacity duration-200 data-closed:pointer-events-none data-ending-style:opacity-0 data-starting-style:opacity-0"
         />
       )}
       <SheetPrimitive.Popup data-slot="sheet-content" className={cn(sheetVariants({ side }), className)} {...props}>
