@@ -90,7 +90,8 @@ export function useTaskTable({
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [tasks, isVisible, rowLabels, rowCache],
   )
-  const visibleTasks = useMemo(() => tasks.filter(isVisible), [tasks, isVisible])
+  // Every task shown: the list itself, not a copy of a million entries.
+  const visibleTasks = useMemo(() => (isVisible === everyTask ? tasks : tasks.filter(isVisible)), [tasks, isVisible])
   const collator = useMemo(() => new Intl.Collator(language, { numeric: true }), [language])
   const sortedTasks = useMemo(() => sortTasks(visibleTasks, sorting, collator), [visibleTasks, sorting, collator])
 
