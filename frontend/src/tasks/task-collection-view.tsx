@@ -133,9 +133,9 @@ export function TaskCollectionContent({
   // filtered out, a new day) leaves the panel and its typing in place.
   const [rowEditorStore] = useState(createTaskEditorStore)
   const collectionRef = useRef<HTMLDivElement>(null)
-  const shownRows = useRef(table.rows)
+  const shownRows = useRef(table.tasks)
   useLayoutEffect(() => {
-    shownRows.current = table.rows
+    shownRows.current = table.tasks
   })
   // The edited row and its place, for the focus once its editor closes.
   const editedRow = useRef<{ id: number; index: number } | null>(null)

@@ -6,16 +6,17 @@ import {
   initialTaskSorting,
   isOverdue,
   nextTaskSorting,
-  sortTaskRows,
+  sortTasks,
   spacerHeights,
   taskColumnVisibilityKey,
-  buildTaskRows,
   createTaskRowCache,
+  taskRowMaker,
   type TaskColumnId,
   type TaskRowLabels,
   type TaskSorting,
 } from "@/tasks/task-table-model"
 import { resolveTaskCollectionPreset, taskCollectionPresetIdentity } from "@/tasks/task-collection-presets"
+import { shareTaskList } from "@/tasks/task-list-sharing"
 import { localSeconds, makeTask } from "@/test/task-fixtures"
 
 const labels = {
@@ -43,21 +44,16 @@ describe("nextTaskSorting", () => {
   })
 })
 
-describe("sortTaskRows", () => {
-  const rows = buildTaskRows(
-    [
-      makeTask(1, { priority: 3, dueAt: 100 }),
-      makeTask(2, { priority: 3, dueAt: null }),
-      makeTask(3, { priority: 5, dueAt: 50 }),
-      makeTask(4, { priority: 3, dueAt: 200 }),
-      makeTask(5, { priority: 3, dueAt: 100, title: "Task 10" }),
-      makeTask(6, { priority: 3, dueAt: 100, title: "Task 9" }),
-    ],
-    () => true,
-    now,
-    labels,
-  )
-  const ids = (sorting: TaskSorting) => sortTaskRows(rows, sorting, collator).map((row) => row.id)
+describe("sortTasks", () => {
+  const tasks = [
+    makeTask(1, { priority: 3, dueAt: 100 }),
+    makeTask(2, { priority: 3, dueAt: null }),
+    makeTask(3, { priority: 5, dueAt: 50 }),
+    makeTask(4, { priority: 3, dueAt: 200 }),
+    makeTask(5, { priority: 3, dueAt: 100, title: "Task 10" }),
+    makeTask(6, { priority: 3, dueAt: 100, title: "Task 9" }),
+  ]
+  const ids = (sorting: TaskSorting) => sortTasks(tasks, sorting, collator).map((task) => task.id)
 
   it.each<[string, TaskSorting, number[]]>([
     ["the initial sorting: urgent first, undated then latest first, ties in order", initialTaskSorting, [3, 2, 4, 1, 5, 6]],
@@ -66,6 +62,7 @@ describe("sortTaskRows", () => {
     ["created descending", [{ id: "createdAt", desc: true }], [6, 5, 4, 3, 2, 1]],
   ])("%s", (_name, sorting, expected) => {
     expect(ids(sorting)).toStrictEqual(expected)
+    expect(tasks.map((task) => task.id)).toStrictEqual([1, 2, 3, 4, 5, 6])
   })
 })
 
@@ -102,10 +99,13 @@ describe("the row records", () => {
     expect(isOverdue({ ...task, completedAt: 1 }, at)).toBe(false)
   })
 
-  it("labels a missing due date and filters by the predicate", () => {
-    const rows = buildTaskRows([makeTask(1), makeTask(2, { dueAt: localSeconds(2026, 1, 14, 9) })], (task) => task.id !== 1, now, labels)
-    expect(rows.map((row) => [row.id, row.dueAtLabel, row.priorityLabel, row.isOverdue])).toStrictEqual([[2, "9:00 AM", "P3", true]])
-    expect(buildTaskRows([makeTask(1)], () => true, now, labels)[0].dueAtLabel).toBe("No due date")
+  it("labels a missing due date, and gives a task asked for again the same row", () => {
+    const rowOf = taskRowMaker(now, labels, createTaskRowCache())
+    const dated = makeTask(2, { dueAt: localSeconds(2026, 1, 14, 9) })
+    const row = rowOf(dated)
+    expect([row.id, row.dueAtLabel, row.priorityLabel, row.isOverdue]).toStrictEqual([2, "9:00 AM", "P3", true])
+    expect(rowOf(dated)).toBe(row)
+    expect(rowOf(makeTask(1)).dueAtLabel).toBe("No due date")
   })
 
   describe("across builds with one row cache", () => {
@@ -120,9 +120,9 @@ describe("the row records", () => {
       ["another object of the same task", now, labels, { ...task }, false],
     ])("a row is kept for %s: %s", (_name, at, rowLabels, again, kept) => {
       const cache = createTaskRowCache()
-      const first = buildTaskRows([task], () => true, now, labels, cache)[0]
+      const first = taskRowMaker(now, labels, cache)(task)
       expect(first.dueAtLabel).toBe("1:00 PM")
-      const second = buildTaskRows([again], () => true, at, rowLabels, cache)[0]
+      const second = taskRowMaker(at, rowLabels, cache)(again)
       expect(second === first).toBe(kept)
       expect(second.isOverdue).toBe(isOverdue(task, at))
     })
@@ -169,4 +169,40 @@ describe("the presets", () => {
     expect(project.taskEditorDefaults).toStrictEqual({ projectIds: [7] })
     expect(project.initialColumnVisibility).toStrictEqual({ createdAt: false, updatedAt: false })
   })
+})
+
+describe("a long list's way from the reply to the rows on screen", () => {
+  // The reply's text as the page gets it, parsed, shared with nothing earlier, filtered, sorted
+  // and its first screen of rows made: the path of a click on Tasks.
+  function firstScreen(text: string): number {
+    const start = performance.now()
+    const listed = shareTaskList(undefined, { tasks: JSON.parse(text) as Task[] }) as { tasks: Task[] }
+    const shown = sortTasks(listed.tasks.filter((task) => task.deletedAt === null), initialTaskSorting, collator)
+    const rowOf = taskRowMaker(now, labels, createTaskRowCache())
+    for (const task of shown.slice(0, fallbackRowCount(shown.length, 64))) void rowOf(task).dueAtLabel
+    return performance.now() - start
+  }
+  const replyText = (count: number) =>
+    JSON.stringify(
+      Array.from({ length: count }, (_, index) =>
+        makeTask(index + 1, {
+          priority: 1 + (index % 5),
+          dueAt: index % 4 === 0 ? null : 1_768_000_000 + (index % 200) * 3600,
+          description: index % 3 === 0 ? `Notes on task ${index + 1}` : null,
+          projectIds: index % 7 === 0 ? [] : [1 + (index % 50)],
+        }),
+      ),
+    )
+
+  it("costs ten times the rows far less than a hundred times the time", () => {
+    const short = replyText(20_000)
+    const long = replyText(200_000)
+    firstScreen(short)
+    const shortMs = Math.min(firstScreen(short), firstScreen(short), firstScreen(short))
+    const longMs = Math.min(firstScreen(long), firstScreen(long))
+    // Parsing grows with the rows and sorting a little faster (n log n, and a long list misses
+    // the caches more): 11 to 25 times on a loaded machine. A step that compares each task with
+    // many others costs a hundred times.
+    expect(longMs).toBeLessThan(Math.max(shortMs, 5) * 40)
+  }, 120_000)
 })

@@ -1,5 +1,5 @@
-// The rules of the task table without React: its columns, the row records built from tasks,
-// the stable multi-key sort, the header-click rule and the rows to render when the
+// The rules of the task table without React: its columns, the row records made from tasks,
+// the stable multi-key sort of the tasks, the header-click rule and the rows to render when the
 // virtualiser has not measured yet.
 import type { Task } from "@/bindings"
 import { formatDueLabel, formatTimestamp, toDateInputValue, type DueDateLabels } from "@/lib/dates"
@@ -132,50 +132,65 @@ export function createTaskRowCache(): TaskRowCache {
   return new WeakMap()
 }
 
-export function buildTaskRows(
-  tasks: readonly Task[],
-  isVisible: (task: Task) => boolean,
-  now: Date,
-  labels: TaskRowLabels,
-  cache?: TaskRowCache,
-): TaskRow[] {
+// The rows of one build at `now`, each made when first asked for: of a million tasks only the
+// rows shown are ever made, and a task asked for again gets the same row.
+export function taskRowMaker(now: Date, labels: TaskRowLabels, cache: TaskRowCache): (task: Task) => TaskRowView {
   const day = toDateInputValue(now)
-  return tasks.filter(isVisible).map((task) => {
-    const earlier = cache?.get(task)
+  return (task) => {
+    const earlier = cache.get(task)
     if (earlier?.showsAsBuiltAt(now, day, labels)) return earlier
     const row = new TaskRow(task, now, day, labels)
-    cache?.set(task, row)
+    cache.set(task, row)
     return row
-  })
+  }
 }
 
 // 2^53 - 1: a missing due instant sorts after every date ascending, before them descending.
 const noDueSortValue = Number.MAX_SAFE_INTEGER
 
-function compareBy(a: TaskRowView, b: TaskRowView, id: TaskColumnId, collator: Intl.Collator): number {
+type NumericColumnId = Exclude<TaskColumnId, "title">
+
+function sortValue(task: Task, id: NumericColumnId): number {
   switch (id) {
-    case "title":
-      return collator.compare(a.title, b.title)
     case "dueAt":
-      return (a.dueAt ?? noDueSortValue) - (b.dueAt ?? noDueSortValue)
+      return task.dueAt ?? noDueSortValue
     case "priority":
-      return a.priority - b.priority
+      return task.priority
     case "createdAt":
-      return a.sourceTask.createdAt - b.sourceTask.createdAt
+      return task.createdAt
     case "updatedAt":
-      return a.sourceTask.updatedAt - b.sourceTask.updatedAt
+      return task.updatedAt
   }
 }
 
-// Entry after entry, descending entries reversed; rows equal under all keep their order.
-export function sortTaskRows(rows: readonly TaskRowView[], sorting: TaskSorting, collator: Intl.Collator): TaskRowView[] {
-  return [...rows].sort((a, b) => {
-    for (const entry of sorting) {
-      const order = compareBy(a, b, entry.id, collator)
-      if (order !== 0) return entry.desc ? -order : order
+// One sorting entry's comparison of the tasks at two places of the list. A number column's
+// values are read once into one array, negated when descending: a long list's comparisons then
+// read that array and not every task object again.
+function entryComparison(tasks: readonly Task[], entry: TaskSortingEntry, collator: Intl.Collator) {
+  const id = entry.id
+  if (id === "title") {
+    const sign = entry.desc ? -1 : 1
+    return (a: number, b: number) => sign * collator.compare(tasks[a].title, tasks[b].title)
+  }
+  const values = new Float64Array(tasks.length)
+  for (let i = 0; i < tasks.length; ++i) values[i] = entry.desc ? -sortValue(tasks[i], id) : sortValue(tasks[i], id)
+  return (a: number, b: number) => values[a] - values[b]
+}
+
+// The tasks the rows are made of, in the table's order: entry after entry, descending entries
+// reversed; tasks equal under all keep their order. The given list is not changed.
+export function sortTasks(tasks: readonly Task[], sorting: TaskSorting, collator: Intl.Collator): Task[] {
+  const comparisons = sorting.map((entry) => entryComparison(tasks, entry, collator))
+  const order = new Uint32Array(tasks.length)
+  for (let i = 0; i < order.length; ++i) order[i] = i
+  order.sort((a, b) => {
+    for (const compare of comparisons) {
+      const result = compare(a, b)
+      if (result !== 0) return result
     }
-    return 0
+    return a - b
   })
+  return Array.from(order, (index) => tasks[index])
 }
 
 // A click makes an ascending column descending and anything else ascending; it changes the

@@ -47,9 +47,9 @@ export function TaskTable({
   const { t } = useTranslation("tasks")
   const viewportRef = useRef<HTMLDivElement>(null)
   const dueTooltip = useDueLabelTooltip()
-  const { rows, columns, onCompletionChange: changeCompletion } = table
+  const { tasks, rowOf, columns, onCompletionChange: changeCompletion } = table
   const frameRef = useRef<HTMLDivElement>(null)
-  const { noteCompletionChange, forgetCompletion, noteFocusedRow } = useCompletionFocus(rows, frameRef)
+  const { noteCompletionChange, forgetCompletion, noteFocusedRow } = useCompletionFocus(tasks, frameRef)
   const onCompletionChange = useCallback<TaskCompletionAction>(
     (row, completed) => {
       noteCompletionChange(row)
@@ -58,11 +58,11 @@ export function TaskTable({
     [noteCompletionChange, changeCompletion],
   )
   // A new key function makes the virtualiser lay out every row again: one per list, not per render.
-  const getItemKey = useCallback((index: number) => rows[index]?.id ?? index, [rows])
+  const getItemKey = useCallback((index: number) => tasks[index]?.id ?? index, [tasks])
   // The virtualiser's functions change under it; this component is not memoised for it.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
-    count: rows.length,
+    count: tasks.length,
     getScrollElement: () => viewportRef.current,
     estimateSize: () => rowHeight,
     overscan: virtualizerOverscan,
@@ -70,8 +70,8 @@ export function TaskTable({
     getItemKey,
   })
 
-  if (rows.length === 0 && isLoading) return <LoadingState hasFrame={hasFrame} label={t("collection.loadingLabel")} />
-  if (rows.length === 0)
+  if (tasks.length === 0 && isLoading) return <LoadingState hasFrame={hasFrame} label={t("collection.loadingLabel")} />
+  if (tasks.length === 0)
     return (
       <EmptyState
         frameRef={frameRef}
@@ -82,8 +82,8 @@ export function TaskTable({
     )
 
   const items = virtualizer.getVirtualItems()
-  const rendered: RenderedRow[] = items.length > 0 ? items : fallbackRenderedRows(rows.length, rowHeight)
-  const spacers = spacerHeights(rendered, rows.length * rowHeight)
+  const rendered: RenderedRow[] = items.length > 0 ? items : fallbackRenderedRows(tasks.length, rowHeight)
+  const spacers = spacerHeights(rendered, tasks.length * rowHeight)
   const minWidth = columns.reduce((sum, column) => sum + column.width, 0)
   const fluid = table.fluidTitleColumn
   const dividerClass = hasRowDividers ? "border-b" : ""
@@ -127,8 +127,8 @@ export function TaskTable({
           <tbody>
             {spacers.top > 0 && <SpacerRow height={spacers.top} span={columns.length} className={dividerClass} />}
             {rendered.map((item) => {
-              const row = rows[item.index]
-              const last = item.index === rows.length - 1
+              const row = rowOf(tasks[item.index])
+              const last = item.index === tasks.length - 1
               return (
                 <TaskTableRow
                   key={row.id}

@@ -8,6 +8,9 @@ import type { TaskRowView } from "@/tasks/task-table-model"
 
 type Pending = { id: number; index: number }
 
+// What the focus rules need of a row shown: its task's id.
+type ShownRow = { readonly id: number }
+
 // The row to focus once the row at `index` has left: the one in its place, else the last one.
 function rowAfterRemoval<Row>(rows: readonly Row[], index: number): Row | undefined {
   return rows[Math.min(index, rows.length - 1)]
@@ -15,14 +18,14 @@ function rowAfterRemoval<Row>(rows: readonly Row[], index: number): Row | undefi
 
 // What takes the focus in `root` (the table, or the empty list's box) once the row at `index`
 // has left `rows`.
-export function focusAfterRowRemoval(root: HTMLElement, rows: readonly TaskRowView[], index: number): HTMLElement {
+export function focusAfterRowRemoval(root: HTMLElement, rows: readonly ShownRow[], index: number): HTMLElement {
   const next = rowAfterRemoval(rows, index)
   return (next ? root.querySelector<HTMLElement>(`[data-task-id="${next.id}"] [role=checkbox]`) : null) ?? root
 }
 
 // `frame` holds the table, or the empty list's box (focusable) once no row is left. The frame
 // reports with `noteFocusedRow` which row took the focus last.
-export function useCompletionFocus(rows: readonly TaskRowView[], frame: RefObject<HTMLElement | null>) {
+export function useCompletionFocus(rows: readonly ShownRow[], frame: RefObject<HTMLElement | null>) {
   const pending = useRef<Pending | null>(null)
   const focusedRow = useRef<Pending | null>(null)
   const shown = useRef(rows)

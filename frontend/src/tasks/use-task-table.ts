@@ -1,21 +1,22 @@
-// The task table's model: row records rebuilt only when the tasks, the language or the
-// visibility filter change, each task's earlier row kept while it shows the same; the sorting
-// and the column visibility, held while mounted.
+// The task table's model: the visible tasks in the table's order, and the rows made from them
+// as they are shown, rebuilt only when the tasks, the language or the visibility filter change,
+// each task's earlier row kept while it shows the same; the sorting and the column visibility,
+// held while mounted.
 import { useMemo, useState } from "react"
 import { useTranslation } from "react-i18next"
 import type { Task } from "@/bindings"
 import { taskPriorityName, usePriorityLabels } from "@/tasks/task-priority"
 import {
-  buildTaskRows,
   createTaskRowCache,
   hideableTaskColumnIds,
   initialTaskSorting,
   isTaskColumnVisible,
   nextTaskSorting,
-  sortTaskRows,
+  sortTasks,
   taskColumnIds,
   taskColumnVisibilityKey,
   taskColumnWidth,
+  taskRowMaker,
   type TaskColumnId,
   type TaskColumnVisibility,
   type TaskRowLabels,
@@ -82,12 +83,17 @@ export function useTaskTable({
     [language],
   )
   const [rowCache] = useState(createTaskRowCache)
-  const rows = useMemo(
-    () => buildTaskRows(tasks, isVisible, new Date(), rowLabels, rowCache),
+  // A new build (its instant now) for every new list, filter or language, as if every row
+  // were made at once; only the rows shown are.
+  const rowOf = useMemo(
+    () => taskRowMaker(new Date(), rowLabels, rowCache),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
     [tasks, isVisible, rowLabels, rowCache],
   )
+  // Every task shown: the list itself, not a copy of a million entries.
+  const visibleTasks = useMemo(() => (isVisible === everyTask ? tasks : tasks.filter(isVisible)), [tasks, isVisible])
   const collator = useMemo(() => new Intl.Collator(language, { numeric: true }), [language])
-  const sortedRows = useMemo(() => sortTaskRows(rows, sorting, collator), [rows, sorting, collator])
+  const sortedTasks = useMemo(() => sortTasks(visibleTasks, sorting, collator), [visibleTasks, sorting, collator])
 
   // The labels and columns follow the language, the visibility and the widths only: the rows
   // take the columns, and a new list for every render of the view would render every row again.
@@ -112,7 +118,8 @@ export function useTaskTable({
   )
 
   return {
-    rows: sortedRows,
+    tasks: sortedTasks,
+    rowOf,
     columns,
     sorting,
     setSorting,
