@@ -155,7 +155,7 @@ palvoTest(
         const channel = window.webkit?.messageHandlers?.palvo;
         const post = (cmd, args) => channel
           ? channel.postMessage(JSON.stringify({ cmd, args })).then(
-              (text) => ({ answered: JSON.parse(text) }),
+              (reply) => ({ answered: reply }),
               (error) => ({ failed: String(error) }))
           : Promise.resolve({ noChannel: true });
         Promise.all([

@@ -131,11 +131,12 @@ for (const size of [4294967295, 0, 100000]) {
 }
 
 // Posts a message text to the shell as the page API's channel carries it; the page's
-// own API adds its token, which a raw post cannot.
+// own API adds its token, which a raw post cannot. The reply is { ok, value }, value
+// being the JSON text of the answer.
 function postRaw(driver, text) {
   return driver.executeAsyncScript(
     `const [text, done] = arguments;
-     window.webkit.messageHandlers.palvo.postMessage(text).then((reply) => done(JSON.parse(reply)), (error) => done({ failed: String(error) }));`,
+     window.webkit.messageHandlers.palvo.postMessage(text).then((reply) => done({ ok: reply.ok, value: JSON.parse(reply.value) }), (error) => done({ failed: String(error) }));`,
     [text],
   );
 }
