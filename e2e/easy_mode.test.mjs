@@ -30,7 +30,7 @@ palvoTest("the easy-mode window appears at the work area's corner, on top and wi
   const area = await workArea();
   const window = await windowAt({ x: area.x, y: area.y, width: 360, height: 640 }, "the easy-mode window");
 
-  const windows = await driver.windows();
+  const windows = await driver.loadedWindows();
   assert.ok(windows.some(({ url }) => url === easyModePage), JSON.stringify(windows));
   const { stdout: state } = await run("xprop", ["-id", window.id, "_NET_WM_STATE"]);
   assert.match(state, /_NET_WM_STATE_ABOVE/);
@@ -133,7 +133,7 @@ palvoTest("both windows share one web process and stay the driver's two windows"
   await driver.switchToWindowWhere((url) => url === mainPage, "showing the main page");
   assert.equal(await invokeOk(driver, "greet", { name: "Ada" }), "Hello, Ada! Welcome to Palvo.");
 
-  const urls = (await driver.windows()).map(({ url }) => url).sort();
+  const urls = (await driver.loadedWindows()).map(({ url }) => url).sort();
   assert.deepEqual(urls, [mainPage, easyModePage].sort());
   const [palvo] = await childPids(driver.pid);
   const web = await waitFor(async () => {

@@ -79,17 +79,19 @@ palvoTest("the page's console reaches Palvo.log with the webview target", async 
   await openMainPage(driver);
   const marker = `page console check ${Date.now()}`;
   await driver.executeScript("console.warn(arguments[0], 'not forwarded'); console.debug('below info')", [marker]);
+  const diagnostics = new RegExp(pageLine("INFO", "Palvo frontend diagnostics initialized").source, "gm");
+  // The easy-mode page starts once the main window has shown: its line may come after the marker.
   const log = await waitFor(async () => {
     const text = (await readText(sandbox.logFile)) ?? "";
-    return text.includes(marker) ? text : undefined;
-  }, `"${marker}" in ${sandbox.logFile}`);
+    return text.includes(marker) && (text.match(diagnostics)?.length ?? 0) >= 2 ? text : undefined;
+  }, `"${marker}" and both pages' start-up lines in ${sandbox.logFile}`);
   assert.match(log, new RegExp(`\\]\\[webview[:\\]][^\\n]*\\[WARN\\] ${marker}$`, "m"));
   assert.doesNotMatch(log, /not forwarded|below info/);
   // The start-up line names where in the page's own code it was sent from.
   const [, location] = log.match(pageLine("INFO", "Palvo frontend diagnostics initialized"));
   assert.match(location, /^\/assets\/index-[\w-]+\.js:\d+:\d+$/);
   // One line per page: the main window's and the easy-mode window's.
-  assert.equal(log.match(new RegExp(pageLine("INFO", "Palvo frontend diagnostics initialized").source, "gm")).length, 2);
+  assert.equal(log.match(diagnostics).length, 2);
 });
 
 palvoTest("pictures of the light and the dark shell", async ({ driver }) => {

@@ -102,7 +102,7 @@ palvoTest("the top frame is never navigated off the app's origin", async ({ driv
   );
   assert.equal(opened, true, "window.open gave no window");
   // Only palvo's own two windows: the main one and the easy-mode one.
-  assert.deepEqual((await driver.windows()).map((window) => window.url).sort(), [mainPage, easyModePage].sort());
+  assert.deepEqual((await driver.loadedWindows()).map((window) => window.url).sort(), [mainPage, easyModePage].sort());
 });
 
 // Adds an iframe set up by the script (which gets the frame as `frame`) and

@@ -11,12 +11,28 @@ palvoTest("the main window shows the entry page of the app's origin", async ({ d
   const url = await driver.executeScript("return document.URL");
   assert.equal(url, mainPage);
   assert.equal(await driver.executeScript("return window.__PALVO_SHELL__?.isShell === true"), true);
-  const windows = await driver.windows();
+  const windows = await driver.loadedWindows();
   assert.ok(
     windows.some((window) => window.url === mainPage),
     `a window with ${mainPage} among ${JSON.stringify(windows)}`,
   );
   assert.ok(!windows.some((window) => window.url !== mainPage && window.url !== easyModePage));
+});
+
+// Both pages run in one web process; the easy-mode page waits until the main window has shown,
+// which the main page asks for after its first render, so after its load.
+palvoTest("the easy-mode page starts loading only after the main page has loaded", async ({ driver }) => {
+  const mainLoaded = await waitFor(
+    () =>
+      driver.executeScript(
+        `const [entry] = performance.getEntriesByType("navigation");
+         return entry && entry.loadEventEnd > 0 ? performance.timeOrigin + entry.loadEventEnd : false`,
+      ),
+    "the main page's load",
+  );
+  await driver.switchToWindowWhere((url) => url === easyModePage, "showing the easy-mode page");
+  const easyStarted = await driver.executeScript("return performance.timeOrigin");
+  assert.ok(easyStarted >= mainLoaded, `the easy-mode page started ${mainLoaded - easyStarted} ms before the main page had loaded`);
 });
 
 palvoTest("start-up writes the diagnostics line to the log file", async ({ sandbox }) => {

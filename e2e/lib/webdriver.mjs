@@ -307,15 +307,31 @@ export class WebDriver {
     return result;
   }
 
-  // Switches to the window whose URL passes the test; fails when none does.
-  async switchToWindowWhere(test, description) {
-    for (const { handle, url } of await this.windows()) {
-      if (test(url)) {
-        await this.switchToWindow(handle);
-        return handle;
-      }
+  // The windows once each shows a page. A window may exist before its page starts loading:
+  // the easy-mode window's page waits until the main window has shown.
+  async loadedWindows(timeoutMs = 20_000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      const windows = await this.windows();
+      if (windows.every(({ url }) => url && url !== "about:blank")) return windows;
+      if (Date.now() > deadline) throw new Error(`windows without a page: ${JSON.stringify(windows)}`);
+      await sleep(100);
     }
-    throw new Error(`no window ${description}`);
+  }
+
+  // Switches to the window whose URL passes the test, once one does; fails when none does in time.
+  async switchToWindowWhere(test, description, timeoutMs = 20_000) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      for (const { handle, url } of await this.windows()) {
+        if (test(url)) {
+          await this.switchToWindow(handle);
+          return handle;
+        }
+      }
+      if (Date.now() > deadline) throw new Error(`no window ${description}`);
+      await sleep(100);
+    }
   }
 
   // Ends the session (the driver then ends the browser), the driver, and any

@@ -160,6 +160,8 @@ Expected<Window*> GtkApp::create_window(WindowDefinition const& definition)
             .controlled_by_automation = m_automation,
             .developer_extras = m_developer_extras,
             .on_cpu = m_main_view_on_cpu && definition.label == main_window_label,
+            .hold_page_load = m_pages_held && definition.label != main_window_label
+                && find_window(main_window_label) != nullptr,
         });
     auto* created = window.get();
     m_windows.push_back(std::move(window));
@@ -402,15 +404,31 @@ void GtkApp::on_page_message(WebViewWindow& window, JSCValue* message, WebKitScr
     m_channel.dispatch(window, app_origin, std::move(*parsed), std::move(answer));
 }
 
+void GtkApp::on_page_settled(WebViewWindow& window)
+{
+    if (window.label() == main_window_label)
+        release_held_pages();
+}
+
+void GtkApp::release_held_pages()
+{
+    m_pages_held = false;
+    for (auto const& window : m_windows)
+        window->load_page();
+}
+
 void GtkApp::on_window_destroyed(WebViewWindow& window)
 {
     auto found = std::ranges::find_if(m_windows, [&](auto const& owned) { return owned.get() == &window; });
     if (found == m_windows.end())
         return;
     m_subclasses.window_destroyed(window.native_window_id());
+    bool const was_main = window.label() == main_window_label;
     // Released on a later turn: we are inside one of its signal handlers now.
     post_to_ui_thread([owned = std::move(*found)] {});
     m_windows.erase(found);
+    if (was_main)
+        release_held_pages();
     // As with any app whose last window closed, the process ends.
     if (m_windows.empty())
         exit(0);

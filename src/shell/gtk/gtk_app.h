@@ -85,12 +85,18 @@ private:
     void on_page_message(WebViewWindow&, JSCValue* message, WebKitScriptMessageReply* reply) override;
     void on_window_destroyed(WebViewWindow&) override;
     DisplayCache& display_cache() override { return m_display_cache; }
+    void on_page_settled(WebViewWindow&) override;
+    // The other windows' held pages load: the main page no longer needs the web process alone.
+    void release_held_pages();
 
     AppConfig m_config;
     std::thread::id m_ui_thread;
     bool m_automation { false };
     bool m_developer_extras { false };
     bool m_main_view_on_cpu { false };
+    // Until the main window first shows (or its page fails), later windows' pages wait:
+    // they share its web process, and their scripts would delay its first render.
+    bool m_pages_held { true };
     CPtr<GMainLoop, &g_main_loop_unref> m_loop;
     GObjectPtr<WebKitWebContext> m_web_context;
     GObjectPtr<WebKitAutomationSession> m_automation_session;

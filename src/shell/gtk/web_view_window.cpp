@@ -123,9 +123,19 @@ void WebViewWindow::build(WebViewOptions const& options)
     m_native_id = native_handle().value_or(0);
     m_last_scale = scale();
 
-    webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());
+    m_page_load_held = options.hold_page_load;
+    if (!m_page_load_held)
+        webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());
     if (m_definition.visible)
         gtk_widget_show(GTK_WIDGET(m_window.get()));
+}
+
+void WebViewWindow::load_page()
+{
+    if (!m_page_load_held || m_destroyed)
+        return;
+    m_page_load_held = false;
+    webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());
 }
 
 void WebViewWindow::apply_definition()
@@ -181,6 +191,7 @@ void WebViewWindow::connect_signals()
     connect_guarded<&WebViewWindow::on_composited_changed>(
         gtk_widget_get_screen(GTK_WIDGET(window)), "composited-changed", this);
     connect_guarded<&WebViewWindow::on_destroy>(window, "destroy", this);
+    connect_guarded<&WebViewWindow::on_map>(window, "map", this);
 
     connect_guarded<&WebViewWindow::on_decide_policy, &refuse_decision>(view, "decide-policy", this);
     // window.close() and the automation's close request count as the close button:
@@ -188,6 +199,7 @@ void WebViewWindow::connect_signals()
     connect_guarded<&WebViewWindow::on_close>(view, "close", this);
     connect_guarded<&WebViewWindow::on_context_menu, true>(view, "context-menu", this);
     connect_guarded<&WebViewWindow::on_web_process_terminated>(view, "web-process-terminated", this);
+    connect_guarded<&WebViewWindow::on_load_failed>(view, "load-failed", this);
 
     connect_guarded<&WebViewWindow::on_script_message, &answer_internal_error>(
         m_content.get(), "script-message-with-reply-received::palvo", this);
@@ -385,6 +397,26 @@ bool WebViewWindow::on_context_menu(WebKitContextMenu* menu, GdkEvent*, WebKitHi
 void WebViewWindow::on_web_process_terminated(WebKitWebProcessTerminationReason reason)
 {
     log::error(log_target, "the web process of window {} ended ({})", label(), static_cast<int>(reason));
+    settle();
+}
+
+void WebViewWindow::on_map()
+{
+    settle();
+}
+
+bool WebViewWindow::on_load_failed(WebKitLoadEvent, char const*, GError*)
+{
+    settle();
+    return false; // WebKit's own error page
+}
+
+void WebViewWindow::settle()
+{
+    if (m_settled)
+        return;
+    m_settled = true;
+    m_host.on_page_settled(*this);
 }
 
 bool WebViewWindow::on_script_message(JSCValue* message, WebKitScriptMessageReply* reply)

@@ -30,6 +30,9 @@ public:
     virtual void on_window_destroyed(WebViewWindow&) = 0;
     // The monitors as last read, shared by the host's windows.
     virtual DisplayCache& display_cache() = 0;
+    // The window was mapped for the first time, or its page can no longer get that far (its
+    // load failed, its web process ended). Once per window.
+    virtual void on_page_settled(WebViewWindow&) = 0;
 };
 
 struct WebViewOptions {
@@ -42,6 +45,8 @@ struct WebViewOptions {
     // Paint and composite on the CPU (WebKit's hardware acceleration never used); else WebKit's
     // default.
     bool on_cpu { false };
+    // The page waits for load_page() instead of loading as the window is built.
+    bool hold_page_load { false };
 };
 
 // UI thread only. One GtkWindow holding one WebKitWebView, built from a window
@@ -64,6 +69,8 @@ public:
     NativeHandle native_window_id() const { return m_native_id; }
     // True while the main frame shows a page of the app's own origin.
     bool shows_app_page() const;
+    // Starts the page load that the window was built to hold; nothing otherwise.
+    void load_page();
     // The secret that this view's page API sends with every command.
     std::string const& page_token() const { return m_page_token; }
 
@@ -160,6 +167,9 @@ private:
     bool on_decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
     bool on_context_menu(WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*);
     void on_web_process_terminated(WebKitWebProcessTerminationReason reason);
+    void on_map();
+    bool on_load_failed(WebKitLoadEvent, char const* uri, GError*);
+    void settle(); // tells the host once
     bool on_script_message(JSCValue* message, WebKitScriptMessageReply* reply);
 
     WebViewHost& m_host;
@@ -187,6 +197,8 @@ private:
     int m_last_scale { 1 };
     GdkWindowState m_state {};
     bool m_destroyed { false };
+    bool m_page_load_held { false };
+    bool m_settled { false };
     WindowStacking m_stacking;
     WindowShape m_shape;
     NativeHandle m_native_id { 0 };
