@@ -26,6 +26,21 @@ describe("App", () => {
     expect(consoleError).not.toHaveBeenCalled()
   })
 
+  it("asks for its window once the frame has rendered, before the view renders", () => {
+    let shownWith: { heading: string | null | undefined; viewParts: number } | undefined
+    answerCommand("show_main_window", () => {
+      shownWith ??= {
+        heading: document.querySelector("h1")?.textContent,
+        viewParts: document.querySelector("[data-slot=main-content]")?.childElementCount ?? -1,
+      }
+      return Promise.resolve(null)
+    })
+    renderPage(<App />)
+    expect(shownWith).toEqual({ heading: "My Day", viewParts: 0 })
+    // The view follows in the next render.
+    expect(document.querySelector("[data-slot=main-content]")?.childElementCount).toBeGreaterThan(0)
+  })
+
   it.each([
     ["an error reply", () => Promise.reject("main window not found"), "main window not found"],
     ["a thrown failure", () => Promise.reject(new Error("shell gone")), new Error("shell gone")],

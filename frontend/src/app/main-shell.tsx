@@ -14,6 +14,7 @@ import { SidebarInset, SidebarProvider, SidebarTrigger } from "@/components/ui/s
 import { TooltipProvider } from "@/components/ui/tooltip"
 import { StickToTopToggle } from "@/easy-mode/stick-to-top-toggle"
 import { useCurrentMinute } from "@/hooks/use-current-time"
+import { useMounted } from "@/hooks/use-mounted"
 import { ProjectTasksView } from "@/projects/project-tasks-view"
 import { useProjectList, useProjectListFailures } from "@/projects/use-project-list"
 import { SettingsView } from "@/settings/settings-view"
@@ -37,6 +38,9 @@ export function MainShell() {
   const projects = projectList.isError ? noProjects : (projectList.data ?? noProjects)
   const activeProject = projects.find((project) => project.id === activeProjectId)
   const header = useShellHeader(activeView, activeProject, now)
+  // The hidden window shows after the page's first render: that render draws the frame, and
+  // the view follows in the next, so the window waits for the frame alone.
+  const viewReady = useMounted()
 
   // One toast per failed load.
   useProjectListFailures(loadError, (error) => showErrorToast(error, loadError))
@@ -57,7 +61,7 @@ export function MainShell() {
           </header>
           <div data-slot="main-content" className="flex min-h-0 flex-1 flex-col gap-6 overflow-y-auto p-4 md:p-6">
             <ViewErrorBoundary resetKey={`${activeView}:${activeProject?.id ?? ""}`}>
-              <ShellContent view={activeView} projectId={activeProject ? activeProject.id : null} />
+              {viewReady && <ShellContent view={activeView} projectId={activeProject ? activeProject.id : null} />}
             </ViewErrorBoundary>
           </div>
         </SidebarInset>
