@@ -1,9 +1,13 @@
-// The thread of one connection: open, run the jobs handed over one at a time, close.
+// The thread of one connection: open, run the jobs and tasks handed over one at a time,
+// close.
 //
-//   opening --open ok--> waiting <--job done-- running
-//      |                    |  `--submit()-->---'
-//   open failed          ~ConnectionThread(): stop, then the Connection (its
-//   (thread ends)        statements first, then its handle) dies on this thread
+//   opening --open ok--> waiting <--job or task done-- running
+//      |                    |  `--submit(), post()-->---'
+//   open failed          ~ConnectionThread(): stop once nothing is pending, then the
+//   (thread ends)        Connection (its statements first, then its handle) dies here
+//
+// A job sent from the thread itself (by a posted task that holds the connection) runs
+// at once, inside the task: waiting for the thread there would wait for itself.
 #include "db/connection_thread.h"
 
 #include "base/run_guarded.h"
@@ -56,8 +60,42 @@ bool ConnectionThread::in_transaction() const
     return m_in_transaction;
 }
 
+bool ConnectionThread::on_own_thread() const
+{
+    return std::this_thread::get_id() == m_thread_id;
+}
+
+void ConnectionThread::post(std::move_only_function<void()> task)
+{
+    {
+        std::lock_guard lock { m_mutex };
+        m_task.emplace(std::move(task));
+    }
+    m_changed.notify_all();
+}
+
+std::optional<DatabaseError> ConnectionThread::call(Job job, Connection& connection)
+{
+    std::optional<DatabaseError> thrown;
+    try {
+        job.call(job.context, connection);
+    } catch (...) {
+        try {
+            thrown = DatabaseError::other(wire::internal_error(current_exception_text()));
+        } catch (...) {
+            thrown = DatabaseError {};
+        }
+    }
+    bool in_transaction = connection.in_transaction();
+    std::lock_guard lock { m_mutex };
+    m_in_transaction = in_transaction;
+    return thrown;
+}
+
 std::optional<DatabaseError> ConnectionThread::submit(Job job)
 {
+    if (on_own_thread())
+        return call(job, *m_here);
     std::unique_lock lock { m_mutex };
     if (!m_opened || m_stopping)
         return DatabaseError::other("the database connection is closed");
@@ -84,6 +122,8 @@ void ConnectionThread::thread_body(std::filesystem::path file, ConnectionOptions
         std::lock_guard lock { m_mutex };
         if (opened) {
             connection.emplace(std::move(*opened));
+            m_here = &*connection;
+            m_thread_id = std::this_thread::get_id();
             m_opened = true;
         } else {
             m_failure = std::move(opened).error();
@@ -100,32 +140,29 @@ void ConnectionThread::thread_body(std::filesystem::path file, ConnectionOptions
 
     std::unique_lock lock { m_mutex };
     while (true) {
-        m_changed.wait(lock, [&] { return m_job.has_value() || m_stopping; });
+        m_changed.wait(lock, [&] { return m_job.has_value() || m_task.has_value() || m_stopping; });
+        if (m_task) {
+            auto task = std::move(*m_task);
+            m_task.reset();
+            lock.unlock();
+            run_guarded(log_target, task);
+            lock.lock();
+            continue;
+        }
         if (m_job) {
             Job job = *m_job;
             m_job.reset();
             lock.unlock();
-            std::optional<DatabaseError> thrown;
-            try {
-                job.call(job.context, *connection);
-            } catch (...) {
-                try {
-                    thrown = DatabaseError::other(wire::internal_error(current_exception_text()));
-                } catch (...) {
-                    thrown = DatabaseError {};
-                }
-            }
-            bool in_transaction = connection->in_transaction();
+            auto thrown = call(job, *connection);
             lock.lock();
             m_failure = std::move(thrown);
-            m_in_transaction = in_transaction;
             m_job_done = true;
             lock.unlock();
             m_changed.notify_all();
             lock.lock();
             continue;
         }
-        break; // stopping, with no job pending
+        break; // stopping, with nothing pending
     }
     lock.unlock();
     connection.reset(); // closed here, on the thread that owns it

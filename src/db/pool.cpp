@@ -11,6 +11,12 @@
 //              no room          --> wait in line until handed one (or a right to open)
 //   release(): open transaction rolled back; too old --> closed;
 //              else first waiter gets it, or it goes idle until the reaper closes it
+//   start_on_idle(): idle --take--> its own thread: ping --ok--> lent to the task there
+//              until the task ends (its acquire() and release() hand it to and fro),
+//              then released as above
+//
+// A connection never dies on its own thread (it would wait for itself to end): one
+// retired there is left to the reaper, or to the pool's end once the reaper is gone.
 #include "db/pool.h"
 
 #include "base/log.h"
@@ -24,6 +30,32 @@
 #include <utility>
 
 namespace palvo::db {
+
+namespace {
+
+// The connection lent to the task this thread runs (start_on_idle), while the task does
+// not hold it.
+struct LentToTask {
+    Pool const* pool;
+    std::optional<Result<PooledConnection>> held;
+};
+thread_local LentToTask* t_lent = nullptr;
+
+// For the length of one task: the thread's lend, ended however the task ends.
+class LendScope {
+public:
+    explicit LendScope(LentToTask& lent) { t_lent = &lent; }
+    ~LendScope() { t_lent = nullptr; }
+    LendScope(LendScope const&) = delete;
+    LendScope& operator=(LendScope const&) = delete;
+};
+
+bool lent_here(Pool const& pool)
+{
+    return t_lent && t_lent->pool == &pool;
+}
+
+} // namespace
 
 Result<std::shared_ptr<Pool>> Pool::connect(std::filesystem::path file, PoolOptions options)
 {
@@ -47,19 +79,57 @@ Pool::Pool(Passkey, std::filesystem::path file, PoolOptions options)
     m_options.max_connections = std::max<std::size_t>(m_options.max_connections, 1);
     m_options.connection.give_up_waiting = m_giving_up;
     m_idle.reserve(m_options.max_connections); // release() never allocates
+    m_retiring.reserve(m_options.max_connections);
     m_reaper = std::thread([this] { run_guarded(log_target, [this] { reaper_body(); }); });
 }
 
 Pool::~Pool()
 {
     close();
-    std::lock_guard lock { m_mutex };
-    if (m_open != 0)
-        log::warn(log_target, "the database pool died with {} connections still lent", m_open);
+    std::vector<std::unique_ptr<ConnectionThread>> retired;
+    {
+        std::lock_guard lock { m_mutex };
+        if (m_open != 0)
+            log::warn(log_target, "the database pool died with {} connections still lent", m_open);
+        retired = std::move(m_retiring); // given back on their threads after the reaper ended
+    }
+}
+
+bool Pool::start_on_idle(std::move_only_function<void()>& task)
+{
+    std::unique_ptr<ConnectionThread> connection;
+    {
+        std::lock_guard lock { m_mutex };
+        if (m_closed || !m_waiters.empty() || m_idle.empty()
+            || expired(*m_idle.back().connection, m_clock.now()))
+            return false; // acquire() deals with what is too old
+        connection = std::move(m_idle.back().connection);
+        m_idle.pop_back();
+    }
+    ConnectionThread& thread = *connection;
+    thread.post([this, connection = std::move(connection), task = std::move(task)]() mutable {
+        run_lent(std::move(connection), task);
+    });
+    return true;
+}
+
+void Pool::run_lent(std::unique_ptr<ConnectionThread> connection, std::move_only_function<void()>& task)
+{
+    LentToTask lent { this, ready(std::move(connection)) };
+    {
+        LendScope scope { lent };
+        task();
+    }
+    // `lent` dies here: a connection the task gave back, or never took, is released.
 }
 
 Result<PooledConnection> Pool::acquire()
 {
+    if (lent_here(*this) && t_lent->held) {
+        auto held = std::move(*t_lent->held);
+        t_lent->held.reset();
+        return held;
+    }
     auto deadline = m_clock.now() + m_options.acquire_timeout;
     std::unique_ptr<ConnectionThread> connection;
     {
@@ -125,14 +195,14 @@ Pool::time_point Pool::closing_due(Idle const& idle) const
 Result<PooledConnection> Pool::ready(std::unique_ptr<ConnectionThread> connection)
 {
     if (connection && expired(*connection, m_clock.now()))
-        connection.reset(); // its slot is ours: a new one is opened in its place
+        retire(std::move(connection)); // its slot is ours: a new one is opened in its place
     if (connection) {
         auto pinged = connection->run([](Connection& open) { return open.ping(); });
         if (pinged)
             return PooledConnection { *this, std::move(connection) };
         log::warn(
             log_target, "closing a database connection that failed its ping: {}", pinged.error().message);
-        connection.reset();
+        retire(std::move(connection));
     }
 
     std::uint64_t serial = 0;
@@ -160,6 +230,10 @@ void Pool::release(std::unique_ptr<ConnectionThread> connection)
             reusable = false;
         }
     }
+    if (reusable && lent_here(*this) && !t_lent->held && connection->on_own_thread()) {
+        t_lent->held.emplace(PooledConnection { *this, std::move(connection) });
+        return; // still the task's, until the task ends
+    }
     auto now = m_clock.now();
     if (expired(*connection, now))
         reusable = false;
@@ -184,13 +258,30 @@ void Pool::release(std::unique_ptr<ConnectionThread> connection)
                 m_reaper_wake.notify_one();
         }
     }
-    // `closing` dies here, outside the lock: its thread closes the handle and ends.
+    retire(std::move(closing)); // outside the lock: its thread closes the handle and ends
+}
+
+void Pool::retire(std::unique_ptr<ConnectionThread> connection)
+{
+    if (!connection || !connection->on_own_thread())
+        return; // it dies here
+    std::lock_guard lock { m_mutex };
+    m_retiring.push_back(std::move(connection));
+    m_reaper_wake.notify_one();
 }
 
 void Pool::reaper_body()
 {
     std::unique_lock lock { m_mutex };
     while (!m_closed) {
+        if (!m_retiring.empty()) {
+            auto retired = std::move(m_retiring.back());
+            m_retiring.pop_back();
+            lock.unlock();
+            retired.reset();
+            lock.lock();
+            continue;
+        }
         auto now = m_clock.now();
         std::vector<std::unique_ptr<ConnectionThread>> closing;
         std::optional<time_point> next;
@@ -247,6 +338,12 @@ void Pool::close()
         idle.connection.reset(); // one after the other; the last one checkpoints the WAL
     if (m_reaper.joinable())
         m_reaper.join();
+    std::vector<std::unique_ptr<ConnectionThread>> retired;
+    {
+        std::lock_guard lock { m_mutex };
+        retired = std::move(m_retiring);
+        m_retiring.clear();
+    }
 }
 
 Result<ExecuteResult> Pool::execute(Query const& query)

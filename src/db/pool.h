@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -51,7 +52,19 @@ public:
     Pool& operator=(Pool const&) = delete;
 
     // Waits up to the acquire timeout: "pool timed out while waiting for an open connection".
+    // Inside a task started by start_on_idle(), on its thread, it gives the task's own
+    // connection while the task does not hold it already.
     Result<PooledConnection> acquire();
+
+    // Starts `task` on the thread of a connection idle now and lends that connection to
+    // the task for the task's whole run, so that the statements the task sends through
+    // this pool on that thread are direct calls with no trip between threads. The
+    // connection is pinged there before its first use, as acquire() does (a failed ping
+    // opens another, and a failure to open is what the task's acquire() gives), and goes
+    // back when the task ends. Gives false, and leaves `task` as it was, when the pool is
+    // closed, someone is waiting for a connection, or no connection is idle. The task must
+    // not wait for the UI thread.
+    bool start_on_idle(std::move_only_function<void()>& task);
 
     // One statement on any free connection, outside any transaction.
     Result<ExecuteResult> execute(Query const& query);
@@ -93,6 +106,10 @@ private:
     time_point closing_due(Idle const& idle) const;
     Result<PooledConnection> ready(std::unique_ptr<ConnectionThread> connection);
     void release(std::unique_ptr<ConnectionThread> connection);
+    // Gives the connection back to the pool for good, holding no slot: it dies here, or
+    // by the reaper (or the pool's end) when this is its own thread.
+    void retire(std::unique_ptr<ConnectionThread> connection);
+    void run_lent(std::unique_ptr<ConnectionThread> connection, std::move_only_function<void()>& task);
     void reaper_body();
 
     std::filesystem::path m_file;
@@ -103,6 +120,8 @@ private:
     mutable std::mutex m_mutex;
     std::vector<Idle> m_idle; // most recently given back last
     std::list<Waiter*> m_waiters; // in arrival order
+    // Retired on their own threads; destroyed by the reaper, or at the pool's end.
+    std::vector<std::unique_ptr<ConnectionThread>> m_retiring;
     std::size_t m_open { 0 };
     std::uint64_t m_next_serial { 0 };
     bool m_closed { false };

@@ -1,11 +1,15 @@
 // The dispatcher: one pass over the command table finds the name; the parameters are
 // supplied in read order (the first failure is the answer and the body does not run);
 // sync bodies run here on the UI thread, async ones as tasks of the runtime, which
-// answer through the reply from their worker (the shell's sink hops to the UI thread).
+// answer through the reply from their thread (the shell's sink hops to the UI thread).
+// An async command that takes the database starts on the thread of an idle connection,
+// lent to it for the whole call, so its statements cost no hand-over between threads;
+// with none idle it goes to a worker like the others.
 // An exception in a body stops at the call: logged, answered "internal error: {}".
 #include "lib/dispatcher.h"
 
 #include "base/run_guarded.h"
+#include "db/pool.h"
 #include "lib/async_runtime.h"
 #include "lib/command_table.h"
 #include "lib/log_target.h"
@@ -80,6 +84,15 @@ void send(shell::Reply& reply, wire::Answer answer)
     reply.reject(std::move(*text));
 }
 
+template<typename Command> constexpr bool takes_database()
+{
+    return std::apply(
+        [](auto const&... param) {
+            return (std::is_same_v<std::remove_cvref_t<decltype(param)>, StateParam<db::Pool>> || ...);
+        },
+        decltype(Command::params) {});
+}
+
 template<typename Command>
 bool dispatch(Command const& command, std::shared_ptr<CommandBodies const> const& bodies,
     AsyncRuntime& runtime, shell::Invocation& taken)
@@ -91,9 +104,18 @@ bool dispatch(Command const& command, std::shared_ptr<CommandBodies const> const
         send(invocation.reply, run_command(command, *bodies, invocation));
         return true;
     }
-    runtime.post([&command, bodies, invocation = std::move(invocation)]() mutable {
+    db::Pool* pool = nullptr;
+    if constexpr (takes_database<Command>())
+        pool = invocation.app ? invocation.app->template state<db::Pool>() : nullptr;
+    AsyncRuntime::Task task = [&command, bodies, invocation = std::move(invocation)]() mutable {
         send(invocation.reply, run_command(command, *bodies, invocation));
-    });
+    };
+    if (!pool) {
+        runtime.post(std::move(task));
+        return true;
+    }
+    runtime.post(
+        std::move(task), [pool](AsyncRuntime::Task& counted) { return pool->start_on_idle(counted); });
     return true;
 }
 

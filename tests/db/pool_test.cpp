@@ -18,6 +18,7 @@
 #include <chrono>
 #include <expected>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -348,6 +349,115 @@ TEST_F(PoolTest, AClosedPoolRefusesToLend)
 
     ASSERT_FALSE(connection.has_value());
     EXPECT_EQ(connection.error().message, "attempted to acquire a connection on a closed pool");
+}
+
+// What a task started on an idle connection saw there, once it ended.
+struct LentRun {
+    std::thread::id task_thread;
+    std::vector<std::thread::id> job_threads; // each run() the task sent
+    std::vector<std::uint64_t> serials; // each connection it acquired
+    std::optional<std::int64_t> counted; // rows of t, through the pool's one-statement call
+};
+
+TEST_F(PoolTest, ATaskStartedOnAnIdleConnectionHasItForItsWholeRunWithNoTripBetweenThreads)
+{
+    auto pool = connect();
+    ASSERT_TRUE(pool->execute(db::Query { "CREATE TABLE t (x INTEGER)" }));
+    std::uint64_t idle_serial = acquire(*pool).serial();
+    journal.clear();
+
+    std::promise<LentRun> ran;
+    std::move_only_function<void()> task = [&] {
+        LentRun run { std::this_thread::get_id(), {}, {}, {} };
+        auto note_thread = [&](db::Connection&) -> db::Result<void> {
+            run.job_threads.push_back(std::this_thread::get_id());
+            return {};
+        };
+        {
+            auto first = acquire(*pool);
+            run.serials.push_back(first.serial());
+            EXPECT_TRUE(first.run(note_thread));
+            EXPECT_TRUE(db::WriteTransaction::run(first, [](db::Connection& open) -> db::Result<void> {
+                TRY(open.execute(db::Query { "INSERT INTO t VALUES (1)" }));
+                return {};
+            }));
+        } // given back to the task, not to the pool
+        auto again = acquire(*pool);
+        run.serials.push_back(again.serial());
+        EXPECT_TRUE(again.run(note_thread));
+        {
+            auto other = acquire(*pool); // the task holds its own: another is lent as usual
+            run.serials.push_back(other.serial());
+            EXPECT_TRUE(other.run(note_thread));
+        }
+        run.counted = pool->fetch_one(db::Query { "SELECT COUNT(*) FROM t" })
+                          ->get<std::int64_t>(std::size_t { 0 })
+                          .value();
+        ran.set_value(run);
+    };
+
+    ASSERT_TRUE(pool->start_on_idle(task));
+    auto run = ran.get_future().get();
+
+    ASSERT_EQ(run.serials.size(), 3u);
+    EXPECT_EQ(run.serials[0], idle_serial);
+    EXPECT_EQ(run.serials[1], idle_serial);
+    EXPECT_NE(run.serials[2], idle_serial);
+    ASSERT_EQ(run.job_threads.size(), 3u);
+    EXPECT_EQ(run.job_threads[0], run.task_thread) << "a direct call on the connection's own thread";
+    EXPECT_EQ(run.job_threads[1], run.task_thread);
+    EXPECT_NE(run.job_threads[2], run.task_thread) << "another connection runs on its own thread";
+    EXPECT_NE(run.task_thread, std::this_thread::get_id());
+    EXPECT_EQ(run.counted, 1);
+    EXPECT_THAT(journal.statements(),
+        ElementsAre("BEGIN IMMEDIATE", "INSERT INTO t VALUES (1)", "COMMIT", "SELECT COUNT(*) FROM t"));
+    EXPECT_TRUE(poll_until([&] {
+        return pool->status() == db::Pool::Status { 2, 2, 0 };
+    })) << "both go back idle once the task ends";
+}
+
+TEST_F(PoolTest, ATaskLentAConnectionGivesBackAnOpenTransactionRolledBackWhenItEnds)
+{
+    db::PoolOptions options;
+    options.max_connections = 1;
+    auto pool = connect(options);
+    ASSERT_TRUE(pool->execute(db::Query { "CREATE TABLE t (x INTEGER)" }));
+    std::promise<void> ran;
+    std::move_only_function<void()> task = [&] {
+        auto connection = acquire(*pool);
+        EXPECT_TRUE(connection.execute(db::Query { "BEGIN" }));
+        EXPECT_TRUE(connection.execute(db::Query { "INSERT INTO t VALUES (1)" }));
+        ran.set_value();
+    };
+    ASSERT_TRUE(pool->start_on_idle(task));
+    ran.get_future().get();
+
+    auto count = pool->fetch_one(db::Query { "SELECT COUNT(*) FROM t" }); // waits for the one connection
+    ASSERT_TRUE(count.has_value()) << count.error().message;
+    EXPECT_EQ(count->get<std::int64_t>(std::size_t { 0 }).value(), 0);
+}
+
+TEST_F(PoolTest, NoTaskIsStartedWithoutAnIdleConnection)
+{
+    db::PoolOptions options;
+    options.max_connections = 1;
+    options.max_lifetime = 100ms;
+    options.clock = &clock;
+    auto pool = connect(options);
+    bool ran = false;
+    std::move_only_function<void()> task = [&] { ran = true; };
+    {
+        auto held = acquire(*pool);
+        EXPECT_FALSE(pool->start_on_idle(task)) << "every connection lent";
+    }
+    clock.advance(100ms);
+    EXPECT_FALSE(pool->start_on_idle(task)) << "the idle one is too old: acquire() replaces it";
+    pool->close();
+    EXPECT_FALSE(pool->start_on_idle(task)) << "closed";
+
+    ASSERT_TRUE(task) << "left as it was";
+    task();
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(PoolTest, PositionalAndNumberedPlaceholdersBindInOrder)

@@ -1,5 +1,6 @@
 // The dispatcher: exact name matching, one body per name, read order, shared state,
 // which thread runs what, one answer per call, and exceptions stopping at the call.
+#include "db/connection.h"
 #include "lib/command_fixture.h"
 #include "lib/greet.h"
 #include "support/case_name.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <thread>
+#include <vector>
 
 namespace palvo::testing {
 namespace {
@@ -165,6 +168,51 @@ TEST_F(Dispatcher, AnswersAsyncCallsInTheOrderTheyFinish)
     ASSERT_TRUE(created->wait());
     EXPECT_LT(list_finished, create_finished);
     EXPECT_EQ(listed->wait()->json, "[]");
+}
+
+// Where a database command's body ran, and where the statements it sent ran.
+struct BodyThreads {
+    std::thread::id body;
+    std::thread::id job;
+};
+
+TEST_F(Dispatcher, RunsADatabaseCommandOnTheThreadOfAnIdleConnectionLentToIt)
+{
+    std::promise<BodyThreads> seen;
+    bodies.get_task = [&](db::Pool& pool, tasks::TaskId) -> CommandBodies::TaskAnswer<tasks::Task> {
+        BodyThreads threads { std::this_thread::get_id(), {} };
+        auto connection = pool.acquire();
+        EXPECT_TRUE(connection.has_value());
+        EXPECT_TRUE(connection->run([&](db::Connection&) -> db::Result<void> {
+            threads.job = std::this_thread::get_id();
+            return {};
+        }));
+        seen.set_value(threads);
+        return tasks::Task {};
+    };
+
+    auto outcome = send("get_task", R"({"id":1})")->wait();
+    auto threads = seen.get_future().get();
+
+    ASSERT_TRUE(outcome && outcome->resolved);
+    EXPECT_NE(threads.body, std::this_thread::get_id());
+    EXPECT_EQ(threads.job, threads.body) << "its statements need no hand-over";
+    EXPECT_EQ(outcome->thread, threads.body) << "and it answers from there";
+}
+
+TEST_F(Dispatcher, RunsADatabaseCommandOnAWorkerWhenNoConnectionIsIdle)
+{
+    auto* pool = app.state<db::Pool>();
+    ASSERT_NE(pool, nullptr);
+    std::vector<db::PooledConnection> held;
+    for (int i = 0; i < 5; ++i)
+        held.push_back(pool->acquire().value());
+
+    auto outcome = call("get_task", R"({"id":1})");
+
+    EXPECT_TRUE(outcome.resolved) << outcome.json;
+    ASSERT_EQ(log->calls().size(), 1u);
+    EXPECT_NE(log->calls()[0].thread, std::this_thread::get_id());
 }
 
 TEST_F(Dispatcher, CatchesAnExceptionAtTheCallAndAnswersOnce)
