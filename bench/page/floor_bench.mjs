@@ -132,10 +132,25 @@ function startFloorTimed(sandbox) {
 const withTimeout = (promise, ms, what) =>
   Promise.race([promise, sleep(ms).then(() => Promise.reject(new Error(`${what} did not happen within ${ms} ms`)))]);
 
+// A launch's figures once its page stamped window.__firstRowsEpoch: exec to the window mapped
+// and exec to the first rows; the labels name what each wait is for.
+async function launchFigures({ driver, stampFile, mapped }, rowsLabel, mappedLabel) {
+  const rowsEpoch = await waitFor(() => driver.executeScript("return window.__firstRowsEpoch ?? false"), rowsLabel, rowsTimeoutMs);
+  const mappedAt = await withTimeout(mapped, 30_000, mappedLabel);
+  const exec = await readStamp(stampFile);
+  return { mappedMs: mappedAt - exec, rowsMs: rowsEpoch - exec };
+}
+
+async function endLaunch({ driver, stopWatching }) {
+  stopWatching();
+  await driver.stop();
+}
+
 // Palvo's launch: exec to the window mapped, and to the first Tasks rows with the click made
 // as soon as the sidebar is there.
 async function palvoLaunch(sandbox) {
-  const { driver, stampFile, mapped, stopWatching } = await startPalvoTimed(sandbox);
+  const launched = await startPalvoTimed(sandbox);
+  const { driver } = launched;
   try {
     const tasks = await waitFor(
       () => elementNamed(driver, "[data-slot=sidebar] button", "Tasks").catch(() => false),
@@ -152,26 +167,18 @@ async function palvoLaunch(sandbox) {
       [rowsShown.selector],
     );
     await driver.elementClick(tasks);
-    const rowsEpoch = await waitFor(() => driver.executeScript("return window.__firstRowsEpoch ?? false"), "palvo's first Tasks rows", rowsTimeoutMs);
-    const mappedAt = await withTimeout(mapped, 30_000, "palvo's window mapped");
-    const exec = await readStamp(stampFile);
-    return { mappedMs: mappedAt - exec, rowsMs: rowsEpoch - exec };
+    return await launchFigures(launched, "palvo's first Tasks rows", "palvo's window mapped");
   } finally {
-    stopWatching();
-    await driver.stop();
+    await endLaunch(launched);
   }
 }
 
 async function floorLaunch(sandbox) {
-  const { driver, stampFile, mapped, stopWatching } = await startFloorTimed(sandbox);
+  const launched = await startFloorTimed(sandbox);
   try {
-    const rowsEpoch = await waitFor(() => driver.executeScript("return window.__firstRowsEpoch ?? false"), "the floor's first rows", rowsTimeoutMs);
-    const mappedAt = await withTimeout(mapped, 30_000, "the floor's window mapped");
-    const exec = await readStamp(stampFile);
-    return { mappedMs: mappedAt - exec, rowsMs: rowsEpoch - exec };
+    return await launchFigures(launched, "the floor's first rows", "the floor's window mapped");
   } finally {
-    stopWatching();
-    await driver.stop();
+    await endLaunch(launched);
   }
 }
 

@@ -107,7 +107,9 @@ export const plainListScript = `
     return visible;
   }
 
+  // The previous list is let go before the new one is asked for: only the list shown is kept.
   async function showList(list) {
+    rows = [];
     const tasks = await shell.invoke("list_tasks", { filters: filtersOf(list) });
     rows = (list === "myDay" ? myDayRows(tasks) : tasks).sort(compare);
     drawRows();

@@ -6,6 +6,7 @@ import {
   initialTaskSorting,
   isOverdue,
   nextTaskSorting,
+  sortFirstTasks,
   sortTasks,
   spacerHeights,
   taskColumnVisibilityKey,
@@ -63,6 +64,48 @@ describe("sortTasks", () => {
   ])("%s", (_name, sorting, expected) => {
     expect(ids(sorting)).toStrictEqual(expected)
     expect(tasks.map((task) => task.id)).toStrictEqual([1, 2, 3, 4, 5, 6])
+  })
+})
+
+describe("sortFirstTasks", () => {
+  // Few distinct values in every column, so most tasks tie with many others on each key; titles
+  // repeat and differ in case and number width, which the collator orders.
+  const titles = ["Task 10", "task 9", "Task 9", "Errand", "errand", "Task 100"]
+  const tasks = Array.from({ length: 240 }, (_, index) =>
+    makeTask(index + 1, {
+      title: titles[(index * 7) % titles.length],
+      priority: 1 + ((index * 3) % 5),
+      dueAt: index % 4 === 0 ? null : 1_768_000_000 + ((index * 11) % 6) * 3600,
+      createdAt: 1_700_000_000 + ((index * 5) % 9),
+      updatedAt: 1_700_000_000 + ((index * 13) % 4),
+    }),
+  )
+  const sortings: [string, TaskSorting][] = [
+    ["the initial sorting", initialTaskSorting],
+    ["nothing", []],
+    ["priority ascending, title descending", [{ id: "priority", desc: false }, { id: "title", desc: true }]],
+    ...(["title", "dueAt", "priority", "createdAt", "updatedAt"] as const).flatMap((id): [string, TaskSorting][] => [
+      [`${id} ascending`, [{ id, desc: false }]],
+      [`${id} descending`, [{ id, desc: true }]],
+    ]),
+  ]
+  const ids = (list: readonly { id: number }[]) => list.map((task) => task.id)
+
+  it.each(sortings)("gives the full sort's first rows in its order, then every other task once: %s", (_name, sorting) => {
+    const sorted = ids(sortTasks(tasks, sorting, collator))
+    for (const count of [0, 1, 7, 64, tasks.length - 1, tasks.length, tasks.length + 5]) {
+      const first = ids(sortFirstTasks(tasks, sorting, collator, count))
+      const settled = Math.min(count, tasks.length)
+      expect(first.slice(0, settled)).toStrictEqual(sorted.slice(0, settled))
+      expect([...first].sort((a, b) => a - b)).toStrictEqual(ids(tasks))
+    }
+    expect(ids(tasks)).toStrictEqual(Array.from({ length: tasks.length }, (_, index) => index + 1))
+  })
+
+  it("keeps the list's order among the other tasks and for ties across the cut", () => {
+    // Every task ties on priority: the first rows are the first tasks of the list.
+    const level = tasks.map((task) => ({ ...task, priority: 3 }))
+    expect(ids(sortFirstTasks(level, [{ id: "priority", desc: true }], collator, 5))).toStrictEqual(ids(level))
   })
 })
 

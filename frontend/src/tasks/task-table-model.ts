@@ -177,20 +177,51 @@ function entryComparison(tasks: readonly Task[], entry: TaskSortingEntry, collat
   return (a: number, b: number) => values[a] - values[b]
 }
 
-// The tasks the rows are made of, in the table's order: entry after entry, descending entries
-// reversed; tasks equal under all keep their order. The given list is not changed.
-export function sortTasks(tasks: readonly Task[], sorting: TaskSorting, collator: Intl.Collator): Task[] {
+// The table's order of the tasks at two places of the list: entry after entry, descending
+// entries reversed, and tasks equal under all in their list order. No two places are equal.
+function orderComparison(tasks: readonly Task[], sorting: TaskSorting, collator: Intl.Collator) {
   const comparisons = sorting.map((entry) => entryComparison(tasks, entry, collator))
-  const order = new Uint32Array(tasks.length)
-  for (let i = 0; i < order.length; ++i) order[i] = i
-  order.sort((a, b) => {
+  return (a: number, b: number) => {
     for (const compare of comparisons) {
       const result = compare(a, b)
       if (result !== 0) return result
     }
     return a - b
-  })
+  }
+}
+
+// The tasks the rows are made of, in the table's order. The given list is not changed.
+export function sortTasks(tasks: readonly Task[], sorting: TaskSorting, collator: Intl.Collator): Task[] {
+  const order = new Uint32Array(tasks.length)
+  for (let i = 0; i < order.length; ++i) order[i] = i
+  order.sort(orderComparison(tasks, sorting, collator))
   return Array.from(order, (index) => tasks[index])
+}
+
+// The first `count` tasks of sortTasks's order, then every other task in the list's own order:
+// one pass that keeps the best `count` places seen, so a long list's first screens are known
+// long before all of it is sorted. The given list is not changed.
+export function sortFirstTasks(tasks: readonly Task[], sorting: TaskSorting, collator: Intl.Collator, count: number): Task[] {
+  if (count >= tasks.length) return sortTasks(tasks, sorting, collator)
+  const compare = orderComparison(tasks, sorting, collator)
+  const best: number[] = []
+  for (let i = 0; i < tasks.length; ++i) {
+    if (best.length === count && (count === 0 || compare(i, best[count - 1]) > 0)) continue
+    let low = 0
+    let high = best.length
+    while (low < high) {
+      const middle = (low + high) >>> 1
+      if (compare(best[middle], i) < 0) low = middle + 1
+      else high = middle
+    }
+    best.splice(low, 0, i)
+    if (best.length > count) best.pop()
+  }
+  const chosen = new Uint8Array(tasks.length)
+  for (const index of best) chosen[index] = 1
+  const result = best.map((index) => tasks[index])
+  for (let i = 0; i < tasks.length; ++i) if (chosen[i] === 0) result.push(tasks[i])
+  return result
 }
 
 // A click makes an ascending column descending and anything else ascending; it changes the

@@ -57,8 +57,6 @@ export function TaskTable({
     },
     [noteCompletionChange, changeCompletion],
   )
-  // A new key function makes the virtualiser lay out every row again: one per list, not per render.
-  const getItemKey = useCallback((index: number) => tasks[index]?.id ?? index, [tasks])
   // The virtualiser's functions change under it; this component is not memoised for it.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
@@ -67,7 +65,9 @@ export function TaskTable({
     estimateSize: () => rowHeight,
     overscan: virtualizerOverscan,
     initialRect: virtualizerInitialRect,
-    getItemKey,
+    // Its own keys, the row indexes: every row has one height and each rendered row is keyed by
+    // its task below, so a new list of as many tasks (every list after an edit) needs no new
+    // layout of its rows, which would make an object for each of them.
   })
 
   if (tasks.length === 0 && isLoading) return <LoadingState hasFrame={hasFrame} label={t("collection.loadingLabel")} />

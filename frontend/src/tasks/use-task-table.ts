@@ -6,13 +6,13 @@ import { useMemo, useState } from "react"
 import { useTranslation } from "react-i18next"
 import type { Task } from "@/bindings"
 import { taskPriorityName, usePriorityLabels } from "@/tasks/task-priority"
+import { useSortedTasks } from "@/tasks/use-sorted-tasks"
 import {
   createTaskRowCache,
   hideableTaskColumnIds,
   initialTaskSorting,
   isTaskColumnVisible,
   nextTaskSorting,
-  sortTasks,
   taskColumnIds,
   taskColumnVisibilityKey,
   taskColumnWidth,
@@ -93,7 +93,7 @@ export function useTaskTable({
   // Every task shown: the list itself, not a copy of a million entries.
   const visibleTasks = useMemo(() => (isVisible === everyTask ? tasks : tasks.filter(isVisible)), [tasks, isVisible])
   const collator = useMemo(() => new Intl.Collator(language, { numeric: true }), [language])
-  const sortedTasks = useMemo(() => sortTasks(visibleTasks, sorting, collator), [visibleTasks, sorting, collator])
+  const sortedTasks = useSortedTasks(visibleTasks, sorting, collator)
 
   // The labels and columns follow the language, the visibility and the widths only: the rows
   // take the columns, and a new list for every render of the view would render every row again.
