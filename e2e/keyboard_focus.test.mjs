@@ -9,7 +9,7 @@ import { promisify } from "node:util";
 
 import { holdWriteLock } from "./lib/database.mjs";
 import { closeWindow, visibleWindow } from "./lib/desktop.mjs";
-import { clickNamed, localSeconds, nextFrame, openApp, openSidebarView, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
+import { clickNamed, editorFieldsShown, localSeconds, nextFrame, openApp, openSidebarView, openTasksPage, savePicture, waitForRowTitles } from "./lib/page.mjs";
 import { easyModePage, invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
@@ -122,6 +122,7 @@ palvoTest("a save that takes the edited task out of the list hands the focus to 
     await focusElement(driver, rowOf(title));
     await press(driver, Keys.enter);
     await waitFor(() => focusedMatches(driver, "[role=dialog] input"), "the editor's title field");
+    await waitFor(() => editorFieldsShown(driver), "the editor's fields");
   };
 
   // Tasks › Active: the task is marked done in its editor and saved.

@@ -11,6 +11,7 @@ import {
   clickNamed,
   dateFieldValue,
   dialogOpen,
+  editorFieldsShown,
   elementNamed,
   localSeconds,
   nextFrame,
@@ -205,7 +206,7 @@ palvoTest("tasks due beyond any date are listed as out of range and sort by thei
 palvoTest("Details opens a new task due today at 23:59", async ({ driver }) => {
   await openApp(driver);
   await clickNamed(driver, "button", "Details");
-  await waitFor(() => dialogOpen(driver), "the Details panel");
+  await waitFor(() => editorFieldsShown(driver), "the Details panel");
   const due = await dateFieldValue(driver, "[role=dialog] [data-slot=date-field]");
   const today = new Date();
   const day = `${today.getFullYear()}-${String(today.getMonth() + 1).padStart(2, "0")}-${String(today.getDate()).padStart(2, "0")}`;

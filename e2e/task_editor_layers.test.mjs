@@ -10,7 +10,7 @@ import { readFile } from "node:fs/promises";
 import { createRequire } from "node:module";
 
 import { visibleWindow } from "./lib/desktop.mjs";
-import { clickNamed, dialogOpen, nextFrame, openApp, openSidebarView, openTasksPage, savePicture, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
+import { clickNamed, dialogOpen, editorFieldsShown, nextFrame, openApp, openSidebarView, openTasksPage, savePicture, sizeMainWindow, waitForRowTitles } from "./lib/page.mjs";
 import { easyModePage, invokeOk, palvoTest, waitFor } from "./lib/palvo.mjs";
 import { Keys } from "./lib/webdriver.mjs";
 
@@ -43,7 +43,7 @@ const present = (driver, selector) => driver.executeScript("return document.quer
 
 async function openEditorOf(driver, title) {
   await clickNamed(driver, "[data-slot=task-title]", title);
-  await waitFor(() => dialogOpen(driver), `the editor of ${title}`);
+  await waitFor(() => editorFieldsShown(driver), `the editor of ${title}`);
   await waitFor(() => driver.executeScript("return document.activeElement?.matches(arguments[0]) ?? false", [titleInput]), "the title focused");
 }
 

@@ -58,9 +58,18 @@ async function seed(driver) {
 palvoTest("keys typed right after Add task land in the title, with Projects clicked after them, under load", { timeout: 300_000 }, async ({ driver }) => {
   const chores = await seed(driver);
   const addTask = await viewportPoint(driver, "button", "Add task");
-  // Where the Projects field shows once the panel is there.
+  // Where the Projects field shows once the panel is there: its fields shown and its slide-in
+  // over (a point taken while it moves lies off the field, or off the window).
   await clickNamed(driver, "button", "Add task");
-  await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]:not([data-starting-style])') !== null"), "the panel");
+  await waitFor(
+    () =>
+      driver.executeScript(
+        `const panel = document.querySelector("[role=dialog]")
+         return panel !== null && !panel.hasAttribute("data-starting-style") && panel.getAnimations().length === 0 &&
+           panel.querySelector("textarea") !== null`,
+      ),
+    "the panel in place with its fields",
+  );
   const projects = await viewportPoint(driver, "[role=dialog] input", "Projects");
   await clickNamed(driver, "[role=dialog] button", "Cancel");
   await waitFor(async () => !(await dialogOpen(driver)), "the panel to close");

@@ -9,6 +9,7 @@ import {
   clickNamed,
   dateFieldValue,
   dialogOpen,
+  editorFieldsShown,
   elementNamed,
   focusedValue,
   localSeconds,
@@ -62,7 +63,7 @@ async function waitForDueField(driver, expected, description) {
 
 async function openEditorOf(driver, title) {
   await clickNamed(driver, "[data-slot=task-title]", title);
-  await waitFor(() => dialogOpen(driver), `the editor of ${title}`);
+  await waitFor(() => editorFieldsShown(driver), `the editor of ${title}`);
   await waitFor(async () => (await focusedValue(driver)) === title, "the title focused");
 }
 
@@ -107,7 +108,7 @@ palvoTest("the due field looks empty without a date and reads in the interface l
 
   // A new task from the toolbar, and an undated one: "No due date", muted, instead of a date.
   await clickNamed(driver, "button", "Add task");
-  await waitFor(() => dialogOpen(driver), "the new task's editor");
+  await waitFor(() => editorFieldsShown(driver), "the new task's editor");
   await waitForDueField(driver, { state: "empty", value: "", emptyText: "No due date", emptyShown: true, emptyMuted: true, lang: "en" }, "an empty due field");
   await picture(driver, "due-empty-new");
   await closeEditor(driver);

@@ -8,6 +8,7 @@ import assert from "node:assert/strict";
 import {
   clickNamed,
   dialogOpen,
+  editorFieldsShown,
   elementNamed,
   localSeconds,
   nextFrame,
@@ -227,7 +228,7 @@ palvoTest("with the desktop's animations off nothing of the page slides or fades
 
   // Nothing of the open editor, its overlay or a menu moves.
   await clickNamed(driver, "[data-slot=task-title]", "Stretch");
-  await waitFor(() => dialogOpen(driver), "the editor");
+  await waitFor(() => editorFieldsShown(driver), "the editor");
   assert.deepEqual(await moving(driver), []);
   await driver.pressKeys(Keys.escape);
   await waitFor(async () => !(await dialogOpen(driver)), "the editor to close");

@@ -10,6 +10,7 @@ import {
   clickNamed,
   dateFieldValue,
   dialogOpen,
+  editorFieldsShown,
   elementNamed,
   focusedValue,
   localSeconds,
@@ -131,7 +132,7 @@ palvoTest("the editor saves a row's task and keeps the typing when the save fail
   await waitForRowTitles(driver, ["Read"]);
 
   await driver.elementClick(await elementNamed(driver, "[data-slot=task-title]", "Read"));
-  await waitFor(() => dialogOpen(driver), "the editor to open");
+  await waitFor(() => editorFieldsShown(driver), "the editor to open");
   const save = await elementNamed(driver, "[role=dialog] button", "Save changes");
   assert.equal(await driver.elementProperty(save, "disabled"), true);
   // The title has the focus when the panel opens.
@@ -153,7 +154,7 @@ palvoTest("the editor saves a row's task and keeps the typing when the save fail
 
   // A blank title is refused in the page; nothing is sent.
   await driver.elementClick(await elementNamed(driver, "[data-slot=task-title]", "Read twice"));
-  await waitFor(() => dialogOpen(driver), "the editor to open again");
+  await waitFor(() => editorFieldsShown(driver), "the editor to open again");
   await waitFor(async () => (await focusedValue(driver)) === "Read twice", "the title focused");
   await retypeFocused(driver, "   ");
   await driver.pressKeys(Keys.enter);
@@ -306,7 +307,7 @@ palvoTest("the editor files a row's task under a project and the project page li
   await waitForRowTitles(driver, ["Plant bulbs", "File returns"]);
 
   await clickNamed(driver, "[data-slot=task-title]", "Plant bulbs");
-  await waitFor(() => dialogOpen(driver), "the editor to open");
+  await waitFor(() => editorFieldsShown(driver), "the editor to open");
   const chips = '[role=dialog] [role=group][aria-label="Projects selected"]';
   assert.equal(await driver.executeScript(`return document.querySelector('${chips}').querySelectorAll('[aria-label]').length`), 1);
   const search = await elementNamed(driver, "[role=dialog] input", "Projects");

@@ -7,6 +7,7 @@ import { runSql } from "./lib/database.mjs";
 import {
   clickNamed,
   dialogOpen,
+  editorFieldsShown,
   elementNamed,
   focusedValue,
   openApp,
@@ -70,7 +71,7 @@ palvoTest("an open editor keeps its typing when its task is completed elsewhere"
   await waitForRowTitles(driver, ["Draft"]);
 
   await driver.elementClick(await elementNamed(driver, "[data-slot=task-title]", "Draft"));
-  await waitFor(() => dialogOpen(driver), "the editor to open");
+  await waitFor(() => editorFieldsShown(driver), "the editor to open");
   await waitFor(async () => (await focusedValue(driver)) === "Draft", "the title focused");
   await retypeFocused(driver, "Draft two");
 

@@ -160,6 +160,10 @@ export const focusedValue = (driver) => driver.executeScript("return document.ac
 
 export const dialogOpen = (driver) => driver.executeScript("return document.querySelector('[role=dialog]') !== null");
 
+// The task editor shows its title first and the fields below it a moment later: true once they
+// are there too.
+export const editorFieldsShown = (driver) => driver.executeScript("return document.querySelector('[role=dialog] textarea') !== null");
+
 // The value of the page's date field under the selector, as a native field gives it:
 // "YYYY-MM-DD" or "YYYY-MM-DDTHH:mm" when every part is set, else "".
 export const dateFieldValue = (driver, selector) =>

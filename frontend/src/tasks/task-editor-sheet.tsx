@@ -2,7 +2,7 @@
 // typed; the panel shows it, saves through the data layer and closes only once the shown lists
 // are fresh. While a save runs nothing closes it.
 import { CalendarIcon, FileTextIcon, FlagIcon, FolderIcon, PlusIcon } from "lucide-react"
-import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type Ref, type RefObject } from "react"
+import { memo, startTransition, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode, type Ref, type RefObject } from "react"
 import { useTranslation } from "react-i18next"
 import { useStore } from "zustand"
 import type { Project, Task } from "@/bindings"
@@ -339,51 +339,53 @@ function TaskEditorPanel({
           </div>
         </div>
         <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto px-4 pb-4">
-          <Separator />
-          <FieldRow icon={<FolderIcon />} label={t("projects")}>
-            <ProjectsField
-              projectIds={form.projectIds}
-              projects={projects}
-              disabled={saving || projectList.isLoading}
-              isLoading={projectList.isLoading}
-              onChange={state.setProjectIds}
-              onEscape={state.closeEditor}
-            />
-          </FieldRow>
-          <FieldRow icon={<CalendarIcon />} label={t("dueTimestamp")}>
-            <DueField
-              fieldRef={dueRef}
-              lang={i18n.language}
-              value={form.dueAtInput}
-              disabled={saving}
-              refused={due.refused}
-              onValueChange={state.setDueAtInput}
-              onPartialChange={changePartial}
-            />
-          </FieldRow>
-          <FieldRow icon={<FlagIcon />} label={t("priority")}>
-            <PriorityField value={form.priority} disabled={saving} onChange={state.setPriority} />
-          </FieldRow>
-          <Separator />
-          <div className="flex flex-col gap-2">
-            <label htmlFor={`${titleErrorId}-description`} className="flex items-center gap-2 text-sm text-muted-foreground">
-              <FileTextIcon className="size-4" />
-              {t("description")}
-            </label>
-            <Textarea
-              id={`${titleErrorId}-description`}
-              className="min-h-[calc(5lh+1rem)]"
-              placeholder={t("descriptionPlaceholder")}
-              value={form.description}
-              disabled={saving}
-              onChange={(event) => state.setDescription(event.target.value)}
-            />
-          </div>
-          {errorLine !== null && (
-            <p role="alert" className="text-sm text-destructive">
-              {errorLine}
-            </p>
-          )}
+          <AfterOpening>
+            <Separator />
+            <FieldRow icon={<FolderIcon />} label={t("projects")}>
+              <ProjectsField
+                projectIds={form.projectIds}
+                projects={projects}
+                disabled={saving || projectList.isLoading}
+                isLoading={projectList.isLoading}
+                onChange={state.setProjectIds}
+                onEscape={state.closeEditor}
+              />
+            </FieldRow>
+            <FieldRow icon={<CalendarIcon />} label={t("dueTimestamp")}>
+              <DueField
+                fieldRef={dueRef}
+                lang={i18n.language}
+                value={form.dueAtInput}
+                disabled={saving}
+                refused={due.refused}
+                onValueChange={state.setDueAtInput}
+                onPartialChange={changePartial}
+              />
+            </FieldRow>
+            <FieldRow icon={<FlagIcon />} label={t("priority")}>
+              <PriorityField value={form.priority} disabled={saving} onChange={state.setPriority} />
+            </FieldRow>
+            <Separator />
+            <div className="flex flex-col gap-2">
+              <label htmlFor={`${titleErrorId}-description`} className="flex items-center gap-2 text-sm text-muted-foreground">
+                <FileTextIcon className="size-4" />
+                {t("description")}
+              </label>
+              <Textarea
+                id={`${titleErrorId}-description`}
+                className="min-h-[calc(5lh+1rem)]"
+                placeholder={t("descriptionPlaceholder")}
+                value={form.description}
+                disabled={saving}
+                onChange={(event) => state.setDescription(event.target.value)}
+              />
+            </div>
+            {errorLine !== null && (
+              <p role="alert" className="text-sm text-destructive">
+                {errorLine}
+              </p>
+            )}
+          </AfterOpening>
         </div>
         <SheetFooter className="flex-row justify-end border-t">
           <Button type="button" variant="outline" disabled={saving} onClick={() => state.closeEditor()}>
@@ -396,6 +398,14 @@ function TaskEditorPanel({
       </form>
     </SheetContent>
   )
+}
+
+// The fields below the title come in a low-priority render right after the one that shows the
+// panel and focuses its title, so that the panel opens as fast as a bare dialog.
+function AfterOpening({ children }: { children: ReactNode }) {
+  const [shown, setShown] = useState(false)
+  useEffect(() => startTransition(() => setShown(true)), [])
+  return shown ? children : null
 }
 
 // The fields below the title render again only when their own values change, not on every

@@ -17,6 +17,7 @@ describe("typedAheadAfter", () => {
     ["a character outside the basic plane is added", "a", plain("😀"), "a😀"],
     ["Backspace takes one character off", "Pay", plain("Backspace"), "Pa"],
     ["Backspace on nothing leaves nothing", "", plain("Backspace"), ""],
+    ["Backspace takes a character outside the basic plane off whole", "a😀", plain("Backspace"), "a"],
     ["Enter is taken and adds nothing", "Pay", plain("Enter"), "Pay"],
     ["a shortcut is left to the page", "Pay", plain("a", { ctrlKey: true }), null],
     ["an Alt chord is left to the page", "Pay", plain("f", { altKey: true }), null],

@@ -10,7 +10,8 @@ export type TypedKey = Pick<KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "altK
 // must not act on whatever holds the focus meanwhile.
 export function typedAheadAfter(text: string, key: TypedKey): string | null {
   if (key.ctrlKey || key.metaKey || key.altKey || key.isComposing) return null
-  if (key.key === "Backspace") return text.slice(0, -1)
+  // Backspace takes off one code point, never half of a surrogate pair.
+  if (key.key === "Backspace") return [...text].slice(0, -1).join("")
   if (key.key === "Enter") return text
   // Printable keys have a one-character name; a character outside the basic plane has two
   // code units.
