@@ -6,11 +6,13 @@ import { join } from "node:path";
 import { artifactsFolder, mainPage, waitFor, waitForPageLoad } from "./palvo.mjs";
 import { Keys } from "./webdriver.mjs";
 
+// Mounted and shown: the page's own show_main_window restores the window's saved size, so a
+// size a test sets before that has been answered would be undone.
 export async function openMainPage(driver) {
   await driver.switchToWindowWhere((url) => url === mainPage, `showing ${mainPage}`);
   await waitFor(
-    () => driver.executeScript("return document.querySelector('h1') !== null"),
-    "the main page to mount",
+    () => driver.executeScript("return document.querySelector('h1') !== null && document.visibilityState === 'visible'"),
+    "the main page to mount and its window to show",
   );
 }
 
