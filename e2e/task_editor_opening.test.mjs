@@ -43,6 +43,9 @@ const fieldValues = (driver) =>
     [titleInput],
   );
 
+// The next panel holds this title and shows its fields (they come a render after the title).
+const nextPanelHolds = (fields, title) => fields.title === title && fields.search !== null;
+
 const storedTitles = async (driver) => (await invokeOk(driver, "list_tasks", { filters: {} })).map((task) => task.title).sort();
 
 async function seed(driver) {
@@ -116,7 +119,7 @@ palvoTest("Add task clicked while the last task is still saving opens the next p
       // Typed a moment after the click, whether the next panel is there yet or not.
       await sleep(300);
       await driver.pressKeys(...title);
-      await waitFor(async () => (await fieldValues(driver)).title === title, `"${title}" typed into the title`, 60_000).catch(async (error) => {
+      await waitFor(async () => nextPanelHolds(await fieldValues(driver), title), `"${title}" typed into the title`, 60_000).catch(async (error) => {
         await picture(driver, "title-cut");
         throw new Error(`${error.message}; fields ${JSON.stringify(await fieldValues(driver))}`);
       });
@@ -169,7 +172,7 @@ palvoTest("Add task clicked while a save waits for the database opens its panel 
     } finally {
       await lock.release();
     }
-    await waitFor(async () => (await fieldValues(driver)).title === next, `${round}: the next title`, 60_000).catch(async (error) => {
+    await waitFor(async () => nextPanelHolds(await fieldValues(driver), next), `${round}: the next title`, 60_000).catch(async (error) => {
       await picture(driver, "held-title-cut");
       throw new Error(`${error.message}; fields ${JSON.stringify(await fieldValues(driver))}`);
     });

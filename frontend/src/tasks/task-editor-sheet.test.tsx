@@ -140,3 +140,46 @@ describe("TaskEditorSheet, a trigger pressed while a save runs", () => {
     expect(document.body.dispatchEvent(new KeyboardEvent("keydown", { key: "x", bubbles: true, cancelable: true }))).toBe(true)
   })
 })
+
+// The panel slides out for as long as the test holds its animation; its focus return comes once
+// the slide has ended.
+describe("TaskEditorSheet, a panel ending its slide-out", () => {
+  let endSlide = () => {}
+  beforeEach(() => {
+    const slide = new Promise<void>((resolve) => (endSlide = resolve))
+    const timing = { duration: 200, iterations: 1 }
+    HTMLElement.prototype.getAnimations = function (this: HTMLElement) {
+      if (this.dataset.slot !== "sheet-content" || !this.hasAttribute("data-ending-style")) return []
+      return [{ finished: slide, effect: { getTiming: () => timing }, pending: false, playState: "running" } as unknown as Animation]
+    }
+  })
+  afterEach(() => {
+    delete (HTMLElement.prototype as Partial<HTMLElement>).getAnimations
+  })
+
+  it.each([
+    ["leaves the focus in the title of a panel opened meanwhile", "Second", () => screen.getByRole("textbox", { name: "Title" })],
+    ["gives the focus back to its trigger when no panel opened", null, () => screen.getByRole("button", { name: "First" })],
+  ])("%s", async (_name, opened, focused) => {
+    renderPage(
+      <>
+        <TaskEditorSheet trigger={<button type="button">First</button>} />
+        <TaskEditorSheet trigger={<button type="button">Second</button>} />
+      </>,
+    )
+    fireEvent.click(screen.getByRole("button", { name: "First" }))
+    await screen.findByRole("dialog")
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }))
+    if (opened !== null) {
+      const next = screen.getByRole("button", { name: opened, hidden: true })
+      act(() => {
+        next.focus()
+        fireEvent.click(next)
+      })
+      await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("textbox", { name: "Title" })))
+    }
+    await act(async () => endSlide())
+    await waitFor(() => expect(screen.queryAllByRole("dialog", { hidden: true })).toHaveLength(opened === null ? 0 : 1))
+    expect(document.activeElement).toBe(focused())
+  })
+})

@@ -66,6 +66,9 @@ type TaskEditorSheetProps = {
 
 const noProjects: Project[] = []
 
+// A task editor panel that is shown, not sliding out.
+const shownPanel = "[data-slot=sheet-content]:not([data-closed])"
+
 export function TaskEditorSheet({
   task = null,
   defaults,
@@ -138,12 +141,15 @@ export function TaskEditorSheet({
     window.setTimeout(next.endTypeAhead, unclaimedTypeAheadMs)
   }
 
-  // Closed for another trigger's panel, this one leaves the focus where that panel put it.
+  // Closed for another trigger's panel, this one leaves the focus where that panel put it. So
+  // does a panel that ends sliding out once a panel is shown again (this one, or another whose
+  // title has taken the focus meanwhile): its focus return comes after that title's.
   const handingOverRef = useRef(false)
   const focusOnClose = () => {
-    if (!handingOverRef.current) return finalFocus?.() ?? true
+    const handingOver = handingOverRef.current
     handingOverRef.current = false
-    return false
+    if (handingOver || store.getState().open || document.activeElement?.closest(shownPanel)) return false
+    return finalFocus?.() ?? true
   }
 
   const fullWindow = presentation === "fullWindow"
