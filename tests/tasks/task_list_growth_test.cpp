@@ -1,6 +1,8 @@
 // How the cost of a task list grows with its length: list_tasks and its reply text with the
-// Tasks page's filter and with My Day's. Ten times the tasks may cost about ten times the
-// processor time; the bound of twenty catches only a step that grows with the square.
+// Tasks page's filter and with My Day's. Ten times the tasks cost about ten times the
+// processor time when linear and a hundred when quadratic. The bound of forty leaves room for
+// the larger list's cache misses, which a loaded machine makes dearer: one loaded run measured
+// 23 times for My Day, whose small list stays in the cache.
 #include "support/processor_time.h"
 #include "task_store_test.h"
 #include "tasks/task_commands.h"
@@ -51,11 +53,11 @@ protected:
         m_count = count;
     }
 
-    // The best of three: the list with its reply text, in processor time.
+    // The best of five: the list with its reply text, in processor time.
     std::chrono::nanoseconds list_time(TaskFilters const& filters)
     {
         auto best = std::chrono::nanoseconds::max();
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             auto started = processor_time();
             auto tasks = tasks::list_tasks(pool(), filters);
             if (!tasks) {
@@ -89,7 +91,7 @@ TEST_P(TaskListGrowth, TenTimesTheTasksCostAboutTenTimesTheTime)
     auto small = list_time(GetParam().filters);
     grow_to(100'000);
     auto large = list_time(GetParam().filters);
-    EXPECT_LT(large, small * 20) << "10,000 tasks: " << std::chrono::duration<double>(small).count()
+    EXPECT_LT(large, small * 40) << "10,000 tasks: " << std::chrono::duration<double>(small).count()
                                  << " s, 100,000: " << std::chrono::duration<double>(large).count() << " s";
 }
 
