@@ -60,7 +60,9 @@ public:
     }
 
     // Starts task() on the connection's thread and returns at once, for the one who holds
-    // the connection (or hands it on to the task). An exception in it is logged.
+    // the connection (or hands it on to the task). An exception in it is logged. One task
+    // waits at most: only the holder posts, and it holds the connection until its task is
+    // done, so the next post comes after the thread has taken the last one.
     void post(std::move_only_function<void()> task);
     // Whether the caller is this connection's thread.
     bool on_own_thread() const;
@@ -86,7 +88,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::optional<Job> m_job;
-    std::optional<std::move_only_function<void()>> m_task;
+    std::optional<std::move_only_function<void()>> m_task; // the one posted task not yet taken
     std::thread::id m_thread_id; // set before the open is announced
     Connection* m_here { nullptr }; // read and written by the connection's thread only
     std::optional<DatabaseError> m_failure; // set by the thread: the open failed or a job threw

@@ -110,12 +110,11 @@ bool dispatch(Command const& command, std::shared_ptr<CommandBodies const> const
     AsyncRuntime::Task task = [&command, bodies, invocation = std::move(invocation)]() mutable {
         send(invocation.reply, run_command(command, *bodies, invocation));
     };
-    if (!pool) {
-        runtime.post(std::move(task));
-        return true;
-    }
-    runtime.post(
-        std::move(task), [pool](AsyncRuntime::Task& counted) { return pool->start_on_idle(counted); });
+    // A command on the database starts on an idle connection's thread when one is free.
+    AsyncRuntime::Starter on_idle_connection;
+    if (pool)
+        on_idle_connection = [pool](AsyncRuntime::Task& counted) { return pool->start_on_idle(counted); };
+    runtime.post(std::move(task), on_idle_connection);
     return true;
 }
 

@@ -123,9 +123,9 @@ void WebViewWindow::build(WebViewOptions const& options)
     m_native_id = native_handle().value_or(0);
     m_last_scale = scale();
 
-    m_page_load_held = options.hold_page_load;
-    if (!m_page_load_held)
-        webkit_web_view_load_uri(m_web_view.get(), app_page_uri(m_definition.url).c_str());
+    m_page_load_held = true;
+    if (!options.hold_page_load)
+        load_page();
     if (m_definition.visible)
         gtk_widget_show(GTK_WIDGET(m_window.get()));
 }
