@@ -13,10 +13,12 @@ export const earlyOrderMinimumLength = 10_000
 export const earlyOrderRowCount = 256
 
 type Order = { tasks: readonly Task[]; sorting: TaskSorting; collator: Intl.Collator }
-type SortedOrder = Order & { sorted: Task[] }
+// The first list with tasks, when it is long enough to be given early, with its full sort once
+// that has run; null once another list came, or when the first was not long enough; undefined
+// until a list with tasks comes.
+type EarlyList = { order: Order; sorted: Task[] | null } | null | undefined
 
-const sameOrder = (a: Order | null | undefined, b: Order) =>
-  a?.tasks === b.tasks && a.sorting === b.sorting && a.collator === b.collator
+const sameOrder = (a: Order, b: Order) => a.tasks === b.tasks && a.sorting === b.sorting && a.collator === b.collator
 
 // Runs the work in a task after the next frame's paint; the returned function cancels it.
 function afterNextPaint(work: () => void): () => void {
@@ -32,28 +34,23 @@ function afterNextPaint(work: () => void): () => void {
 
 export function useSortedTasks(tasks: readonly Task[], sorting: TaskSorting, collator: Intl.Collator): readonly Task[] {
   const order: Order = { tasks, sorting, collator }
-  // The first list with tasks while it waits for its full sort, when it is long enough to be
-  // given early; null once it is sorted or was not long enough, or another list came first;
-  // undefined until then.
-  const [early, setEarly] = useState<Order | null | undefined>(undefined)
-  const [sortedEarly, setSortedEarly] = useState<SortedOrder | null>(null)
-  let pending = early
-  if (pending === undefined && tasks.length > 0) {
-    pending = tasks.length > earlyOrderMinimumLength ? order : null
-    setEarly(pending)
-  } else if (pending && !sameOrder(pending, order)) {
-    pending = null
+  const [early, setEarly] = useState<EarlyList>(undefined)
+  let current = early
+  if (current === undefined && tasks.length > 0) {
+    current = tasks.length > earlyOrderMinimumLength ? { order, sorted: null } : null
+    setEarly(current)
+  } else if (current && !sameOrder(current.order, order)) {
+    // The early list and its full sort are let go as soon as another list is shown.
+    current = null
     setEarly(null)
   }
-  // The early list's full sort is let go as soon as another list is shown.
-  if (sortedEarly !== null && !sameOrder(sortedEarly, order)) setSortedEarly(null)
-  const fullyEarly = sameOrder(sortedEarly, order) ? sortedEarly : null
-  const isEarly = pending !== null && pending !== undefined && fullyEarly === null
+  const fullyEarly = current?.sorted ?? null
+  const isEarly = current !== null && current !== undefined && fullyEarly === null
 
   const sorted = useMemo(
     () =>
       fullyEarly !== null
-        ? fullyEarly.sorted
+        ? fullyEarly
         : isEarly
           ? sortFirstTasks(tasks, sorting, collator, earlyOrderRowCount)
           : sortTasks(tasks, sorting, collator),
@@ -62,8 +59,9 @@ export function useSortedTasks(tasks: readonly Task[], sorting: TaskSorting, col
   useEffect(() => {
     if (!isEarly) return
     return afterNextPaint(() => {
-      setSortedEarly({ tasks, sorting, collator, sorted: sortTasks(tasks, sorting, collator) })
-      setEarly(null)
+      const sortedOrder: Order = { tasks, sorting, collator }
+      const full = sortTasks(tasks, sorting, collator)
+      setEarly((shown) => (shown && sameOrder(shown.order, sortedOrder) ? { order: shown.order, sorted: full } : shown))
     })
   }, [isEarly, tasks, sorting, collator])
   return sorted
