@@ -2,7 +2,7 @@
 // typed; the panel shows it, saves through the data layer and closes only once the shown lists
 // are fresh. While a save runs nothing closes it.
 import { CalendarIcon, FileTextIcon, FlagIcon, FolderIcon, PlusIcon } from "lucide-react"
-import { memo, startTransition, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode, type Ref, type RefObject } from "react"
+import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode, type Ref, type RefObject } from "react"
 import { useTranslation } from "react-i18next"
 import { useStore } from "zustand"
 import type { Project, Task } from "@/bindings"
@@ -26,6 +26,7 @@ import { Separator } from "@/components/ui/separator"
 import { Sheet, SheetContent, SheetFooter, SheetTitle, SheetTrigger } from "@/components/ui/sheet"
 import { Textarea } from "@/components/ui/textarea"
 import { useFocusGuardWrap } from "@/components/ui/use-focus-guard-wrap"
+import { useMounted } from "@/hooks/use-mounted"
 import { cn } from "@/lib/cn"
 import { firstDayOfWeek } from "@/lib/dates"
 import { toErrorMessage, toErrorMessageOrNull } from "@/lib/error-message"
@@ -409,9 +410,7 @@ function TaskEditorPanel({
 // The fields below the title come in a low-priority render right after the one that shows the
 // panel and focuses its title, so that the panel opens as fast as a bare dialog.
 function AfterOpening({ children }: { children: ReactNode }) {
-  const [shown, setShown] = useState(false)
-  useEffect(() => startTransition(() => setShown(true)), [])
-  return shown ? children : null
+  return useMounted("transition") ? children : null
 }
 
 // The fields below the title render again only when their own values change, not on every
