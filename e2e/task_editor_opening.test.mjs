@@ -193,3 +193,46 @@ palvoTest("Add task clicked while a save waits for the database opens its panel 
   const added = ["Sort the mail", "Pay the rent", "Book the dentist", "Water the garden", "call the plumber", "renew the passport"];
   assert.deepEqual(await storedTitles(driver), [...chores.slice(2), ...renamed, ...added].sort());
 });
+
+// Add task opens its panel through the editor's store: Escape gives the focus back to it, and a
+// press on it while the closed panel still slides out opens that panel again, once, with the
+// focus staying in its title after the slide would have ended.
+palvoTest("Add task takes the focus back on Escape and opens one panel when pressed while the last slides out", async ({ driver }) => {
+  await seed(driver);
+  const addTask = await viewportPoint(driver, "button", "Add task");
+  const titleFocused = () => driver.executeScript("return document.activeElement?.matches(arguments[0]) === true", [titleInput]);
+  const addTaskFocused = () =>
+    driver.executeScript("const e = document.activeElement; return e?.tagName === 'BUTTON' && e.textContent.trim() === 'Add task'");
+  await driver.clickAt(addTask);
+  await waitFor(titleFocused, "the title focused");
+  await driver.pressKeys(Keys.escape);
+  await waitFor(async () => !(await dialogOpen(driver)), "the panel to close");
+  await waitFor(addTaskFocused, "the focus back on Add task");
+
+  await driver.clickAt(addTask);
+  await waitFor(titleFocused, "the title focused again");
+  await driver.pressKeys(..."Pay");
+  // Escape and the press on Add task in one tick of one action sequence (the driver takes a
+  // good part of the slide-out between two ticks); whether the panel was still sliding out when
+  // the press came is read back from the page.
+  await driver.executeScript(
+    `window.__slidingAtPress = null
+     window.addEventListener("pointerdown", () => (window.__slidingAtPress = document.querySelector("[role=dialog][data-closed]") !== null), { capture: true, once: true })`,
+  );
+  const mouse = { type: "pointer", id: "mouse", parameters: { pointerType: "mouse" } };
+  await driver.performActions([{ ...mouse, actions: [{ type: "pointerMove", x: addTask.x, y: addTask.y, origin: "viewport" }] }]);
+  await driver.performActions([
+    { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: Keys.escape }, { type: "keyUp", value: Keys.escape }] },
+    { ...mouse, actions: [{ type: "pointerDown", button: 0 }, { type: "pointerUp", button: 0 }] },
+  ]);
+  const sliding = await driver.executeScript("return window.__slidingAtPress");
+  await driver.pressKeys(..."Rent");
+  await waitFor(async () => (await fieldValues(driver)).title === "Rent", "the next title");
+  // Past the slide-out and any focus return it could bring.
+  await sleep(1000);
+  const shown = await driver.executeScript(
+    `return { dialogs: document.querySelectorAll("[role=dialog]").length, focused: document.activeElement?.matches(arguments[0]) === true }`,
+    [titleInput],
+  );
+  assert.deepEqual({ sliding, ...shown, ...(await fieldValues(driver)) }, { sliding: true, dialogs: 1, focused: true, title: "Rent", search: "" });
+});

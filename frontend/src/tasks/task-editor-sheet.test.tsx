@@ -159,6 +159,7 @@ describe("TaskEditorSheet, a panel ending its slide-out", () => {
 
   it.each([
     ["leaves the focus in the title of a panel opened meanwhile", "Second", () => screen.getByRole("textbox", { name: "Title" })],
+    ["opens once again, its title focused, when its own trigger is pressed meanwhile", "First", () => screen.getByRole("textbox", { name: "Title" })],
     ["gives the focus back to its trigger when no panel opened", null, () => screen.getByRole("button", { name: "First" })],
   ])("%s", async (_name, opened, focused) => {
     renderPage(
@@ -181,5 +182,20 @@ describe("TaskEditorSheet, a panel ending its slide-out", () => {
     await act(async () => endSlide())
     await waitFor(() => expect(screen.queryAllByRole("dialog", { hidden: true })).toHaveLength(opened === null ? 0 : 1))
     expect(document.activeElement).toBe(focused())
+  })
+
+  it("tells from its trigger that it opens a dialog and whether that is open", async () => {
+    renderPage(<TaskEditorSheet trigger={<button type="button">First</button>} />)
+    const trigger = screen.getByRole("button", { name: "First" })
+    const popup = () => [trigger.getAttribute("aria-haspopup"), trigger.getAttribute("aria-expanded")]
+    expect(popup()).toStrictEqual(["dialog", "false"])
+    fireEvent.click(trigger)
+    await screen.findByRole("dialog")
+    expect(popup()).toStrictEqual(["dialog", "true"])
+    fireEvent.keyDown(screen.getByRole("textbox", { name: "Title" }), { key: "Escape" })
+    await act(async () => endSlide())
+    await waitFor(() => expect(screen.queryAllByRole("dialog", { hidden: true })).toHaveLength(0))
+    expect(popup()).toStrictEqual(["dialog", "false"])
+    expect(document.activeElement).toBe(trigger)
   })
 })

@@ -1,8 +1,9 @@
 // The task editor: a side panel with every field of one task. Its store holds what is open and
 // typed; the panel shows it, saves through the data layer and closes only once the shown lists
 // are fresh. While a save runs nothing closes it.
+import { Button as ButtonPrimitive } from "@base-ui/react/button"
 import { CalendarIcon, FileTextIcon, FlagIcon, FolderIcon, PlusIcon } from "lucide-react"
-import { memo, startTransition, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode, type Ref, type RefObject } from "react"
+import { memo, useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type FormEvent, type ReactElement, type ReactNode, type Ref, type RefObject } from "react"
 import { useTranslation } from "react-i18next"
 import { useStore } from "zustand"
 import type { Project, Task } from "@/bindings"
@@ -23,9 +24,10 @@ import {
 import { Input } from "@/components/ui/input"
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "@/components/ui/select"
 import { Separator } from "@/components/ui/separator"
-import { Sheet, SheetContent, SheetFooter, SheetTitle, SheetTrigger } from "@/components/ui/sheet"
+import { Sheet, SheetContent, SheetFooter, SheetTitle } from "@/components/ui/sheet"
 import { Textarea } from "@/components/ui/textarea"
 import { useFocusGuardWrap } from "@/components/ui/use-focus-guard-wrap"
+import { useMounted } from "@/hooks/use-mounted"
 import { cn } from "@/lib/cn"
 import { firstDayOfWeek } from "@/lib/dates"
 import { toErrorMessage, toErrorMessageOrNull } from "@/lib/error-message"
@@ -49,7 +51,7 @@ export type TaskEditorPresentation = "default" | "fullWindow"
 const unclaimedTypeAheadMs = 1000
 
 // Where the focus goes when the panel closes: as the panel's Popup takes it. By default the
-// control focused before it opened.
+// panel's trigger, or with none the control focused before it opened.
 export type TaskEditorFinalFocus = () => HTMLElement | true
 
 type TaskEditorSheetProps = {
@@ -101,7 +103,7 @@ export function TaskEditorSheet({
   // task", "Details"): once the save is done that trigger's panel opens, once, and its title
   // receives the keys typed meanwhile. This panel's own trigger starts the next task in place;
   // another trigger is pressed after this panel closes.
-  const triggerRef = useRef<HTMLButtonElement>(null)
+  const triggerRef = useRef<HTMLElement>(null)
   const pending = useRef<{ trigger: HTMLElement; endTypeAhead: () => void } | null>(null)
   // The rest of that press (its release may come once the next task's panel is there) does not
   // dismiss a panel; the next press anywhere ends it.
@@ -149,7 +151,7 @@ export function TaskEditorSheet({
     const handingOver = handingOverRef.current
     handingOverRef.current = false
     if (handingOver || store.getState().open || document.activeElement?.closest(shownPanel)) return false
-    return finalFocus?.() ?? true
+    return finalFocus?.() ?? triggerRef.current ?? true
   }
 
   const fullWindow = presentation === "fullWindow"
@@ -163,6 +165,12 @@ export function TaskEditorSheet({
       trigger
     )
 
+  // The trigger opens the panel through the store, as any other caller of openEditor does: the
+  // panel then opens in one render, without the component kit's trigger bookkeeping first.
+  const openFromTrigger = () => {
+    if (!saveRunningRef.current) store.getState().openEditor({ defaults, task })
+  }
+
   return (
     <Sheet
       open={open}
@@ -171,7 +179,15 @@ export function TaskEditorSheet({
       disablePointerDismissal={fullWindow || saving}
     >
       {triggerElement !== null && (
-        <SheetTrigger ref={triggerRef} render={triggerElement} nativeButton={isTriggerNativeButton} data-task-editor-trigger="" />
+        <ButtonPrimitive
+          ref={triggerRef}
+          render={triggerElement}
+          nativeButton={isTriggerNativeButton}
+          aria-haspopup="dialog"
+          aria-expanded={open}
+          data-task-editor-trigger=""
+          onClick={openFromTrigger}
+        />
       )}
       <TaskEditorPanel
         store={store}
@@ -409,9 +425,7 @@ function TaskEditorPanel({
 // The fields below the title come in a low-priority render right after the one that shows the
 // panel and focuses its title, so that the panel opens as fast as a bare dialog.
 function AfterOpening({ children }: { children: ReactNode }) {
-  const [shown, setShown] = useState(false)
-  useEffect(() => startTransition(() => setShown(true)), [])
-  return shown ? children : null
+  return useMounted("transition") ? children : null
 }
 
 // The fields below the title render again only when their own values change, not on every
