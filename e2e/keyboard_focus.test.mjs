@@ -1,7 +1,8 @@
 // The pages walked by keyboard in the real app: a focused task row shows its outline; the focus
 // goes on to a sensible place when completing, clearing the filters, renaming, adding and
 // deleting projects takes its control away; Escape cancels a rename; a right-click's "Edit name
-// and color" types into the name field; a scrolling project list leaves its rows whole; and the
+// and color" types into the name field; Escape in an editor opened from a row or "Details"
+// gives the focus back to it; a scrolling project list leaves its rows whole; and the
 // easy-mode editor keeps Tab off the card it covers. Pictures in e2e/artifacts/keyboard-focus/.
 import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
@@ -464,4 +465,34 @@ palvoTest("the easy-mode editor keeps Tab and keys off the card it covers", asyn
   // Not even a script puts the focus there, so no key reaches a covered checkbox.
   await focusElement(driver, checkboxOf("Water the plants"));
   assert.equal(await focusedMatches(driver, checkboxOf("Water the plants")), false);
+});
+
+palvoTest("Escape in an editor opened from a row or from Details gives the focus back to it", async ({ driver }) => {
+  await openApp(driver);
+  for (const title of ["Buy bread", "Call mum"])
+    await invokeOk(driver, "create_task", { input: { title, dueAt: localSeconds(0, 23, 59) } });
+  const rowOf = (title) => `tr[data-task-id]:has([role=checkbox][aria-label="${title}"])`;
+  const closeWithEscape = async () => {
+    await waitFor(() => focusedMatches(driver, "[role=dialog] input"), "the editor's title field");
+    await waitFor(() => editorFieldsShown(driver), "the editor's fields");
+    await press(driver, Keys.escape);
+    await waitFor(() => driver.executeScript("return document.querySelector('[role=dialog]') === null"), "the editor to close");
+  };
+
+  await waitForRowTitles(driver, ["Buy bread", "Call mum"]);
+  await clickNamed(driver, "button", "Details");
+  await closeWithEscape();
+  await waitForFocus(driver, "Details", "the focus back on Details");
+
+  await focusElement(driver, rowOf("Call mum"));
+  await press(driver, Keys.enter);
+  await closeWithEscape();
+  await waitFor(() => focusedMatches(driver, rowOf("Call mum")), "the focus back on My Day's row");
+
+  await openTasksPage(driver);
+  await waitForRowTitles(driver, ["Buy bread", "Call mum"]);
+  await focusElement(driver, rowOf("Buy bread"));
+  await press(driver, Keys.enter);
+  await closeWithEscape();
+  await waitFor(() => focusedMatches(driver, rowOf("Buy bread")), "the focus back on the Tasks row");
 });

@@ -184,6 +184,24 @@ describe("TaskEditorSheet, a panel ending its slide-out", () => {
     expect(document.activeElement).toBe(focused())
   })
 
+  it("opened through its store, gives the focus back to the control that had it", async () => {
+    const store = createTaskEditorStore()
+    renderPage(
+      <>
+        <button type="button">Row</button>
+        <TaskEditorSheet editorStore={store} trigger={null} />
+      </>,
+    )
+    const row = screen.getByRole("button", { name: "Row" })
+    act(() => row.focus())
+    act(() => store.getState().openEditor({ task: makeTask(4, { title: "Read" }) }))
+    await waitFor(() => expect(document.activeElement).toBe(screen.getByRole("textbox", { name: "Title" })))
+    fireEvent.keyDown(screen.getByRole("textbox", { name: "Title" }), { key: "Escape" })
+    await act(async () => endSlide())
+    await waitFor(() => expect(screen.queryAllByRole("dialog", { hidden: true })).toHaveLength(0))
+    expect(document.activeElement).toBe(row)
+  })
+
   it("tells from its trigger that it opens a dialog and whether that is open", async () => {
     renderPage(<TaskEditorSheet trigger={<button type="button">First</button>} />)
     const trigger = screen.getByRole("button", { name: "First" })

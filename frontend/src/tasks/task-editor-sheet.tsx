@@ -147,11 +147,26 @@ export function TaskEditorSheet({
   // does a panel that ends sliding out once a panel is shown again (this one, or another whose
   // title has taken the focus meanwhile): its focus return comes after that title's.
   const handingOverRef = useRef(false)
+  // The control that had the focus when the store opened the panel (a row, "Details"): the
+  // title takes the focus in the panel's first commit, before the component kit notes what was
+  // focused, so the kit alone would give the focus back to the page's body.
+  const openerRef = useRef<HTMLElement | null>(null)
+  useEffect(
+    () =>
+      store.subscribe((state, previous) => {
+        if (!state.open || previous.open) return
+        const active = document.activeElement
+        openerRef.current = active instanceof HTMLElement && active !== document.body && !active.closest(shownPanel) ? active : null
+      }),
+    [store],
+  )
   const focusOnClose = () => {
     const handingOver = handingOverRef.current
     handingOverRef.current = false
     if (handingOver || store.getState().open || document.activeElement?.closest(shownPanel)) return false
-    return finalFocus?.() ?? triggerRef.current ?? true
+    const chosen = finalFocus?.() ?? triggerRef.current ?? true
+    const opener = openerRef.current
+    return chosen === true && opener?.isConnected ? opener : chosen
   }
 
   const fullWindow = presentation === "fullWindow"
