@@ -202,6 +202,35 @@ describe("TaskEditorSheet, a panel ending its slide-out", () => {
     expect(document.activeElement).toBe(row)
   })
 
+  it("opened through its store by a control pressed during its save, gives the focus back to it on the next close", async () => {
+    let settle!: () => void
+    answerCommand("create_task", () => new Promise((resolve) => (settle = () => resolve(makeTask(9)))))
+    const store = createTaskEditorStore()
+    renderPage(
+      <>
+        <button type="button" data-task-editor-trigger="" onClick={() => store.getState().openEditor({ task: null })}>
+          Details
+        </button>
+        <TaskEditorSheet editorStore={store} trigger={null} />
+      </>,
+    )
+    const details = screen.getByRole("button", { name: "Details" })
+    act(() => details.focus())
+    fireEvent.click(details)
+    const title = await screen.findByRole<HTMLInputElement>("textbox", { name: "Title" })
+    fireEvent.change(title, { target: { value: "Sort the mail" } })
+    fireEvent.submit(title)
+    await waitFor(() => expect(saveCalls()).toHaveLength(1))
+    document.elementsFromPoint = () => [details]
+    fireEvent.pointerDown(document.querySelector("[data-slot=sheet-overlay]")!)
+    await act(async () => settle())
+    await waitFor(() => expect(screen.getByRole<HTMLInputElement>("textbox", { name: "Title" }).value).toBe(""))
+    fireEvent.keyDown(screen.getByRole("textbox", { name: "Title" }), { key: "Escape" })
+    await act(async () => endSlide())
+    await waitFor(() => expect(screen.queryAllByRole("dialog", { hidden: true })).toHaveLength(0))
+    expect(document.activeElement).toBe(details)
+  })
+
   it("tells from its trigger that it opens a dialog and whether that is open", async () => {
     renderPage(<TaskEditorSheet trigger={<button type="button">First</button>} />)
     const trigger = screen.getByRole("button", { name: "First" })

@@ -149,17 +149,10 @@ export function TaskEditorSheet({
   const handingOverRef = useRef(false)
   // The control that had the focus when the store opened the panel (a row, "Details"): the
   // title takes the focus in the panel's first commit, before the component kit notes what was
-  // focused, so the kit alone would give the focus back to the page's body.
+  // focused, so the kit alone would give the focus back to the page's body. Opened again while
+  // still shown (its own trigger pressed during its save), the panel keeps the control it
+  // had and is no longer closing for another panel.
   const openerRef = useRef<HTMLElement | null>(null)
-  useEffect(
-    () =>
-      store.subscribe((state, previous) => {
-        if (!state.open || previous.open) return
-        const active = document.activeElement
-        openerRef.current = active instanceof HTMLElement && active !== document.body && !active.closest(shownPanel) ? active : null
-      }),
-    [store],
-  )
   const focusOnClose = () => {
     const handingOver = handingOverRef.current
     handingOverRef.current = false
@@ -168,6 +161,17 @@ export function TaskEditorSheet({
     const opener = openerRef.current
     return chosen === true && opener?.isConnected ? opener : chosen
   }
+  useEffect(
+    () =>
+      store.subscribe((state, previous) => {
+        if (!state.open || previous.open) return
+        handingOverRef.current = false
+        const active = document.activeElement
+        if (!(active instanceof HTMLElement) || active === document.body) openerRef.current = null
+        else if (!active.closest(shownPanel)) openerRef.current = active
+      }),
+    [store],
+  )
 
   const fullWindow = presentation === "fullWindow"
   const triggerElement =
