@@ -8,7 +8,10 @@ import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { setTimeout as sleep } from "node:timers/promises";
 
+import { waitFor } from "./wait.mjs";
 import { WebDriver, childPids } from "./webdriver.mjs";
+
+export { waitFor };
 
 export const identifier = "ca.brenic.palvo";
 export const artifactsFolder = join(dirname(fileURLToPath(import.meta.url)), "..", "artifacts");
@@ -122,17 +125,6 @@ export async function readText(file) {
   }
 }
 
-// Polls until check() gives a value other than undefined/false, or fails with the description.
-export async function waitFor(check, description, timeoutMs = 20_000) {
-  const deadline = Date.now() + timeoutMs;
-  let last;
-  for (;;) {
-    last = await check();
-    if (last !== undefined && last !== false) return last;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${description}`);
-    await sleep(100);
-  }
-}
 
 // Calls a command through the page API of the current frame. The outcome comes
 // back as it reached the page: { fulfilled, value } or { fulfilled: false, reason,

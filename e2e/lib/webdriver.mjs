@@ -6,6 +6,8 @@ import { readFile } from "node:fs/promises";
 import { createServer } from "node:net";
 import { setTimeout as sleep } from "node:timers/promises";
 
+import { waitFor } from "./wait.mjs";
+
 const driverBinary = process.env.PALVO_WEBDRIVER ?? "/usr/bin/WebKitWebDriver";
 
 // The W3C key codes the tests press.
@@ -310,28 +312,21 @@ export class WebDriver {
   // The windows once each shows a page. A window may exist before its page starts loading:
   // the easy-mode window's page waits until the main window has shown.
   async loadedWindows(timeoutMs = 20_000) {
-    const deadline = Date.now() + timeoutMs;
-    for (;;) {
-      const windows = await this.windows();
-      if (windows.every(({ url }) => url && url !== "about:blank")) return windows;
-      if (Date.now() > deadline) throw new Error(`windows without a page: ${JSON.stringify(windows)}`);
-      await sleep(100);
-    }
+    let windows = [];
+    const loaded = async () => {
+      windows = await this.windows();
+      return windows.every(({ url }) => url && url !== "about:blank");
+    };
+    await waitFor(loaded, () => `every window's page, still ${JSON.stringify(windows)}`, timeoutMs);
+    return windows;
   }
 
   // Switches to the window whose URL passes the test, once one does; fails when none does in time.
   async switchToWindowWhere(test, description, timeoutMs = 20_000) {
-    const deadline = Date.now() + timeoutMs;
-    for (;;) {
-      for (const { handle, url } of await this.windows()) {
-        if (test(url)) {
-          await this.switchToWindow(handle);
-          return handle;
-        }
-      }
-      if (Date.now() > deadline) throw new Error(`no window ${description}`);
-      await sleep(100);
-    }
+    const found = async () => (await this.windows()).find(({ url }) => test(url));
+    const { handle } = await waitFor(found, `a window ${description}`, timeoutMs);
+    await this.switchToWindow(handle);
+    return handle;
   }
 
   // Ends the session (the driver then ends the browser), the driver, and any
