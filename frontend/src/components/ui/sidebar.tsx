@@ -237,20 +237,53 @@ export function SidebarTrigger({ className, onClick, ...props }: ComponentProps<
 }
 
 // The main area beside the sidebar. With the inset look it becomes a rounded card from 768 px,
-// with a 0.5 rem margin except on the side of the open sidebar.
-export function SidebarInset({ className, ...props }: ComponentProps<"main">) {
+// with a 0.5 rem margin except on the side of the open sidebar, and a soft shadow.
+export function SidebarInset({ className, children, ...props }: ComponentProps<"main">) {
   return (
-    <main
-      data-slot="sidebar-inset"
-      className={cn(
-        "relative flex w-full flex-1 flex-col bg-background",
-        "md:peer-data-[variant=inset]:m-2 md:peer-data-[variant=inset]:ml-0 md:peer-data-[variant=inset]:rounded-xl md:peer-data-[variant=inset]:shadow-sm md:peer-data-[variant=inset]:peer-data-[state=collapsed]:ml-2",
-        className,
-      )}
-      {...props}
-    />
+    <div
+      data-slot="sidebar-inset-frame"
+      className="relative flex w-full min-w-0 flex-1 flex-col md:peer-data-[variant=inset]:m-2 md:peer-data-[variant=inset]:ml-0 md:peer-data-[variant=inset]:peer-data-[state=collapsed]:ml-2"
+    >
+      <InsetCardShadow />
+      <main
+        data-slot="sidebar-inset"
+        className={cn(
+          "relative flex min-h-0 w-full flex-1 flex-col bg-background md:[.peer[data-variant=inset]~*>&]:rounded-xl",
+          className,
+        )}
+        {...props}
+      >
+        {children}
+      </main>
+    </div>
   )
 }
+
+// The card's shadow, drawn in four bands around its edges by boxes with the card's corners.
+// Painting on the CPU, a blurred shadow costs in proportion to the area repainted under it:
+// as the card's own shadow every change inside the card paid for it, here only changes that
+// reach the card's edges do. The bands do not overlap, so each pixel gets the shadow once.
+function InsetCardShadow() {
+  return (
+    <div aria-hidden data-slot="sidebar-inset-shadow" className="hidden md:[.peer[data-variant=inset]~*>&]:contents">
+      {insetShadowBands.map(([band, card]) => (
+        <div key={band} className={cn("pointer-events-none absolute overflow-hidden", band)}>
+          <div className={cn("absolute rounded-xl shadow-sm", card)} />
+        </div>
+      ))}
+    </div>
+  )
+}
+
+// Each band around the card (top, bottom, left, right) and, inside it, the box casting the
+// shadow: level with the card's edge that the band lies on, and reaching far enough past the
+// band that its other edges cast nothing into it.
+const insetShadowBands = [
+  ["-inset-x-4 -top-4 h-12", "inset-x-4 top-4 h-24"],
+  ["-inset-x-4 -bottom-4 h-12", "inset-x-4 bottom-4 h-24"],
+  ["-left-4 top-8 bottom-8 w-4", "-inset-y-24 left-4 w-24"],
+  ["-right-4 top-8 bottom-8 w-4", "-inset-y-24 right-4 w-24"],
+] as const
 
 export function SidebarHeader({ className, ...props }: ComponentProps<"div">) {
   return (
