@@ -58,6 +58,9 @@ export function TaskTable({
     [noteCompletionChange, changeCompletion],
   )
   // The virtualiser's functions change under it; this component is not memoised for it.
+  // It keeps its own keys, the row indexes: every row has one height and each rendered row is
+  // keyed by its task below, so a new list of as many tasks (every list after an edit) needs no
+  // new layout of its rows, which would make an object for each of them.
   // eslint-disable-next-line react-hooks/incompatible-library
   const virtualizer = useVirtualizer({
     count: tasks.length,
@@ -65,9 +68,6 @@ export function TaskTable({
     estimateSize: () => rowHeight,
     overscan: virtualizerOverscan,
     initialRect: virtualizerInitialRect,
-    // Its own keys, the row indexes: every row has one height and each rendered row is keyed by
-    // its task below, so a new list of as many tasks (every list after an edit) needs no new
-    // layout of its rows, which would make an object for each of them.
   })
 
   if (tasks.length === 0 && isLoading) return <LoadingState hasFrame={hasFrame} label={t("collection.loadingLabel")} />
