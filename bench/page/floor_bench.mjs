@@ -8,10 +8,13 @@
 //                  as soon as its sidebar is there; the floor lists as soon as its page loads
 //   Tasks rows     a click on Tasks in the sidebar, once the start page has settled, to the
 //                  first frame with rows (floor: a click on its button, the same list)
-//   memory         PSS of the web processes 2 s after the first list, 2 s after 30 completion
-//                  toggles (each followed by the re-list both do) and 20 s after that
+//   complete a row a click on a row's check box to the box shown toggled, over the 30 toggles
+//                  of the memory figures (each followed by the re-list both do)
+//   memory         PSS of the web processes 2 s after the first list, 2 s after those 30
+//                  toggles and 20 s after that
 // Usage: node floor_bench.mjs <palvo binary> <floor binary> [launches]
 //   PALVO_BENCH_MAX_TASKS  the largest size run (1000000)
+//   PALVO_BENCH_MIN_TASKS  the smallest size run (1000)
 import { execFile } from "node:child_process";
 import { readFile, writeFile } from "node:fs/promises";
 import { dirname, join } from "node:path";
@@ -38,7 +41,8 @@ if (!palvoBinary || !floorBinary) {
 process.env.PALVO_BINARY = palvoBinary;
 const launches = Number(launchesText ?? 3);
 const maxTasks = Number(process.env.PALVO_BENCH_MAX_TASKS ?? 1_000_000);
-const sizes = [1_000, 10_000, 100_000, 300_000, 1_000_000].filter((size) => size <= maxTasks);
+const minTasks = Number(process.env.PALVO_BENCH_MIN_TASKS ?? 1_000);
+const sizes = [1_000, 10_000, 100_000, 300_000, 1_000_000].filter((size) => size >= minTasks && size <= maxTasks);
 const edits = 30;
 const settleMs = 2_000;
 const laterMs = 20_000;
@@ -193,14 +197,15 @@ async function webPss(driver) {
 async function memoryAround(driver, toggleOnce) {
   await sleep(settleMs);
   const loaded = await webPss(driver);
+  const toggles = [];
   for (let edit = 0; edit < edits; ++edit) {
-    await toggleOnce();
+    toggles.push(await toggleOnce());
     await sleep(300);
   }
   await sleep(settleMs);
   const edited = await webPss(driver);
   await sleep(laterMs);
-  return { loaded, edited, later: await webPss(driver) };
+  return { loaded, edited, later: await webPss(driver), toggleMs: median(toggles) };
 }
 
 const toggle = (driver, selector) => timeToggle(driver, selector, rowsTimeoutMs);
@@ -267,6 +272,7 @@ async function measureSize(count) {
     row(`launch to window mapped, ${label}`, median(palvo.mapped), median(floor.mapped));
     row(`launch to first Tasks rows, ${label}`, median(palvo.rows), median(floor.rows));
     row(`click Tasks to rows, ${label}`, median(palvo.click), median(floor.click));
+    row(`complete a row, ${label}`, memory.palvo?.toggleMs, memory.floor?.toggleMs);
     row(`web PSS after load, ${label}`, memory.palvo?.loaded, memory.floor?.loaded, "MiB");
     row(`  after ${edits} edits`, memory.palvo?.edited, memory.floor?.edited, "MiB");
     row(`  and 20 s later`, memory.palvo?.later, memory.floor?.later, "MiB");
