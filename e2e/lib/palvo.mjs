@@ -125,7 +125,6 @@ export async function readText(file) {
   }
 }
 
-
 // Calls a command through the page API of the current frame. The outcome comes
 // back as it reached the page: { fulfilled, value } or { fulfilled: false, reason,
 // reasonType, reasonIsError }, so a test sees whether the rejection was wrapped.
